@@ -1,0 +1,52 @@
+#include "platform/core/assets.h"
+
+#include "platform/core/log.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::filesystem::path DefaultAssetRoot() {
+    if (const char* env = std::getenv("ZADIZU_ASSETS"); env && *env) return env;
+#ifdef ZADIZU_SOURCE_DIR
+    return std::filesystem::path(ZADIZU_SOURCE_DIR) / "assets";
+#else
+    return "assets";
+#endif
+}
+
+AssetCatalog::AssetCatalog(Log& logger) : log(logger), assetRoot(DefaultAssetRoot()) {}
+
+void AssetCatalog::RegisterKind(std::string kind, Loader loader) { loaders[std::move(kind)] = std::move(loader); }
+
+bool AssetCatalog::HasKind(std::string_view kind) const { return loaders.find(kind) != loaders.end(); }
+
+void AssetCatalog::Add(std::string kind, std::string name, std::shared_ptr<const void> asset) {
+    cache[{std::move(kind), std::move(name)}] = std::move(asset);
+}
+
+std::shared_ptr<const void> AssetCatalog::Find(std::string_view kind, std::string_view name, std::string* error) const {
+    auto key = std::make_pair(std::string(kind), std::string(name));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto lit = loaders.find(kind);
+    if (lit == loaders.end()) {
+        if (error) *error = "unknown asset kind \"" + std::string(kind) + "\"";
+        return nullptr;
+    }
+    std::string why;
+    auto asset = lit->second(name, *this, why);
+    if (!asset) {
+        if (error) *error = why.empty() ? "unknown asset \"" + std::string(kind) + ":" + std::string(name) + "\"" : why;
+        return nullptr;
+    }
+    cache.emplace(std::move(key), asset);
+    return asset;
+}
+
+std::string AssetCatalog::NameOf(const void* asset) const {
+    for (const auto& [key, value] : cache)
+        if (value.get() == asset) return key.second;
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+class Log;
+
+// The assets a world can name in scene files ("clip:Door", "sprite:Crosshair",
+// "template:Tin"): each kind has a loader that makes the asset from the assets folder on first
+// use; generated assets are added directly. Loaded assets are shared and immutable.
+class AssetCatalog {
+public:
+    // Makes one asset, or returns null with a reason in error.
+    using Loader = std::function<std::shared_ptr<const void>(std::string_view name, const AssetCatalog& catalog,
+                                                             std::string& error)>;
+
+    explicit AssetCatalog(Log& log);
+
+    // The assets folder: $ZADIZU_ASSETS, else the source tree's assets/ (set at build time).
+    const std::filesystem::path& root() const { return assetRoot; }
+    void SetRoot(std::filesystem::path root) { assetRoot = std::move(root); }
+
+    void RegisterKind(std::string kind, Loader loader);
+    bool HasKind(std::string_view kind) const;
+    void Add(std::string kind, std::string name, std::shared_ptr<const void> asset);
+
+    // The asset, loaded on first use; null (with the reason in error) if there is none.
+    std::shared_ptr<const void> Find(std::string_view kind, std::string_view name, std::string* error = nullptr) const;
+    template <class T> std::shared_ptr<const T> Get(std::string_view kind, std::string_view name) const {
+        return std::static_pointer_cast<const T>(Find(kind, name));
+    }
+    // Name of a loaded asset, for traces ("Door" for the clip loaded as "clip:Door").
+    std::string NameOf(const void* asset) const;
+
+    Log& log;
+
+private:
+    std::filesystem::path assetRoot;
+    std::map<std::string, Loader, std::less<>> loaders;
+    mutable std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+};
+
+// Default assets folder (see AssetCatalog::root).
+std::filesystem::path DefaultAssetRoot();
+
+} // namespace platform
