@@ -1,0 +1,91 @@
+#include "app/engine.h"
+
+#include "app/game_types.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_backend.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/input/input_actions.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui_system.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zadizu";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zadizu";
+    return std::filesystem::path(".zadizu");
+}
+
+void RegisterAllTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& reg = platform::TypeRegistry::Global();
+        platform::RegisterUiTypes(reg);
+        platform::RegisterAudioTypes(reg);
+        platform::RegisterInputTypes(reg);
+        RegisterGameTypes(reg);
+    });
+}
+
+namespace {
+// The data directory must exist and take a file; the probe is removed again.
+bool UsableDirectory(const std::filesystem::path& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot use the data directory " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    auto probe = dir / ".write-test";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << "ok")) {
+            error = "cannot write to the data directory " + dir.string();
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+} // namespace
+
+bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
+    RegisterAllTypes();
+    world.random.Seed(options.seed);
+    world.log.SetConsole(options.consoleLog);
+    if (!options.dataDir.empty()) {
+        if (!UsableDirectory(options.dataDir, error)) return false;
+        if (options.logFile) (void)world.log.OpenFile((options.dataDir / "zadizu.log").string());
+    }
+
+    platform::RegisterSceneAssets(world);
+    platform::RegisterUiAssets(world.assets);
+    platform::RegisterAudioAssets(world.assets);
+    if (!platform::LoadLayers(world, world.assets.root() / "layers.json"))
+        world.log.Warning("using default layer names");
+
+    auto& scenes = world.AddService<platform::SceneManager>(world);
+    if (!scenes.LoadSceneList(world.assets.root() / "scene-list.json")) world.log.Warning("the scene list is empty");
+    world.AddService<platform::InputActions>(world);
+    world.AddService<platform::UiSystem>(world);
+    world.AddService<platform::AudioSystem>(world, std::make_unique<platform::SilentAudioBackend>());
+    world.AddService<platform::Device>(world);
+    auto& store = world.AddService<platform::SettingsStore>(world.log);
+    if (options.dataDir.empty()) {
+        store.OpenInMemory();
+    } else if (!store.Open(options.dataDir / "settings.db")) {
+        // The store logged why; the game goes on with defaults in memory.
+        store.OpenInMemory();
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,7 @@
+#include "app/game_types.h"
+
+namespace app {
+
+void RegisterGameTypes(platform::TypeRegistry& registry) { (void)registry; }
+
+} // namespace app

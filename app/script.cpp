@@ -1,0 +1,247 @@
+#include "app/script.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace app {
+
+using Json = nlohmann::json;
+using Verb = ScriptAction::Verb;
+
+const char* VerbName(Verb verb) {
+    switch (verb) {
+    case Verb::Click:
+        return "click";
+    case Verb::Press:
+        return "press";
+    case Verb::Release:
+        return "release";
+    case Verb::Call:
+        return "call";
+    case Verb::Set:
+        return "set";
+    case Verb::Inspect:
+        return "inspect";
+    case Verb::Teleport:
+        return "teleport";
+    case Verb::Look:
+        return "look";
+    case Verb::Move:
+        return "move";
+    case Verb::Jump:
+        return "jump";
+    case Verb::Crouch:
+        return "crouch";
+    case Verb::Network:
+        return "network";
+    case Verb::App:
+        return "app";
+    }
+    return "?";
+}
+
+bool SplitMemberRef(const std::string& ref, std::string& path, std::string& type, std::string& member) {
+    auto hash = ref.find('#');
+    if (hash == std::string::npos || hash == 0) return false;
+    auto dot = ref.find('.', hash);
+    if (dot == std::string::npos || dot == hash + 1 || dot + 1 >= ref.size()) return false;
+    path = ref.substr(0, hash);
+    type = ref.substr(hash + 1, dot - hash - 1);
+    member = ref.substr(dot + 1);
+    return true;
+}
+
+namespace {
+
+struct Fail {
+    std::string msg;
+};
+
+const std::map<std::string, Verb, std::less<>>& Verbs() {
+    static const std::map<std::string, Verb, std::less<>> verbs = {
+        {"click", Verb::Click}, {"press", Verb::Press},       {"release", Verb::Release}, {"call", Verb::Call},
+        {"set", Verb::Set},     {"inspect", Verb::Inspect},   {"teleport", Verb::Teleport}, {"look", Verb::Look},
+        {"move", Verb::Move},   {"jump", Verb::Jump},         {"crouch", Verb::Crouch},   {"network", Verb::Network},
+        {"app", Verb::App}};
+    return verbs;
+}
+
+// Keys each verb allows besides "at" and itself.
+const std::set<std::string>& Extras(Verb v) {
+    static const std::set<std::string> none, call{"arg"}, set{"value"}, teleport{"position", "rotation"},
+        move{"for", "sprint"};
+    switch (v) {
+    case Verb::Call:
+        return call;
+    case Verb::Set:
+        return set;
+    case Verb::Teleport:
+        return teleport;
+    case Verb::Move:
+        return move;
+    default:
+        return none;
+    }
+}
+
+void Numbers(const Json& j, std::size_t n, float* out, const std::string& what) {
+    if (!j.is_array() || j.size() != n) throw Fail{what + " must be an array of " + std::to_string(n) + " numbers"};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) throw Fail{what + " must be an array of " + std::to_string(n) + " numbers"};
+        out[i] = j[i].get<float>();
+    }
+}
+
+std::string Path(const Json& j, const std::string& verb) {
+    if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>().front() != '/')
+        throw Fail{"\"" + verb + "\" needs an absolute object path such as \"/Canvas/PauseButton\""};
+    return j.get<std::string>();
+}
+
+std::string MemberRef(const Json& j, const std::string& verb) {
+    std::string p, t, m;
+    if (!j.is_string() || !SplitMemberRef(j.get<std::string>(), p, t, m) || p.front() != '/')
+        throw Fail{"\"" + verb + "\" needs a reference \"/Path#Type.member\""};
+    return j.get<std::string>();
+}
+
+ScriptAction ParseAction(const Json& j) {
+    if (!j.is_object()) throw Fail{"an action must be an object"};
+    ScriptAction a;
+    auto at = j.find("at");
+    if (at == j.end() || !at->is_number() || at->get<double>() < 0)
+        throw Fail{"\"at\" must be a number of seconds >= 0"};
+    a.at = at->get<double>();
+    const std::string* verbKey = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (Verbs().count(it.key())) {
+            if (verbKey) throw Fail{"has two verbs, \"" + *verbKey + "\" and \"" + it.key() + "\""};
+            verbKey = &it.key();
+        }
+    }
+    if (!verbKey) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "at") throw Fail{"unknown verb \"" + it.key() + "\""};
+        throw Fail{"has no verb"};
+    }
+    a.verb = Verbs().find(*verbKey)->second;
+    const auto& extras = Extras(a.verb);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "at" && it.key() != *verbKey && !extras.count(it.key()))
+            throw Fail{"unknown key \"" + it.key() + "\" for \"" + *verbKey + "\""};
+    const Json& v = j[*verbKey];
+    switch (a.verb) {
+    case Verb::Click:
+    case Verb::Press:
+    case Verb::Release:
+        a.target = Path(v, *verbKey);
+        break;
+    case Verb::Call:
+        a.target = MemberRef(v, *verbKey);
+        if (j.contains("arg")) {
+            a.arg = j["arg"];
+            a.hasArg = true;
+        }
+        break;
+    case Verb::Set:
+        a.target = MemberRef(v, *verbKey);
+        if (!j.contains("value")) throw Fail{"\"set\" needs a \"value\""};
+        a.arg = j["value"];
+        a.hasArg = true;
+        break;
+    case Verb::Inspect:
+        if (v.is_string()) {
+            a.targets.push_back(MemberRef(v, *verbKey));
+        } else if (v.is_array() && !v.empty()) {
+            for (const auto& r : v) a.targets.push_back(MemberRef(r, *verbKey));
+        } else {
+            throw Fail{"\"inspect\" needs a reference or an array of references"};
+        }
+        break;
+    case Verb::Teleport:
+        a.target = Path(v, *verbKey);
+        if (!j.contains("position")) throw Fail{"\"teleport\" needs a \"position\""};
+        Numbers(j["position"], 3, a.v, "\"position\"");
+        if (j.contains("rotation")) {
+            Numbers(j["rotation"], 3, a.rotation, "\"rotation\"");
+            a.hasRotation = true;
+        }
+        break;
+    case Verb::Look:
+        Numbers(v, 2, a.v, "\"look\"");
+        break;
+    case Verb::Move:
+        Numbers(v, 2, a.v, "\"move\"");
+        if (!j.contains("for") || !j["for"].is_number() || j["for"].get<double>() < 0)
+            throw Fail{"\"move\" needs \"for\": seconds >= 0"};
+        a.duration = j["for"].get<double>();
+        if (j.contains("sprint")) {
+            if (!j["sprint"].is_boolean()) throw Fail{"\"sprint\" must be true or false"};
+            a.flag = j["sprint"].get<bool>();
+        }
+        break;
+    case Verb::Jump:
+    case Verb::Crouch:
+        if (!v.is_boolean()) throw Fail{"\"" + *verbKey + "\" must be true or false"};
+        a.flag = v.get<bool>();
+        break;
+    case Verb::Network: {
+        static const std::set<std::string> states{"online", "offline", "carrier", "local"};
+        if (!v.is_string() || !states.count(v.get<std::string>()))
+            throw Fail{"\"network\" must be \"online\", \"offline\", \"carrier\" or \"local\""};
+        a.word = v.get<std::string>();
+        break;
+    }
+    case Verb::App: {
+        static const std::set<std::string> events{"pause", "resume", "quit"};
+        if (!v.is_string() || !events.count(v.get<std::string>()))
+            throw Fail{"\"app\" must be \"pause\", \"resume\" or \"quit\""};
+        a.word = v.get<std::string>();
+        break;
+    }
+    }
+    return a;
+}
+
+} // namespace
+
+std::optional<std::vector<ScriptAction>> ParseScript(const Json& script, std::string& error) {
+    if (!script.is_array()) {
+        error = "script: expected an array of actions";
+        return std::nullopt;
+    }
+    std::vector<ScriptAction> actions;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        try {
+            ScriptAction a = ParseAction(script[i]);
+            a.index = i;
+            actions.push_back(std::move(a));
+        } catch (const Fail& f) {
+            error = "script: action " + std::to_string(i) + ": " + f.msg;
+            return std::nullopt;
+        }
+    }
+    return actions;
+}
+
+std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "script: cannot open " + file;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = "script: " + file + " is not valid JSON";
+        return std::nullopt;
+    }
+    auto r = ParseScript(j, error);
+    if (!r) error = file + ": " + error;
+    return r;
+}
+
+} // namespace app
