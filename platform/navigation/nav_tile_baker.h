@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/navigation/nav_bake_settings.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_results.h"
+#include "platform/navigation/nav_tile_layers.h"
+
+namespace platform {
+
+// Voxelises a triangle soup into tile-cache layers with Recast, one tile at a time. Geometry comes
+// in game coordinates; the baker mirrors Z and flips each triangle's winding so Recast sees its own
+// frame with up-facing floors. The output is compressed layers plus the parameter blocks a
+// dtTileCache and dtNavMesh are initialised with. Stateless apart from scratch buffers.
+class NavTileBaker {
+public:
+    [[nodiscard]] NavBakeResult Bake(const NavGeometry& geometry, const NavBakeSettings& settings, NavTileLayers& out);
+
+    // Upper bound of layers (floors stacked over one spot) kept per tile.
+    static constexpr int MAX_LAYERS_PER_TILE = 16;
+
+private:
+    std::vector<float> verts;         // Recast-frame vertices, xyz
+    std::vector<int> tris;            // Recast-winding triangles
+    std::vector<float> triBounds;     // per triangle: min x, min z, max x, max z
+    std::vector<int> tileTris;        // triangles overlapping the tile being built
+    std::vector<unsigned char> areas; // per tile triangle
+};
+
+} // namespace platform
