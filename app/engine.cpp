@@ -5,6 +5,7 @@
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/physics/physics_system.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
         platform::RegisterUiTypes(reg);
         platform::RegisterAudioTypes(reg);
         platform::RegisterInputTypes(reg);
+        platform::RegisterPhysicsTypes(reg);
         RegisterGameTypes(reg);
     });
 }
@@ -67,6 +69,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     }
 
     platform::RegisterSceneAssets(world);
+    platform::RegisterMeshAssets(world.assets);
     platform::RegisterUiAssets(world.assets);
     platform::RegisterAudioAssets(world.assets);
     if (!platform::LoadLayers(world, world.assets.root() / "layers.json"))
@@ -75,6 +78,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     auto& scenes = world.AddService<platform::SceneManager>(world);
     if (!scenes.LoadSceneList(world.assets.root() / "scene-list.json")) world.log.Warning("the scene list is empty");
     world.AddService<platform::InputActions>(world);
+    world.AddService<platform::Physics>(world);
     world.AddService<platform::UiSystem>(world);
     world.AddService<platform::AudioSystem>(world, std::make_unique<platform::SilentAudioBackend>());
     world.AddService<platform::Device>(world);
