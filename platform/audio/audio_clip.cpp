@@ -1,0 +1,123 @@
+#include "platform/audio/audio_clip.h"
+
+#include "platform/core/assets.h"
+
+#include <array>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> WAVES{"noise", "sine", "square", "saw"};
+
+bool IsNumber(const Json& j) {
+    return j.is_number();
+}
+
+// A clip name is a plain file name: it comes from scene files and must not leave sounds/.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+std::string CheckLayer(const Json& layer) {
+    if (!layer.is_object()) return "expected an object";
+    for (auto it = layer.begin(); it != layer.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        if (key == "wave") {
+            if (!v.is_string()) return "\"wave\" must be a string";
+            bool known = false;
+            for (auto w : WAVES)
+                known = known || v.get<std::string>() == w;
+            if (!known) return "unknown wave \"" + v.get<std::string>() + "\" (noise, sine, square or saw)";
+        } else if (key == "freq") {
+            if (!IsNumber(v) || v.get<double>() <= 0) return "\"freq\" must be a number of hertz above 0";
+        } else if (key == "volume") {
+            if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() > 1) return "\"volume\" must be 0..1";
+        } else if (key == "attack" || key == "decay") {
+            if (!IsNumber(v) || v.get<double>() < 0) return "\"" + key + "\" must be seconds, 0 or more";
+        } else {
+            return "unknown key \"" + key + "\"";
+        }
+    }
+    if (!layer.contains("wave")) return "needs a \"wave\"";
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName, const Json& recipe,
+                                                       std::string& error) {
+    std::string where = "clip \"" + std::string(clipName) + "\": ";
+    if (!recipe.is_object()) {
+        error = where + "recipe must be a JSON object";
+        return nullptr;
+    }
+    for (auto it = recipe.begin(); it != recipe.end(); ++it) {
+        const std::string& key = it.key();
+        if (key != "duration" && key != "loop" && key != "layers") {
+            error = where + "unknown key \"" + key + "\"";
+            return nullptr;
+        }
+    }
+    auto duration = recipe.find("duration");
+    if (duration == recipe.end() || !duration->is_number() || !(duration->get<double>() > 0)) {
+        error = where + "needs \"duration\": seconds above 0";
+        return nullptr;
+    }
+    auto loop = recipe.find("loop");
+    if (loop != recipe.end() && !loop->is_boolean()) {
+        error = where + "\"loop\" must be true or false";
+        return nullptr;
+    }
+    auto layers = recipe.find("layers");
+    if (layers != recipe.end()) {
+        if (!layers->is_array()) {
+            error = where + "\"layers\" must be an array";
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < layers->size(); ++i) {
+            if (std::string why = CheckLayer((*layers)[i]); !why.empty()) {
+                error = where + "layer " + std::to_string(i) + ": " + why;
+                return nullptr;
+            }
+        }
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::string(clipName);
+    clip->length = duration->get<float>();
+    clip->loopable = loop != recipe.end() && loop->get<bool>();
+    clip->recipe = recipe;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, std::string_view clipName,
+                                                 std::string& error) {
+    if (!IsPlainName(clipName)) {
+        error = "bad clip name \"" + std::string(clipName) + "\"";
+        return nullptr;
+    }
+    auto path = catalog.root() / "sounds" / (std::string(clipName) + ".sound.json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "unknown clip \"" + std::string(clipName) + "\" (no " + path.string() + ")";
+        return nullptr;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        error = "clip \"" + std::string(clipName) + "\": cannot read " + path.string();
+        return nullptr;
+    }
+    Json recipe = Json::parse(in, nullptr, false);
+    if (recipe.is_discarded()) {
+        error = "clip \"" + std::string(clipName) + "\": " + path.string() + " is not valid JSON";
+        return nullptr;
+    }
+    return FromRecipe(clipName, recipe, error);
+}
+
+} // namespace platform

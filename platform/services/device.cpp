@@ -1,0 +1,78 @@
+#include "platform/services/device.h"
+
+#include "platform/core/world.h"
+#include "platform/services/url_rules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+Device::Device(World& owner) : world(owner) {}
+
+Device::~Device() {
+    ReapOpeners(false);
+}
+
+void Device::Quit() {
+    if (!quitFlag) world.log.Info("quit requested");
+    quitFlag = true;
+}
+
+void Device::OpenURL(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        world.log.Warning("OpenURL refused \"" + std::string(url) + "\": only http and https links are opened");
+        return;
+    }
+    std::string link(url);
+    if (linkSink) {
+        linkSink(link);
+        return;
+    }
+    ReapOpeners(false);
+    // argv, not a command line: the link reaches the opener as one argument, whatever it holds.
+    std::string program = opener;
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        world.log.Warning("OpenURL could not start " + program + ": " + std::strerror(rc));
+        return;
+    }
+    openers.push_back(pid);
+}
+
+void Device::ReapOpeners(bool wait) {
+    std::erase_if(openers, [wait](pid_t pid) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(pid, &status, wait ? 0 : WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        return r != 0; // finished, or not ours to wait for any more
+    });
+}
+
+void Device::WaitForOpeners() {
+    ReapOpeners(true);
+}
+
+void Device::SetQualityLevel(int level) {
+    quality = std::clamp(level, 0, static_cast<int>(QUALITY_NAMES.size()) - 1);
+}
+
+int Device::systemMemorySize() const {
+    if (memoryOverride) return *memoryOverride;
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/reflection.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+// How the device reaches the internet (ads and store pages check it before asking).
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+template <> struct EnumTraits<NetworkReachability> {
+    static constexpr std::string_view typeName = "NetworkReachability";
+    static constexpr std::array<std::string_view, 3> names{"NotReachable", "ReachableViaCarrierDataNetwork",
+                                                           "ReachableViaLocalAreaNetwork"};
+};
+
+// What the game asks of the device: network state (set by the front end or the runner),
+// quitting (a request the front end carries out), opening web links, graphics quality
+// levels, memory size and the screen-sleep timeout.
+// Links go to the system opener (xdg-open) as one argument of a spawned process, never
+// through a shell; only http and https are opened. With a link sink set (tests, the headless
+// runner) links are handed to the sink instead and nothing is spawned.
+class Device {
+public:
+    static constexpr std::array<std::string_view, 6> QUALITY_NAMES{"Very Low", "Low",       "Medium",
+                                                                   "High",     "Very High", "Ultra"};
+    static constexpr int DEFAULT_QUALITY = 2;
+    // Screen sleep timeouts in seconds, or one of these.
+    static constexpr int SLEEP_NEVER = -1;
+    static constexpr int SLEEP_SYSTEM_SETTING = -2;
+
+    explicit Device(World& owner);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    NetworkReachability internetReachability() const { return reachability; }
+    void SetReachability(NetworkReachability value) { reachability = value; }
+
+    // Asks the front end to close the game after this frame; never exits by itself.
+    void Quit();
+    bool quitRequested() const { return quitFlag; }
+
+    // Opens an http(s) link. Links come from game content, so a refused link (any other
+    // scheme) or an opener that cannot start logs a warning and nothing else happens.
+    void OpenURL(std::string_view url);
+    using LinkSink = std::function<void(const std::string& url)>;
+    void SetLinkSink(LinkSink sink) { linkSink = std::move(sink); }
+    // The program links are handed to (found on PATH): "xdg-open" unless changed.
+    void SetOpener(std::string program) { opener = std::move(program); }
+    // Waits for every opener process started so far to finish.
+    void WaitForOpeners();
+
+    static constexpr std::size_t qualityLevelCount() { return QUALITY_NAMES.size(); }
+    int qualityLevel() const { return quality; }
+    std::string_view qualityName() const { return QUALITY_NAMES[static_cast<std::size_t>(quality)]; }
+    // Clamped to the known levels.
+    void SetQualityLevel(int level);
+
+    // Physical memory in megabytes (the runner may fix it for reproducible runs).
+    int systemMemorySize() const;
+    void SetSystemMemorySize(std::optional<int> megabytes) { memoryOverride = megabytes; }
+
+    int sleepTimeout() const { return sleepSeconds; }
+    void SetSleepTimeout(int value) { sleepSeconds = value; }
+
+private:
+    void ReapOpeners(bool wait);
+
+    World& world;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool quitFlag = false;
+    LinkSink linkSink;
+    std::string opener = "xdg-open";
+    std::vector<pid_t> openers;
+    int quality = DEFAULT_QUALITY;
+    std::optional<int> memoryOverride;
+    int sleepSeconds = SLEEP_SYSTEM_SETTING;
+};
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/ui/button.h"
+
+namespace platform {
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+// A value between minValue and maxValue (rounded when wholeNumbers is set), e.g. a volume
+// or sensitivity setting. SetValue reports a change through onValueChanged;
+// SetValueWithoutNotify does not. While a scene is being built the fields arrive in any
+// order, so the value is kept as given and only constrained once the build is over.
+class Slider : public Selectable {
+public:
+    Event<float> onValueChanged;
+
+    float value() const { return Constrain(current); }
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+
+    float minValue() const { return low; }
+    float maxValue() const { return high; }
+    bool wholeNumbers() const { return whole; }
+    void SetMinValue(float v);
+    void SetMaxValue(float v);
+    void SetWholeNumbers(bool v);
+    // Position of the value between the bounds, 0..1 (what the handle shows).
+    float normalizedValue() const;
+
+private:
+    float Constrain(float v) const;
+    void Commit();
+
+    float low = 0;
+    float high = 1;
+    bool whole = false;
+    float current = 0;
+};
+
+} // namespace platform

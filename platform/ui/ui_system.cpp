@@ -1,0 +1,175 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool BlocksPointerHere(const GameObject& o) {
+    std::vector<CanvasGroup*> groups;
+    o.GetComponents(groups);
+    for (CanvasGroup* g : groups)
+        if (g->enabled() && !g->blocksRaycasts) return false;
+    return true;
+}
+
+bool TakesPointer(const GameObject& o) {
+    std::vector<Graphic*> graphics;
+    o.GetComponents(graphics);
+    for (Graphic* g : graphics)
+        if (g->raycastTarget && g->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// Depth first in drawing order; keeps the last (top-most) hit.
+void Visit(GameObject& o, const Rect& parentRect, Vec2 p, GameObject*& top) {
+    if (!o.activeInHierarchy() || !BlocksPointerHere(o)) return;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    Rect r = rt ? rt->ComputeRect(parentRect) : parentRect;
+    if (TakesPointer(o) && r.Contains(p)) top = &o;
+    for (GameObject* child : o.children())
+        Visit(*child, r, p, top);
+}
+
+bool HandlesPointer(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+template <class Fn> void ForEachHandler(GameObject& o, Fn fn) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : o.components())
+        if (dynamic_cast<PointerHandler*>(c.get())) targets.emplace_back(c.get());
+    // Handlers may change the tree: each is checked again before its call.
+    for (const Ref<Component>& ref : targets)
+        if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+}
+
+UiSystem::ClickResult Refused(std::string reason, GameObject* blocker = nullptr) {
+    return UiSystem::ClickResult{false, std::move(reason), blocker};
+}
+
+bool IsWidget(const GameObject& o) {
+    return o.GetComponentInParent<Canvas>(true) != nullptr;
+}
+
+} // namespace
+
+GameObject* UiSystem::Raycast(Vec2 canvasPoint) const {
+    std::vector<Canvas*> canvases;
+    world.FindObjectsOfType(canvases);
+    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    GameObject* top = nullptr;
+    // A root canvas covers the whole reference canvas, whatever its own RectTransform says.
+    for (Canvas* c : canvases) {
+        GameObject& root = c->gameObject();
+        if (!BlocksPointerHere(root)) continue;
+        if (TakesPointer(root) && Canvas::ReferenceRect().Contains(canvasPoint)) top = &root;
+        for (GameObject* child : root.children())
+            Visit(*child, Canvas::ReferenceRect(), canvasPoint, top);
+    }
+    return top;
+}
+
+GameObject& UiSystem::PointerTarget(GameObject& hit) {
+    for (GameObject* o = &hit; o; o = o->parent())
+        if (HandlesPointer(*o)) return *o;
+    return hit;
+}
+
+bool UiSystem::IsInteractable(const GameObject& target) {
+    if (const Selectable* s = target.GetComponent<Selectable>()) return s->IsInteractable();
+    return target.activeInHierarchy() && CanvasGroup::AllowsInteraction(target);
+}
+
+GameObject* UiSystem::PointerDown(Vec2 canvasPoint, int pointerId) {
+    GameObject* hit = Raycast(canvasPoint);
+    pressed.erase(pointerId);
+    if (!hit) return nullptr;
+    GameObject& target = PointerTarget(*hit);
+    if (!IsInteractable(target)) return nullptr;
+    Ref<GameObject> keep(&target);
+    pressed[pointerId] = keep;
+    PointerEvent e{pointerId, canvasPoint, &target};
+    ForEachHandler(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
+    return keep.Get();
+}
+
+GameObject* UiSystem::PointerUp(Vec2 canvasPoint, int pointerId) {
+    auto it = pressed.find(pointerId);
+    if (it == pressed.end()) return nullptr;
+    GameObject* target = it->second.Get();
+    pressed.erase(it);
+    if (!target) return nullptr;
+    Ref<GameObject> keep(target);
+    PointerEvent e{pointerId, canvasPoint, target};
+    ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerUp(e); });
+    if (!keep) return nullptr;
+    // A click needs the release over the same target, still usable.
+    GameObject* hit = Raycast(canvasPoint);
+    if (hit && &PointerTarget(*hit) == target && IsInteractable(*target))
+        ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerClick(e); });
+    return keep.Get();
+}
+
+GameObject* UiSystem::Pressed(int pointerId) const {
+    auto it = pressed.find(pointerId);
+    return it == pressed.end() ? nullptr : it->second.Get();
+}
+
+UiSystem::ClickResult UiSystem::CheckReachable(GameObject& widget) const {
+    if (!IsWidget(widget)) return Refused("not a widget");
+    if (!widget.activeInHierarchy()) return Refused("inactive");
+    GameObject& target = PointerTarget(widget);
+    if (!IsInteractable(target)) return Refused("not interactable");
+    GameObject* hit = Raycast(RectTransform::RectOf(widget).center());
+    if (!hit) return Refused("blocked");
+    // A hit inside the widget, or one that lands on the same target (a button's own
+    // background when the runner names its label), reaches it.
+    if (hit != &widget && !hit->IsDescendantOf(widget) && &PointerTarget(*hit) != &target)
+        return Refused("blocked", hit);
+    return {};
+}
+
+UiSystem::ClickResult UiSystem::Press(GameObject& widget) {
+    ClickResult r = CheckReachable(widget);
+    if (r.handled) (void)PointerDown(RectTransform::RectOf(widget).center(), RUNNER_POINTER);
+    return r;
+}
+
+UiSystem::ClickResult UiSystem::Release(GameObject& widget) {
+    if (!IsWidget(widget)) return Refused("not a widget");
+    if (!Pressed(RUNNER_POINTER)) return Refused("not pressed");
+    (void)PointerUp(RectTransform::RectOf(widget).center(), RUNNER_POINTER);
+    return {};
+}
+
+UiSystem::ClickResult UiSystem::Click(GameObject& widget) {
+    ClickResult r = CheckReachable(widget);
+    if (!r.handled) return r;
+    Vec2 centre = RectTransform::RectOf(widget).center();
+    (void)PointerDown(centre, RUNNER_POINTER);
+    (void)PointerUp(centre, RUNNER_POINTER);
+    return r;
+}
+
+void EnsureRectTransforms(GameObject& canvasRoot) {
+    if (!canvasRoot.GetComponent<RectTransform>()) canvasRoot.AddComponent<RectTransform>();
+    for (GameObject* child : canvasRoot.children())
+        EnsureRectTransforms(*child);
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/core/world.h"
+#include "platform/services/device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace platform::test {
+
+class DeviceTest : public ::testing::Test {
+protected:
+    DeviceTest() {
+        world.log.SetConsole(false);
+        world.log.StartCapture();
+        device = &world.AddService<Device>(world);
+    }
+    World world;
+    Device* device = nullptr;
+};
+
+TEST_F(DeviceTest, OnlyHttpAndHttpsLinksReachTheSinkUnchanged) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.com", true},
+        {"https://example.com/store?id=1", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"hTtP://user@host:8080/p#frag", true},
+        {"https://x.test/a b; rm -rf ~ $(id) `id` | & > /tmp/x", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"http//x", false},
+        {"http:x", false},
+        {"http:/x", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"ftp://example.com", false},
+        {" https://example.com", false},
+        {"https://example.com\nhttps://other", false},
+        {"", false},
+        {":", false},
+    };
+    std::vector<std::string> links;
+    device->SetLinkSink([&](const std::string& url) { links.push_back(url); });
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        world.log.ClearCapture();
+        device->OpenURL(c.url);
+        if (c.opened) expected.push_back(c.url);
+        EXPECT_EQ(world.log.Captured().empty(), c.opened) << c.url; // every refusal is logged
+    }
+    EXPECT_EQ(links, expected);
+    world.log.ClearCapture();
+    device->OpenURL("javascript:alert(1)");
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
+                                   "OpenURL refused \"javascript:alert(1)\": only http and https links are opened"));
+}
+
+TEST_F(DeviceTest, OpenerGetsTheLinkAsOneArgumentWithoutAShell) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zadizu-device-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path dir = pattern;
+    std::filesystem::path opener = dir / "opener";
+    std::filesystem::path out = dir / "args";
+    std::filesystem::path canary = dir / "canary";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    device->SetOpener(opener.string());
+
+    std::string url = "https://x.test/a b;touch " + canary.string() + " $(touch " + canary.string() + ")";
+    device->OpenURL(url);
+    device->WaitForOpeners();
+    std::ifstream in(out);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(canary));
+
+    device->SetOpener((dir / "no-such-opener").string());
+    device->OpenURL("https://x.test");
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "OpenURL could not start " + (dir / "no-such-opener").string() +
+                                                          ": No such file or directory"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DeviceTest, QualityLevelsClampAndDefaultToMedium) {
+    EXPECT_EQ(device->qualityLevel(), 2);
+    EXPECT_EQ(device->qualityName(), "Medium");
+    EXPECT_EQ(Device::qualityLevelCount(), 6u);
+    device->SetQualityLevel(99);
+    EXPECT_EQ(device->qualityName(), "Ultra");
+    device->SetQualityLevel(-3);
+    EXPECT_EQ(device->qualityName(), "Very Low");
+}
+
+TEST_F(DeviceTest, StateTheFrontEndAndRunnerRead) {
+    EXPECT_EQ(device->internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    device->SetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(device->internetReachability(), NetworkReachability::NotReachable);
+
+    EXPECT_FALSE(device->quitRequested());
+    device->Quit();
+    EXPECT_TRUE(device->quitRequested());
+
+    EXPECT_GT(device->systemMemorySize(), 0);
+    device->SetSystemMemorySize(3072);
+    EXPECT_EQ(device->systemMemorySize(), 3072);
+
+    EXPECT_EQ(device->sleepTimeout(), Device::SLEEP_SYSTEM_SETTING);
+    device->SetSleepTimeout(Device::SLEEP_NEVER);
+    EXPECT_EQ(device->sleepTimeout(), -1);
+}
+
+} // namespace platform::test
