@@ -1,9 +1,19 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 namespace platform {
+
+namespace {
+// Operations called by name take no argument, so there is nothing to resolve.
+struct NoReferences : RefResolver {
+    ObjectResult ResolveObject(std::string_view) const override { return {}; }
+    ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override { return {}; }
+    AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
+};
+} // namespace
 
 Transform& Component::transform() const { return owner->transform(); }
 
@@ -28,6 +38,18 @@ void Component::StopAllRoutines() { GetWorld().scheduler().StopAll(*this); }
 
 void Component::Invoke(std::string_view name, float seconds, std::function<void()> fn) {
     GetWorld().scheduler().Invoke(*this, name, seconds, std::move(fn));
+}
+
+void Component::Invoke(std::string_view name, float seconds) {
+    const MethodInfo* method = typeInfo ? typeInfo->FindMethod(name) : nullptr;
+    if (!method || method->arity != 0) {
+        GetWorld().log.Warning("Invoke: \"" + std::string(name) + "\" is not an operation without argument of " +
+                               (typeInfo ? typeInfo->name : std::string("an unregistered component")));
+        return;
+    }
+    // Delayed calls end with their owner, so `this` outlives the call.
+    GetWorld().scheduler().Invoke(*this, name, seconds,
+                                  [this, method] { (void)method->call(*this, Json(), NoReferences{}); });
 }
 
 void Component::CancelInvoke(std::string_view name) { GetWorld().scheduler().CancelInvoke(*this, name); }

@@ -77,8 +77,14 @@ public:
 
     // The registered type of this component (null for unregistered helper components).
     const TypeInfo* type() const { return typeInfo; }
+    // True from the moment Destroy is carried out (lookups skip it).
+    bool destroying() const { return destroyRequested; }
     // Creation order within the world: the order callbacks run in.
     std::uint64_t order() const { return creationOrder; }
+
+protected:
+    // For constructors of components that start disabled (no callbacks: not attached yet).
+    void StartDisabled() { isEnabled = false; }
 
 private:
     friend class World;

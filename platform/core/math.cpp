@@ -22,21 +22,27 @@ float Wrap360(float deg) {
 } // namespace
 
 Vec3 QuatToEuler(const Quat& qIn) {
-    Quat q = glm::normalize(qIn);
-    float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float x, y, z;
-    if (std::abs(sinX) > 0.99999f) {
-        // Gimbal lock: fold roll into yaw.
-        x = std::asin(sinX);
-        y = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
-        z = 0.0f;
+    // In double: near +-90 pitch, yaw and roll come from entries of the size of cos(pitch),
+    // which float rounding would drown.
+    const double len =
+        std::sqrt(double(qIn.w) * qIn.w + double(qIn.x) * qIn.x + double(qIn.y) * qIn.y + double(qIn.z) * qIn.z);
+    if (len == 0.0) return {0, 0, 0};
+    const double w = qIn.w / len, x = qIn.x / len, y = qIn.y / len, z = qIn.z / len;
+    const double sinX = 2.0 * (w * x - y * z);
+    const double m10 = 2.0 * (w * z + x * y), m11 = 1.0 - 2.0 * (x * x + z * z);
+    const double cosX = std::sqrt(m10 * m10 + m11 * m11);
+    double pitch = std::atan2(sinX, cosX), yaw, roll;
+    if (cosX < 1e-9) {
+        // Gimbal lock: yaw and roll turn about the same axis; fold roll into yaw.
+        yaw = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
+        roll = 0.0;
     } else {
-        x = std::asin(sinX);
-        y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+        yaw = std::atan2(2.0 * (w * y + x * z), 1.0 - 2.0 * (x * x + y * y));
+        roll = std::atan2(m10, m11);
     }
-    return {Wrap360(x * RAD2DEG), Wrap360(y * RAD2DEG), Wrap360(z * RAD2DEG)};
+    constexpr double toDeg = 57.29577951308232;
+    return {Wrap360(static_cast<float>(pitch * toDeg)), Wrap360(static_cast<float>(yaw * toDeg)),
+            Wrap360(static_cast<float>(roll * toDeg))};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

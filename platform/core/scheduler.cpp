@@ -70,23 +70,21 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
 }
 
 void Scheduler::Kill(RoutineEntry& e) {
-    if (e.running) {
-        // Stopped from inside itself: it ends at its next wait.
-        e.stopped = true;
-        return;
-    }
-    // Destroy innermost first; each frame's locals die with it.
-    while (!e.stack.empty()) {
-        Routine::Handle h = e.stack.back();
-        e.stack.pop_back();
-        h.destroy();
-    }
+    // Let go of the owner at once: a routine stopped from inside itself (its object destroyed
+    // under it) may outlive its owner until it reaches its next wait.
     if (e.owner) {
         auto* owner = const_cast<Component*>(static_cast<const Component*>(e.owner));
         owner->routineCount--;
         e.owner = nullptr;
     }
     e.stopped = true;
+    if (e.running) return; // stopped from inside itself: it ends at its next wait
+    // Destroy innermost first; each frame's locals die with it.
+    while (!e.stack.empty()) {
+        Routine::Handle h = e.stack.back();
+        e.stack.pop_back();
+        h.destroy();
+    }
     needsCompact = true;
 }
 

@@ -230,8 +230,15 @@ void World::ActivateTree(GameObject& root) {
 }
 
 void World::DeactivateTree(GameObject& root) {
+    // SetActive(false) has already cleared the root's own flag: take the root and every
+    // descendant that is still active in the hierarchy.
     std::vector<GameObject*> objs;
-    CollectActive(root, objs);
+    auto collect = [&objs](auto& self, GameObject& o) -> void {
+        if (!o.hierarchyActive) return;
+        objs.push_back(&o);
+        for (GameObject* c : o.childObjects) self(self, *c);
+    };
+    collect(collect, root);
     for (GameObject* o : objs) o->hierarchyActive = false;
     for (GameObject* o : objs) {
         for (std::size_t i = 0; i < o->componentList.size(); ++i) {
@@ -337,6 +344,8 @@ void World::Destroy(GameObject& o) {
 
 void World::Destroy(Component& c) {
     if (c.destroyRequested) return;
+    if (std::find(componentDestroyQueue.begin(), componentDestroyQueue.end(), &c) != componentDestroyQueue.end())
+        return;
     componentDestroyQueue.push_back(&c);
     // Marked at the end of the frame; until then it still answers lookups.
 }
@@ -370,6 +379,7 @@ void World::DestroyComponentNow(Component& c) {
     routines.ForgetOwner(c);
     RefreshLists(c);
     std::erase(pendingStart, &c);
+    std::erase(componentDestroyQueue, &c); // it may have been queued before going with its object
     std::replace(startBuffer.begin(), startBuffer.end(), &c, static_cast<Component*>(nullptr));
     UnregisterObject(c);
 }
@@ -522,6 +532,12 @@ void World::SendApplicationPause(bool paused) {
     }
     for (auto& t : targets)
         if (Component* c = t.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::Teleport(GameObject& object, const Vec3& position, const Quat* rotation) {
+    object.transform().SetPosition(position);
+    if (rotation) object.transform().SetRotation(*rotation);
+    for (WorldService* h : hooks) h->OnTeleported(object);
 }
 
 GameObject* World::Find(std::string_view path) const {

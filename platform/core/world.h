@@ -35,6 +35,8 @@ public:
     virtual void EndOfFrame() {}
     // An object is about to be destroyed (its components have had OnDisable/OnDestroy).
     virtual void OnObjectDestroyed(GameObject&) {}
+    // An object was moved by hand (teleport): bodies and agents follow it.
+    virtual void OnTeleported(GameObject&) {}
 };
 
 // Names of the 32 layers (the layer table of the game).
@@ -109,6 +111,9 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     std::size_t objectCount() const { return liveObjects; }
+
+    // Moves an object (and, through the services, its body or agent) to a new world pose.
+    void Teleport(GameObject& object, const Vec3& position, const Quat* rotation = nullptr);
 
     // Application pause and resume, sent to every active component.
     void SendApplicationPause(bool paused);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class World;
+
+// A ray in world space: origin and unit direction.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+};
+
+// A perspective camera looking along its object's +Z. fieldOfView is the vertical angle in
+// degrees; near and far clip planes in metres. The main camera is the enabled camera on an
+// active object tagged "MainCamera".
+class Camera : public Component {
+public:
+    float fieldOfView = 60;
+    float nearClipPlane = 0.05f;
+    float farClipPlane = 100;
+    // Width / height of the viewport; the front end keeps it up to date.
+    float aspect = 16.0f / 9.0f;
+
+    // Ray through a viewport point ((0,0) bottom-left, (1,1) top-right).
+    Ray ViewportPointToRay(const Vec2& viewport) const;
+
+    static Camera* main(const World& world);
+};
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+// The highlight drawn around the thing under the crosshair. It shows while the component is
+// enabled; the interaction code switches it on and off. width in pixels.
+class Outline : public Component {
+public:
+    Color color{1, 0.85f, 0.2f, 1};
+    float width = 4;
+
+    Outline() { StartDisabled(); }
+};
+
+} // namespace platform
