@@ -1,11 +1,14 @@
 #include "app/engine.h"
 
 #include "app/game_types.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/mesh.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -33,6 +36,8 @@ void RegisterAllTypes() {
         platform::RegisterAudioTypes(reg);
         platform::RegisterInputTypes(reg);
         platform::RegisterPhysicsTypes(reg);
+        platform::RegisterAnimationTypes(reg);
+        platform::RegisterRenderTypes(reg);
         RegisterGameTypes(reg);
     });
 }
@@ -79,6 +84,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     if (!scenes.LoadSceneList(world.assets.root() / "scene-list.json")) world.log.Warning("the scene list is empty");
     world.AddService<platform::InputActions>(world);
     world.AddService<platform::Physics>(world);
+    world.AddService<platform::AnimationSystem>(world);
     world.AddService<platform::UiSystem>(world);
     world.AddService<platform::AudioSystem>(world, std::make_unique<platform::SilentAudioBackend>());
     world.AddService<platform::Device>(world);

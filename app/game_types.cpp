@@ -1,7 +1,18 @@
 #include "app/game_types.h"
 
+#include "ads/AdsTypes.h"
+#include "enemies/EnemiesTypes.h"
+#include "gameplay/GameplayTypes.h"
+#include "interaction/InteractionTypes.h"
+
 namespace app {
 
-void RegisterGameTypes(platform::TypeRegistry& registry) { (void)registry; }
+void RegisterGameTypes(platform::TypeRegistry& registry) {
+    // Collaborators first, so references to them know their type names.
+    game::RegisterAdsTypes(registry);
+    game::RegisterEnemiesTypes(registry);
+    game::RegisterInteractionTypes(registry);
+    game::RegisterGameplayTypes(registry);
+}
 
 } // namespace app

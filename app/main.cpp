@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     run->add_option("--trace", headless.trace, "Trace file, or - for standard output");
     run->add_option("--network", headless.network, "Network reachability at start")
         ->check(CLI::IsMember({"online", "offline"}));
-    run->excludes(run->get_option("--scene"))->get_option("--scene-file")->excludes("--scene");
+    run->get_option("--scene-file")->excludes("--scene");
 
     std::vector<std::string> sceneFiles;
     auto* check = cli.add_subcommand("check-scene", "Validate scene and template files");

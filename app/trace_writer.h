@@ -13,7 +13,7 @@ namespace app {
 // run started), "f" (frame number) and "ev", then the event's own keys.
 class TraceWriter : public platform::WorldObserver {
 public:
-    explicit TraceWriter(std::ostream* out) : out(out) {}
+    explicit TraceWriter(std::ostream* stream) : out(stream) {}
 
     void SetClock(double t, std::uint64_t frame) {
         now = t;

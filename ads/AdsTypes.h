@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+class TypeRegistry;
+}
+
+namespace game {
+
+// Registers the ad components (Ads_Manager) for scene files and the runner.
+void RegisterAdsTypes(platform::TypeRegistry& registry);
+
+} // namespace game

@@ -1,0 +1,25 @@
+#include "ads/Ads_Manager.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace game {
+
+platform::Ref<Ads_Manager> Ads_Manager::Instance;
+
+void Ads_Manager::Awake() {
+    // A later scene may bring its own manager: the first one stays, the newcomer goes.
+    if (Ads_Manager* live = Instance.Get(); live && live != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
+}
+
+// The networks come with the ad manager's placements; until then a request shows nothing.
+void Ads_Manager::ShowInterstitial() {}
+
+void Ads_Manager::ShowAdmobInterstitial() {}
+
+} // namespace game

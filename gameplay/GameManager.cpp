@@ -1,0 +1,369 @@
+#include "gameplay/GameManager.h"
+
+#include "ads/Ads_Manager.h"
+#include "ads/Qor_AdIDs.h"
+#include "enemies/Zadizu.h"
+#include "interaction/PlayerDetection.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+
+platform::Ref<GameManager> GameManager::instance;
+bool GameManager::PlayerCaught = false;
+
+namespace {
+
+constexpr float HIT_PANEL_SECONDS = 0.4f;
+constexpr float LEVEL_LOAD_DELAY = 2.0f;
+
+void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
+    if (platform::Text* t = label.Get()) t->SetText(std::move(text));
+}
+
+void PlayOnce(const platform::Ref<platform::AudioSource>& source,
+              const std::shared_ptr<const platform::AudioClip>& clip) {
+    if (platform::AudioSource* s = source.Get(); s && clip) s->PlayOneShot(clip);
+}
+
+// The shortest decimal form of a float: 2 prints as "2", 2.5 as "2.5".
+std::string ShortFloat(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void GameManager::Awake() {
+    instance = this;
+}
+
+void GameManager::Start() {
+    adTimer = 0;
+    world().SetTimeScale(1);
+
+    SetShown(AdPopupPanel, false);
+    SetShown(FailPanel, false);
+    SetShown(PausePanel, false);
+    SetShown(CompletePanel, false);
+    SetShown(BlackBlinkPanel, false);
+
+    if (platform::GameObject* p = player.Get()) {
+        playerRb = p->GetComponent<platform::Rigidbody>();
+        playerDetection = p->GetComponent<PlayerDetection>();
+        playerController = p->GetComponent<platform::FirstPersonController>();
+    }
+
+    RefreshCoinsLabel();
+    RefreshKeysLabel();
+    RefreshDayLabel();
+    ResetEnemyForDay();
+}
+
+void GameManager::Update() {
+    const float dt = world().time().deltaTime();
+
+    if (survival) {
+        SurvivalTime += dt;
+        SetLabel(SurvivalTxt, "Survival Time: " + std::to_string(static_cast<long long>(std::floor(SurvivalTime))));
+    }
+
+    if (PlayerCaught) {
+        PlayerCaught = false;
+        OnPlayerHitByZadizu();
+    }
+
+    // The ad break waits while a day transition runs; while the game is frozen (paused, ad
+    // break up, run over) deltaTime is 0 and the count stands still.
+    if (dayTransitionRunning) return;
+    adTimer += dt;
+    if (adTimer >= adInterval) {
+        if (platform::GameObject* popup = AdPopupPanel.Get(); popup && !popup->activeSelf()) {
+            world().SetTimeScale(0);
+            popup->SetActive(true);
+        }
+    }
+}
+
+platform::GameObject* GameManager::PlayerTransform() const {
+    return player.Get();
+}
+
+// ---- day cycle -------------------------------------------------------------
+
+void GameManager::OnPlayerHitByZadizu() {
+    // A catch during a running transition neither queues nor extends it.
+    if (dayTransitionRunning) return;
+    StartRoutine(DayTransitionRoutine());
+}
+
+platform::Routine GameManager::DayTransitionRoutine() {
+    dayTransitionRunning = true;
+    SetShown(HitPanel, true);
+    co_await platform::WaitSeconds(HIT_PANEL_SECONDS);
+
+    SetShown(HitPanel, false);
+    if (BlackBlinkPanel) co_await BlinkBlackPanelTwice();
+
+    currentDay += 1;
+    if (currentDay > maxDays) {
+        // Caught on the last day: the run is lost. The player stays where the catch happened
+        // and the label keeps showing the last day.
+        SetShown(FailPanel, true);
+        world().SetTimeScale(0);
+        dayTransitionRunning = false;
+        co_return;
+    }
+
+    RespawnPlayer();
+    RefreshDayLabel();
+    ResetEnemyForDay();
+
+    co_await platform::WaitSeconds(dayRestartDelay);
+    dayTransitionRunning = false;
+}
+
+platform::Routine GameManager::BlinkBlackPanelTwice() {
+    for (int round = 0; round < 2; ++round) {
+        SetShown(BlackBlinkPanel, true);
+        co_await platform::WaitSeconds(blackBlinkDuration);
+        SetShown(BlackBlinkPanel, false);
+        co_await platform::WaitSeconds(blackBlinkDuration);
+    }
+}
+
+void GameManager::RespawnPlayer() {
+    platform::GameObject* p = player.Get();
+    platform::GameObject* start = playerStartPoint.Get();
+    if (!p || !start) return;
+
+    if (!p->activeSelf()) p->SetActive(true);
+    if (PlayerDetection* detection = playerDetection.Get()) detection->ResetInteractionStateForRespawn();
+    // Hiding switches movement and look off; a new day always starts free.
+    if (platform::FirstPersonController* controller = playerController.Get()) {
+        controller->playerCanMove = true;
+        controller->cameraCanMove = true;
+    }
+    if (platform::Rigidbody* body = playerRb.Get()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    }
+    const platform::Quat facing = start->transform().rotation();
+    world().Teleport(*p, start->transform().position(), &facing);
+}
+
+void GameManager::ResetEnemyForDay() {
+    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->ResetForDay(currentDay - 1);
+}
+
+// ---- ad break --------------------------------------------------------------
+
+void GameManager::Reset_Ad_Time() {
+    adTimer = 0;
+}
+
+void GameManager::OnContinueClicked() {
+    world().SetTimeScale(1);
+    SetShown(AdPopupPanel, false);
+    ShowInterstitialAd();
+    adTimer = 0;
+}
+
+void GameManager::ShowInter() {
+    ShowInterstitialAd();
+}
+
+void GameManager::ShowInterstitialAd() {
+    Ads_Manager* ads = Ads_Manager::Instance.Get();
+    if (!ads || !Qor_AdIDs::isGPIntersitialShow) return;
+    // The gameplay slot follows the network choice of the second menu interstitial.
+    if (Qor_AdIDs::isSecondIntersitialMax)
+        ads->ShowInterstitial();
+    else
+        ads->ShowAdmobInterstitial();
+}
+
+// ---- pickups and counters ------------------------------------------------------
+
+void GameManager::CollectKey() {
+    hasKey = true;
+    Keys += 1;
+    RefreshKeysLabel();
+    PlayItemGrabSound();
+}
+
+void GameManager::CollectRemote() {
+    hasRemote = true;
+    PlayItemGrabSound();
+}
+
+void GameManager::AddCoins(int coin) {
+    coins += coin;
+    RefreshCoinsLabel();
+}
+
+void GameManager::AddKeys(int key) {
+    Keys += key;
+    RefreshKeysLabel();
+}
+
+void GameManager::RefreshCoinsLabel() {
+    SetLabel(CoinsCounter, "Gems: " + std::to_string(coins));
+}
+void GameManager::RefreshKeysLabel() {
+    SetLabel(KeysCounter, "Keys: " + std::to_string(Keys));
+}
+void GameManager::RefreshDayLabel() {
+    SetLabel(LevelTxt, "Day " + std::to_string(currentDay));
+}
+
+void GameManager::EnableLevel(int lvl) {
+    if (lvl < 0 || lvl >= static_cast<int>(Levels.size())) return;
+    SetShown(Levels[static_cast<std::size_t>(lvl)], true);
+}
+
+// ---- end of the run, pause and scene changes -------------------------------------
+
+void GameManager::PlayerEscaped() {
+    SetShown(CompletePanel, true);
+    world().SetTimeScale(0);
+}
+
+void GameManager::Pause() {
+    SetShown(PausePanel, true);
+    SetShown(FailPanel, false);
+    world().SetTimeScale(0);
+}
+
+void GameManager::Resume() {
+    world().SetTimeScale(1);
+    SetShown(PausePanel, false);
+    SetShown(FailPanel, false);
+}
+
+void GameManager::Home() {
+    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->BloodPanelCheck = true;
+    SetShown(PausePanel, false);
+    SetShown(FailPanel, false);
+    // The time scale stays as it is: the menu scene sets it back to 1.
+    if (auto* scenes = world().Get<platform::SceneManager>()) scenes->LoadScene("MainMenu");
+}
+
+void GameManager::RestartGame() {
+    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->BloodPanelCheck = true;
+    world().SetTimeScale(1);
+    SetShown(FailPanel, false);
+    SetShown(PausePanel, false);
+    SetShown(CompletePanel, false);
+    if (auto* scenes = world().Get<platform::SceneManager>()) scenes->LoadScene(scenes->activeSceneIndex());
+}
+
+void GameManager::MenuPlay() {
+    if (auto* scenes = world().Get<platform::SceneManager>()) scenes->LoadScene("Cat Main GamePlay1");
+}
+
+void GameManager::FlashOn() {
+    SetShown(FlashLight, true);
+    SetShown(FlashOffButton, true);
+    SetShown(FlashOnButton, false);
+}
+
+void GameManager::FlashOff() {
+    SetShown(FlashLight, false);
+    SetShown(FlashOffButton, false);
+    SetShown(FlashOnButton, true);
+}
+
+void GameManager::OpenURL(std::string url) {
+    if (auto* device = world().Get<platform::Device>()) device->OpenURL(url);
+}
+
+void GameManager::ShakeCamera() {
+    world().log.Info("Camera Shake triggered");
+}
+
+// ---- quest goal and survival -----------------------------------------------------
+
+void GameManager::SetQuest(int quest) {
+    SetLabel(MissionStatement, "New Quest: " + std::to_string(quest));
+    TargetAchived = 0;
+    TotalTargets = static_cast<float>(quest);
+}
+
+void GameManager::AddQuestTarget() {
+    TargetAchived += 1;
+    SetLabel(TargetsTxt, "Targets: " + ShortFloat(TargetAchived) + "/" + ShortFloat(TotalTargets));
+    if (TargetAchived >= TotalTargets) QuestComplete();
+}
+
+void GameManager::QuestComplete() {
+    SetShown(LevelUp, true);
+    // Targets reached after the goal is met must not load a second level: one goal, one load.
+    if (IsInvoking("LoadNextLevel")) return;
+    Invoke("LoadNextLevel", LEVEL_LOAD_DELAY, [this] { LoadNextLevel(); });
+}
+
+void GameManager::LoadNextLevel() {
+    levelCounter += 1;
+    if (auto* store = world().Get<platform::SettingsStore>()) {
+        store->SetInt("Level", levelCounter);
+        (void)store->Save();
+    }
+    if (auto* scenes = world().Get<platform::SceneManager>()) scenes->LoadScene(levelCounter);
+}
+
+void GameManager::StartCalCulateSurvival() {
+    survival = true;
+    SurvivalTime = 0;
+}
+
+void GameManager::SuccessSurvival() {
+    survival = false;
+    world().log.Info("Survival Completed!");
+}
+
+// ---- sounds ----------------------------------------------------------------------
+
+void GameManager::PlayItemGrabSound() {
+    PlayOnce(MusicAudioSource, ItemGrab);
+}
+void GameManager::ZiraJumpSound() {
+    PlayOnce(MusicAudioSource, ZiraJump);
+}
+void GameManager::ItemDropSound() {
+    PlayOnce(MusicAudioSource, ItemDrop);
+}
+void GameManager::FootStepsSound() {
+    PlayOnce(FootStepsAudioSource, FootSteps);
+}
+void GameManager::PlayBtnSound(std::shared_ptr<const platform::AudioClip> clip) {
+    PlayOnce(BtnAudioSource, clip);
+}
+
+// ---- accepted and ignored ----------------------------------------------------------
+
+void GameManager::SelectSkin(int) {}
+void GameManager::ChangeSkin() {}
+void GameManager::PlayGame() {}
+void GameManager::AngryFemaleSound() {}
+void GameManager::CatVocalSound() {}
+void GameManager::CatPunchSound() {}
+void GameManager::ZiraDieSound() {}
+void GameManager::HandleObjectDestruction(platform::Ref<platform::GameObject>) {}
+
+} // namespace game

@@ -1,0 +1,49 @@
+#include "gameplay/GemsManager.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/text.h"
+
+#include <string>
+
+namespace game {
+
+platform::Ref<GemsManager> GemsManager::instance;
+
+namespace {
+constexpr const char* GEMS_KEY = "Gems";
+}
+
+void GemsManager::Awake() {
+    instance = this;
+}
+
+void GemsManager::Start() {
+    LoadGems();
+    UpdateGemsUI();
+}
+
+void GemsManager::LoadGems() {
+    auto* store = world().Get<platform::SettingsStore>();
+    gems = store ? store->GetInt(GEMS_KEY, 0) : 0;
+    loaded = true;
+}
+
+void GemsManager::AddGems(int amount) {
+    // A gem touched before the wallet's first frame must add to the saved total, not replace it.
+    if (!loaded) LoadGems();
+    if (platform::AudioSource* sound = GemsSound.Get()) sound->Play();
+    gems += amount;
+    if (auto* store = world().Get<platform::SettingsStore>()) {
+        store->SetInt(GEMS_KEY, gems);
+        (void)store->Save();
+    }
+    UpdateGemsUI();
+}
+
+void GemsManager::UpdateGemsUI() {
+    if (platform::Text* label = GemsCounter.Get()) label->SetText("Gems: " + std::to_string(gems));
+}
+
+} // namespace game

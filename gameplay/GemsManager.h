@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace platform {
+class AudioSource;
+class Text;
+} // namespace platform
+
+namespace game {
+
+// The wallet of gems collected in gameplay, reached through instance and saved under "Gems"
+// (apart from the character shop's wallet and from the gameplay controller's per-scene count).
+// Every gain plays the pickup sound from its start and is written to disk at once.
+class GemsManager : public platform::Component {
+public:
+    static platform::Ref<GemsManager> instance;
+
+    int gems = 0;
+    platform::Ref<platform::Text> GemsCounter;
+    platform::Ref<platform::AudioSource> GemsSound;
+
+    void Awake() override;
+    void Start() override;
+
+    void AddGems(int amount);
+    void UpdateGemsUI();
+
+private:
+    void LoadGems();
+    bool loaded = false;
+};
+
+} // namespace game

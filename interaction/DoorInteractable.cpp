@@ -1,0 +1,146 @@
+#include "interaction/DoorInteractable.h"
+
+#include "gameplay/GameManager.h"
+#include "interaction/PlayerDetection.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace game {
+
+void DoorInteractable::Awake() {
+    if (!doorAnimation) doorAnimation = GetComponentInChildren<platform::Animation>(true);
+    if (!audioSource) audioSource = GetComponentInChildren<platform::AudioSource>(true);
+    if (!solidDoorCollider) {
+        std::vector<platform::Collider*> colliders;
+        gameObject().GetComponentsInChildren(colliders, true);
+        for (platform::Collider* c : colliders)
+            if (!c->isTrigger) {
+                solidDoorCollider = c;
+                break;
+            }
+    }
+    if (!navMeshObstacle) navMeshObstacle = GetComponentInChildren<platform::NavMeshObstacle>(true);
+    ApplyBlockingStateInstant();
+}
+
+void DoorInteractable::Update() {
+    if (isPlaying && world().time().time() >= animationEndTime) {
+        isPlaying = false;
+        ApplyBlockingStateInstant();
+    }
+}
+
+void DoorInteractable::Interact(platform::Ref<PlayerDetection>) {
+    if (!doorAnimation || isPlaying) return;
+    if (isLocked) {
+        GameManager* gm = GameManager::instance.Get();
+        if (!gm) {
+            PlayLockedFeedback();
+            return;
+        }
+        const bool qualifies = (requiresKey && gm->hasKey) || (requiresRemote && gm->hasRemote);
+        if ((requiresKey || requiresRemote) && !qualifies) {
+            PlayLockedFeedback();
+            return;
+        }
+        isLocked = false; // for good: keys and remotes are not used up
+    }
+    if (openOnlyDoor) {
+        if (!isOpen) OpenDoor();
+        return;
+    }
+    if (isOpen)
+        CloseDoor();
+    else
+        OpenDoor();
+}
+
+void DoorInteractable::OpenByZadizu() {
+    if (!doorAnimation || isPlaying || isLocked || isOpen) return;
+    OpenDoor();
+}
+
+void DoorInteractable::OpenDoor() {
+    if (!doorAnimation) return;
+    isOpen = true;
+    StartClip(openClipName);
+    PlayClip(openSound);
+    if (autoControlBlocking) {
+        CancelInvoke("DisableBlockingForOpen");
+        Invoke("DisableBlockingForOpen", std::min(GetClipLengthSafe(openClipName), BLOCKING_RELEASE_DELAY),
+               [this] { DisableBlockingForOpen(); });
+    }
+    if (isEscapeDoor)
+        if (GameManager* gm = GameManager::instance.Get()) gm->PlayerEscaped();
+}
+
+void DoorInteractable::CloseDoor() {
+    if (!doorAnimation || closeClipName.empty()) return;
+    // A close right after an open must not be undone by the open's pending release.
+    CancelInvoke("DisableBlockingForOpen");
+    if (autoControlBlocking) EnableBlockingForClose();
+    isOpen = false;
+    StartClip(closeClipName);
+    PlayClip(closeSound);
+}
+
+void DoorInteractable::PlayLockedFeedback() {
+    if (!lockedClipName.empty() && HasClip(lockedClipName)) StartClip(lockedClipName);
+    PlayClip(lockedSound);
+}
+
+void DoorInteractable::StartClip(std::string_view name) {
+    platform::Animation* animation = doorAnimation.Get();
+    if (!HasClip(name) || !animation) {
+        // The door still changes state, only without animation and without blocking use.
+        if (animation && !name.empty())
+            world().log.Warning("Door \"" + gameObject().Path() + "\" has no clip named \"" + std::string(name) + "\"");
+        isPlaying = false;
+        return;
+    }
+    animation->Stop();
+    animation->Play(name);
+    isPlaying = true;
+    animationEndTime = world().time().time() + GetClipLengthSafe(name);
+}
+
+void DoorInteractable::PlayClip(const std::shared_ptr<const platform::AudioClip>& clip) {
+    platform::AudioSource* source = audioSource.Get();
+    if (source && clip) source->PlayOneShot(clip);
+}
+
+bool DoorInteractable::HasClip(std::string_view name) const {
+    const platform::Animation* animation = doorAnimation.Get();
+    return animation && !name.empty() && animation->GetClip(name) != nullptr;
+}
+
+float DoorInteractable::GetClipLengthSafe(std::string_view name) const {
+    const platform::Animation* animation = doorAnimation.Get();
+    if (!animation || name.empty()) return MISSING_CLIP_LENGTH;
+    return animation->ClipLength(name).value_or(MISSING_CLIP_LENGTH);
+}
+
+void DoorInteractable::DisableBlockingForOpen() {
+    if (autoControlBlocking) SetBlocking(false);
+}
+
+void DoorInteractable::EnableBlockingForClose() {
+    if (autoControlBlocking) SetBlocking(true);
+}
+
+void DoorInteractable::ApplyBlockingStateInstant() {
+    if (autoControlBlocking) SetBlocking(!isOpen);
+}
+
+void DoorInteractable::SetBlocking(bool blocking) {
+    if (platform::Collider* c = solidDoorCollider.Get()) c->SetEnabled(blocking);
+    if (platform::NavMeshObstacle* o = navMeshObstacle.Get()) o->SetEnabled(blocking);
+}
+
+} // namespace game

@@ -1,0 +1,233 @@
+#include "app/runner.h"
+#include "app/script.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A scratch folder with a scene, a script and a data directory for one run of the runner.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteFile("scene.scene.json", R"({
+          "name": "Runner Scene",
+          "objects": [
+            { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+                { "name": "Label", "components": [ { "type": "Text", "text": "idle" } ] },
+                { "name": "Go", "components": [
+                    { "type": "RectTransform", "sizeDelta": [200, 80] },
+                    { "type": "Image" },
+                    { "type": "Button", "onClick": [ { "target": "/Speaker#AudioSource", "method": "Play" } ] } ] },
+                { "name": "Hidden", "active": false, "components": [ { "type": "Image" }, { "type": "Button" } ] } ] },
+            { "name": "Speaker", "position": [1, 2, 3], "components": [ { "type": "AudioSource", "clip": "clip:Click" } ] }
+          ] })");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    std::string ReadFile(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    int Run(const std::string& script, const std::string& traceName, double seconds = 2) {
+        WriteFile("script.json", script);
+        app::HeadlessOptions o;
+        o.sceneFile = dir / "scene.scene.json";
+        o.script = dir / "script.json";
+        o.trace = (dir / traceName).string();
+        o.dataDir = dir / "data";
+        o.seconds = seconds;
+        errors.str("");
+        return app::RunHeadless(o, errors);
+    }
+
+    std::vector<json> Events(const std::string& traceName, const std::string& ev) {
+        std::vector<json> out;
+        std::istringstream lines(ReadFile(dir / traceName));
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line);
+            if (j["ev"] == ev) out.push_back(j);
+        }
+        return out;
+    }
+
+    fs::path dir;
+    std::stringstream errors;
+};
+
+const char* EVERY_VERB = R"([
+  { "at": 0.1, "click": "/Canvas/Go" },
+  { "at": 0.1, "click": "/Canvas/Hidden" },
+  { "at": 0.2, "press": "/Canvas/Go" },
+  { "at": 0.25, "release": "/Canvas/Go" },
+  { "at": 0.3, "call": "/Speaker#AudioSource.Stop" },
+  { "at": 0.4, "set": "/Speaker#AudioSource.volume", "value": 0.25 },
+  { "at": 0.4, "set": "/Canvas/Label#Text.text", "value": "busy" },
+  { "at": 0.5, "teleport": "/Speaker", "position": [4, 5, 6], "rotation": [0, 90, 0] },
+  { "at": 0.6, "inspect": ["/Speaker#AudioSource.volume", "/Speaker#Transform.position", "/Canvas/Hidden#GameObject.activeSelf"] },
+  { "at": 0.7, "set": "/Canvas/Hidden#GameObject.activeSelf", "value": true },
+  { "at": 0.8, "network": "offline" },
+  { "at": 0.9, "app": "pause" },
+  { "at": 0.9, "app": "resume" },
+  { "at": 1.0, "app": "quit" }
+])";
+
+TEST_F(RunnerTest, TheSameScriptTwiceGivesTheSameTraceByteForByte) {
+    ASSERT_EQ(Run(EVERY_VERB, "a.jsonl"), app::EXIT_DONE) << errors.str();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run(EVERY_VERB, "b.jsonl"), app::EXIT_DONE) << errors.str();
+    EXPECT_FALSE(ReadFile(dir / "a.jsonl").empty());
+    EXPECT_EQ(ReadFile(dir / "a.jsonl"), ReadFile(dir / "b.jsonl"));
+}
+
+TEST_F(RunnerTest, EveryVerbIsAppliedAndTraced) {
+    ASSERT_EQ(Run(EVERY_VERB, "t.jsonl"), app::EXIT_DONE) << errors.str();
+    auto scene = Events("t.jsonl", "scene");
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_EQ(scene[0]["name"], "Runner Scene");
+    EXPECT_EQ(scene[0]["f"], 0);
+
+    auto clicks = Events("t.jsonl", "click");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0]["path"], "/Canvas/Go");
+    EXPECT_TRUE(clicks[0]["handled"].get<bool>());
+    EXPECT_FALSE(clicks[1]["handled"].get<bool>());
+    EXPECT_EQ(clicks[1]["reason"], "inactive");
+    EXPECT_EQ(Events("t.jsonl", "press").size(), 1u);
+
+    auto audio = Events("t.jsonl", "audio");
+    ASSERT_GE(audio.size(), 2u);
+    EXPECT_EQ(audio[0]["op"], "play");
+    EXPECT_EQ(audio[0]["clip"], "Click");
+    EXPECT_GE(audio[0]["t"].get<double>(), 0.1);
+
+    auto texts = Events("t.jsonl", "text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]["value"], "busy");
+
+    auto values = Events("t.jsonl", "value");
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_FLOAT_EQ(values[0]["value"].get<float>(), 0.25f);
+    EXPECT_EQ(values[1]["value"], json::array({4.0, 5.0, 6.0}));
+    EXPECT_EQ(values[2]["value"], false);
+
+    auto active = Events("t.jsonl", "active");
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0]["path"], "/Canvas/Hidden");
+    EXPECT_EQ(Events("t.jsonl", "quit").size(), 1u);
+    EXPECT_NEAR(Events("t.jsonl", "quit")[0]["t"].get<double>(), 1.0, 1.0 / 60 + 1e-6);
+    // Quit saves the store.
+    auto saves = Events("t.jsonl", "store");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back()["op"], "save");
+}
+
+TEST_F(RunnerTest, AnActionThatCannotBeAppliedIsTracedAndEndsWithCodeFour) {
+    int code = Run(R"([
+      { "at": 0, "call": "/Nobody#AudioSource.Play" },
+      { "at": 0, "set": "/Speaker#AudioSource.volume", "value": "loud" },
+      { "at": 0, "look": [10, 20] },
+      { "at": 0.1, "click": "/Canvas/Go" }
+    ])",
+                   "t.jsonl", 0.5);
+    EXPECT_EQ(code, app::EXIT_ACTION_FAILED);
+    auto errs = Events("t.jsonl", "script_error");
+    ASSERT_EQ(errs.size(), 3u);
+    EXPECT_EQ(errs[0]["action"], 0);
+    EXPECT_NE(errs[0]["msg"].get<std::string>().find("no object"), std::string::npos);
+    EXPECT_EQ(errs[1]["action"], 1);
+    EXPECT_NE(errs[2]["msg"].get<std::string>().find("first-person controller"), std::string::npos);
+    EXPECT_EQ(Events("t.jsonl", "click").size(), 1u); // the run went on
+}
+
+struct BadScript {
+    const char* script;
+    const char* message;
+};
+
+TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
+    const BadScript cases[] = {
+        {R"({"at": 0})", "expected an array"},
+        {R"([{"at": 0, "click": "/A"}, {"click": "/A"}])", "action 1: \"at\""},
+        {R"([{"at": -1, "click": "/A"}])", "action 0: \"at\""},
+        {R"([{"at": 0, "dance": true}])", "action 0: unknown verb \"dance\""},
+        {R"([{"at": 0, "click": "/A", "call": "/A#B.c"}])", "action 0: has two verbs"},
+        {R"([{"at": 0, "click": "Canvas/Go"}])", "action 0: \"click\" needs an absolute object path"},
+        {R"([{"at": 0, "call": "/Speaker.Play"}])", "action 0: \"call\" needs a reference"},
+        {R"([{"at": 0, "set": "/Speaker#AudioSource.volume"}])", "action 0: \"set\" needs a \"value\""},
+        {R"([{"at": 0, "teleport": "/Speaker", "position": [1, 2]}])", "\"position\" must be an array of 3"},
+        {R"([{"at": 0, "move": [0, 1]}])", "\"move\" needs \"for\""},
+        {R"([{"at": 0, "network": "wifi"}])", "\"network\" must be"},
+        {R"([{"at": 0, "app": "sleep"}])", "\"app\" must be"},
+        {R"([{"at": 0, "jump": "yes"}])", "\"jump\" must be true or false"},
+        {R"([{"at": 0, "click": "/A", "speed": 2}])", "unknown key \"speed\""},
+        {"[ not json", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        int code = Run(c.script, "t.jsonl");
+        EXPECT_EQ(code, app::EXIT_BAD_USAGE) << c.script;
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << c.script << " -> " << errors.str();
+        EXPECT_FALSE(fs::exists(dir / "t.jsonl") && !ReadFile(dir / "t.jsonl").empty()) << c.script;
+    }
+}
+
+TEST_F(RunnerTest, ASceneThatCannotBeLoadedEndsWithCodeThreeAndItsProblems) {
+    WriteFile("scene.scene.json", R"({"name": "Bad", "objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    EXPECT_EQ(Run("[]", "t.jsonl"), app::EXIT_SCENE_NOT_LOADED);
+    EXPECT_NE(errors.str().find("/objects/0/components/0/type: unknown component type \"Nope\""), std::string::npos)
+        << errors.str();
+}
+
+TEST_F(RunnerTest, ADataDirectoryThatCannotBeWrittenIsOneClearErrorAndCodeOne) {
+    WriteFile("blocker", "a file, not a folder");
+    WriteFile("script.json", "[]");
+    app::HeadlessOptions o;
+    o.sceneFile = dir / "scene.scene.json";
+    o.dataDir = dir / "blocker" / "data";
+    o.seconds = 0.1;
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_RUNTIME_FAILURE);
+    EXPECT_NE(errors.str().find("data directory"), std::string::npos) << errors.str();
+}
+
+TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
+    auto tmp = fs::temp_directory_path() / "zadizu-check-scene";
+    fs::create_directories(tmp);
+    std::ofstream(tmp / "good.scene.json") << R"({"name": "Good", "objects": [{"name": "A"}]})";
+    std::ofstream(tmp / "bad.scene.json") << R"({"name": "Bad", "objects": [{"name": "A", "layer": "Nope"}]})";
+    std::stringstream out;
+    EXPECT_EQ(app::CheckScenes({(tmp / "good.scene.json").string()}, out), app::EXIT_DONE);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(app::CheckScenes({(tmp / "good.scene.json").string(), (tmp / "bad.scene.json").string()}, out),
+              app::EXIT_SCENE_NOT_LOADED);
+    EXPECT_EQ(out.str(), (tmp / "bad.scene.json").string() + ": /objects/0/layer: unknown layer \"Nope\"\n");
+    fs::remove_all(tmp);
+}
+
+TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {
+    std::vector<std::string> files;
+    for (const char* sub : {"scenes", "templates"}) {
+        fs::path d = fs::path(ZADIZU_SOURCE_DIR) / "assets" / sub;
+        if (!fs::exists(d)) continue;
+        for (const auto& e : fs::directory_iterator(d)) files.push_back(e.path().string());
+    }
+    ASSERT_FALSE(files.empty());
+    std::stringstream out;
+    EXPECT_EQ(app::CheckScenes(files, out), app::EXIT_DONE) << out.str();
+}
+
+} // namespace
