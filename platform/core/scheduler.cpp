@@ -8,6 +8,12 @@
 
 namespace platform {
 
+namespace {
+// Frame times are floats: 100 steps of 0.01 add up to a hair under 1 s. Waits count as done
+// within this margin, far below any frame, so they do not end a frame late.
+constexpr double WAIT_EPSILON = 1e-5;
+} // namespace
+
 double SchedulerScaledTime(const Scheduler& s) { return s.time.scaledTimeExact(); }
 double SchedulerRealTime(const Scheduler& s) { return s.time.unscaledTimeExact(); }
 std::uint64_t SchedulerFrame(const Scheduler& s) { return s.time.frameCount(); }
@@ -127,10 +133,10 @@ void Scheduler::ResumeRoutines() {
             ready = true;
             break;
         case WaitKind::ScaledSeconds:
-            ready = now >= e->wakeTime - 1e-9;
+            ready = now >= e->wakeTime - WAIT_EPSILON;
             break;
         case WaitKind::RealSeconds:
-            ready = real >= e->wakeTime - 1e-9;
+            ready = real >= e->wakeTime - WAIT_EPSILON;
             break;
         case WaitKind::Until:
             ready = e->predicate(e->predicateState);
@@ -195,7 +201,7 @@ void Scheduler::RunInvokes() {
     dueInvokes.clear();
     for (std::size_t i = 0; i < invokes.size(); ++i) {
         const InvokeEntry& inv = invokes[i];
-        if (!inv.cancelled && inv.frame < frame && now >= inv.due - 1e-9) dueInvokes.push_back(i);
+        if (!inv.cancelled && inv.frame < frame && now >= inv.due - WAIT_EPSILON) dueInvokes.push_back(i);
     }
     if (!dueInvokes.empty()) {
         std::stable_sort(dueInvokes.begin(), dueInvokes.end(), [&](std::size_t a, std::size_t b) {
