@@ -2,12 +2,16 @@
 
 #include "app/game_types.h"
 #include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/mesh.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/navigation/navigation_registration.h"
+#include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/effects_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
@@ -38,6 +42,9 @@ void RegisterAllTypes() {
         platform::RegisterPhysicsTypes(reg);
         platform::RegisterAnimationTypes(reg);
         platform::RegisterRenderTypes(reg);
+        platform::RegisterNavigationTypes(reg);
+        platform::RegisterAnimatorTypes(reg);
+        platform::RegisterEffectTypes(reg);
         RegisterGameTypes(reg);
     });
 }
@@ -84,6 +91,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     if (!scenes.LoadSceneList(world.assets.root() / "scene-list.json")) world.log.Warning("the scene list is empty");
     world.AddService<platform::InputActions>(world);
     world.AddService<platform::Physics>(world);
+    world.AddService<platform::NavigationSystem>(world, options.dataDir);
     world.AddService<platform::AnimationSystem>(world);
     world.AddService<platform::UiSystem>(world);
     world.AddService<platform::AudioSystem>(world, std::make_unique<platform::SilentAudioBackend>());

@@ -82,20 +82,51 @@ Routine EveryFrame() {
         co_await NextFrame();
 }
 
+Routine RealPulse(float seconds) {
+    for (;;)
+        co_await WaitRealSeconds(seconds);
+}
+
+Routine UntilWalked(const Walker* w, float distance) {
+    for (;;) {
+        co_await WaitUntil([w, distance] { return w->distance > distance; });
+        co_await NextFrame();
+    }
+}
+
+// Starts disabled and stays so: it waits for its Start every frame.
+struct Dormant : Component {
+    void Update() override {}
+};
+
 void BM_SteadyStateFrameAllocations(benchmark::State& state) {
+    const std::uint64_t atSetup = allocations.load(std::memory_order_relaxed);
     World world;
     world.log.SetConsole(false);
-    for (int i = 0; i < 1000; ++i)
-        world.CreateObject("Walker").AddComponent<Walker>();
+    Walker* first = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+        Walker& w = world.CreateObject("Walker").AddComponent<Walker>();
+        if (!first) first = &w;
+    }
+    for (int i = 0; i < 10; ++i)
+        world.CreateObject("Dormant").AddComponent<Dormant>().SetEnabled(false);
     Host& host = world.CreateObject("Host").AddComponent<Host>();
     for (int i = 0; i < 100; ++i)
         (void)host.StartRoutine(Pulse(0.05f + 0.01f * static_cast<float>(i % 10)));
     for (int i = 0; i < 20; ++i)
         (void)host.StartRoutine(EveryFrame());
     for (int i = 0; i < 10; ++i)
+        (void)host.StartRoutine(RealPulse(0.1f));
+    for (int i = 0; i < 10; ++i)
+        (void)host.StartRoutine(UntilWalked(first, 1e6f));
+    for (int i = 0; i < 10; ++i)
         host.Invoke("Later", 1e6f, [] {});
     for (int i = 0; i < 120; ++i)
         world.Step(FRAME); // warm up: every buffer at its working size
+    if (allocations.load(std::memory_order_relaxed) == atSetup) {
+        state.SkipWithError("the allocation counter saw nothing: operator new is not replaced");
+        return;
+    }
 
     const std::uint64_t before = allocations.load(std::memory_order_relaxed);
     for (auto _ : state)

@@ -24,9 +24,9 @@ Routine WaitOnce() {
     co_await NextFrame();
 }
 
-// Items per second inverted and scaled: nanoseconds per item.
-benchmark::Counter NanosecondsPer(double itemsPerIteration, const benchmark::State& state) {
-    return benchmark::Counter(itemsPerIteration * static_cast<double>(state.iterations()) * 1e-9,
+// Seconds per item (printed with its unit, e.g. "2.1ns").
+benchmark::Counter TimePer(double itemsPerIteration, const benchmark::State& state) {
+    return benchmark::Counter(itemsPerIteration * static_cast<double>(state.iterations()),
                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -39,7 +39,7 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     world.Step(FRAME); // Start calls
     for (auto _ : state)
         world.Step(FRAME);
-    state.counters["ns_per_behaviour"] = NanosecondsPer(count, state);
+    state.counters["per_behaviour"] = TimePer(count, state);
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(1000)->Arg(10000);
 
@@ -53,7 +53,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     world.Step(FRAME);
     for (auto _ : state)
         world.Step(FRAME);
-    state.counters["ns_per_resume"] = NanosecondsPer(count, state);
+    state.counters["per_resume"] = TimePer(count, state);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000)->Arg(10000);
 
@@ -71,7 +71,7 @@ void BM_StartRoutine(benchmark::State& state) {
         world.Step(FRAME);
         state.ResumeTiming();
     }
-    state.counters["ns_per_start"] = NanosecondsPer(BATCH, state);
+    state.counters["per_start"] = TimePer(BATCH, state);
 }
 BENCHMARK(BM_StartRoutine);
 

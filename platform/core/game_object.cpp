@@ -17,21 +17,34 @@ void GameObject::SetName(std::string name) {
 
 void GameObject::AssignUniqueName() {
     const auto& siblings = parentObject ? parentObject->childObjects : GetWorld().roots();
-    auto taken = [&](const std::string& candidate) {
-        return std::any_of(siblings.begin(), siblings.end(),
-                           [&](const GameObject* s) { return s != this && s->uniqueName == candidate; });
-    };
-    if (!taken(objectName)) {
+    // One pass over the siblings: is the plain name taken, and which "name~k" numbers are. (Trying
+    // k = 2, 3, ... against every sibling made spawning many same-named objects cubic.)
+    const std::string prefix = objectName + "~";
+    bool plainTaken = false;
+    std::vector<bool> numberTaken(siblings.size() + 2, false);
+    for (const GameObject* s : siblings) {
+        if (s == this) continue;
+        const std::string& u = s->uniqueName;
+        if (u == objectName) {
+            plainTaken = true;
+        } else if (u.size() > prefix.size() && u.compare(0, prefix.size(), prefix) == 0 && u[prefix.size()] != '0') {
+            std::size_t k = 0;
+            bool digits = true;
+            for (std::size_t i = prefix.size(); i < u.size() && digits; ++i) {
+                digits = u[i] >= '0' && u[i] <= '9';
+                k = k * 10 + static_cast<std::size_t>(u[i] - '0');
+                if (k >= numberTaken.size()) break; // beyond any number we could need
+            }
+            if (digits && k < numberTaken.size()) numberTaken[k] = true;
+        }
+    }
+    if (!plainTaken) {
         uniqueName = objectName;
         return;
     }
-    for (int k = 2;; ++k) {
-        std::string candidate = objectName + "~" + std::to_string(k);
-        if (!taken(candidate)) {
-            uniqueName = std::move(candidate);
-            return;
-        }
-    }
+    std::size_t k = 2;
+    while (numberTaken[k]) ++k; // one of 2 .. siblings + 1 is free
+    uniqueName = prefix + std::to_string(k);
 }
 
 std::string GameObject::Path() const {

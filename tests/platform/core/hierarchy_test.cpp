@@ -163,6 +163,16 @@ TEST(Lookups, DuplicateNamesGetNumberedPathNamesThatFindResolves) {
     EXPECT_EQ(s.world.Find("/Tin~4"), nullptr);
     EXPECT_EQ(s.world.Find("/Tin~2/Lid/.."), &tin2);
 
+    // A sibling whose own name looks numbered takes that number.
+    GameObject& literal = s.world.CreateObject("Crate~2");
+    GameObject& padded = s.world.CreateObject("Crate~02");
+    GameObject& crate1 = s.world.CreateObject("Crate");
+    GameObject& crate2 = s.world.CreateObject("Crate");
+    EXPECT_EQ(literal.pathName(), "Crate~2");
+    EXPECT_EQ(padded.pathName(), "Crate~02");
+    EXPECT_EQ(crate1.pathName(), "Crate");
+    EXPECT_EQ(crate2.pathName(), "Crate~3");
+
     // Moving under a parent that already has a "Lid" numbers the newcomer.
     spare.SetParent(&tin2);
     EXPECT_EQ(spare.Path(), "/Tin~2/Lid~2");

@@ -394,6 +394,10 @@ const LifecycleCase CASES[] = {
       "A.tie 1", "A.tie 2", "A.late", "late not pending"}},
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines)
