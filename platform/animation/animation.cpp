@@ -26,7 +26,9 @@ bool Animation::Play() {
     return Play(clips.front().name);
 }
 
-bool Animation::Play(std::string_view name) { return CrossFade(name, 0.0f); }
+bool Animation::Play(std::string_view name) {
+    return CrossFade(name, 0.0f);
+}
 
 bool Animation::CrossFade(std::string_view name, float fadeSeconds) {
     const AnimationClip* c = GetClip(name);
@@ -128,19 +130,25 @@ void Animation::Stop(std::string_view name) {
     if (playing && playing->name == name) Stop();
 }
 
-bool Animation::IsPlaying(std::string_view name) const { return playing && playing->name == name; }
+bool Animation::IsPlaying(std::string_view name) const {
+    return playing && playing->name == name;
+}
 
 void Animation::Start() {
     if (playAutomatically && !clips.empty()) Play();
 }
 
-void Animation::OnDisable() { Stop(); }
+void Animation::OnDisable() {
+    Stop();
+}
 
 void AnimationSystem::Add(Animation& a) {
     if (std::find(active.begin(), active.end(), &a) == active.end()) active.push_back(&a);
 }
 
-void AnimationSystem::Remove(Animation& a) { std::replace(active.begin(), active.end(), &a, static_cast<Animation*>(nullptr)); }
+void AnimationSystem::Remove(Animation& a) {
+    std::replace(active.begin(), active.end(), &a, static_cast<Animation*>(nullptr));
+}
 
 void AnimationSystem::Animate(float dt, float) {
     stepping.assign(active.begin(), active.end());

@@ -17,9 +17,13 @@ std::filesystem::path DefaultAssetRoot() {
 
 AssetCatalog::AssetCatalog(Log& logger) : log(logger), assetRoot(DefaultAssetRoot()) {}
 
-void AssetCatalog::RegisterKind(std::string kind, Loader loader) { loaders[std::move(kind)] = std::move(loader); }
+void AssetCatalog::RegisterKind(std::string kind, Loader loader) {
+    loaders[std::move(kind)] = std::move(loader);
+}
 
-bool AssetCatalog::HasKind(std::string_view kind) const { return loaders.find(kind) != loaders.end(); }
+bool AssetCatalog::HasKind(std::string_view kind) const {
+    return loaders.find(kind) != loaders.end();
+}
 
 void AssetCatalog::Add(std::string kind, std::string name, std::shared_ptr<const void> asset) {
     cache[{std::move(kind), std::move(name)}] = std::move(asset);

@@ -15,7 +15,9 @@ struct NoReferences : RefResolver {
 };
 } // namespace
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
@@ -23,7 +25,9 @@ void Component::SetEnabled(bool value) {
     GetWorld().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy() && !destroyRequested; }
+bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner->activeInHierarchy() && !destroyRequested;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner->activeInHierarchy()) {
@@ -33,8 +37,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().scheduler().Stop(handle); }
-void Component::StopAllRoutines() { GetWorld().scheduler().StopAll(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().scheduler().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    GetWorld().scheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view name, float seconds, std::function<void()> fn) {
     GetWorld().scheduler().Invoke(*this, name, seconds, std::move(fn));
@@ -52,10 +60,18 @@ void Component::Invoke(std::string_view name, float seconds) {
                                   [this, method] { (void)method->call(*this, Json(), NoReferences{}); });
 }
 
-void Component::CancelInvoke(std::string_view name) { GetWorld().scheduler().CancelInvoke(*this, name); }
-void Component::CancelInvoke() { GetWorld().scheduler().CancelAllInvokes(*this); }
-bool Component::IsInvoking(std::string_view name) const { return GetWorld().scheduler().IsInvoking(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    GetWorld().scheduler().CancelInvoke(*this, name);
+}
+void Component::CancelInvoke() {
+    GetWorld().scheduler().CancelAllInvokes(*this);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return GetWorld().scheduler().IsInvoking(*this, name);
+}
 
-bool Component::CompareTag(std::string_view tag) const { return owner->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return owner->CompareTag(tag);
+}
 
 } // namespace platform

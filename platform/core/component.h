@@ -114,8 +114,7 @@ template <class T> constexpr std::uint8_t CallbackMask() {
     std::uint8_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= HAS_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= HAS_LATE_UPDATE;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
-        m |= HAS_FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= HAS_FIXED_UPDATE;
     return m;
 }
 } // namespace detail

@@ -65,8 +65,7 @@ private:
 namespace detail {
 // Reads one persistent call {"target": "/X#Type", "method": "Name", "arg": ...}.
 ValueResult ReadPersistentCall(const Json& j, const RefResolver& r, int eventArity, Ref<Component>& target,
-                               std::string& method, std::function<void(Component&)>& bound,
-                               const MethodInfo*& dynamic);
+                               std::string& method, std::function<void(Component&)>& bound, const MethodInfo*& dynamic);
 } // namespace detail
 
 template <class... Args> struct Codec<Event<Args...>> {

@@ -43,13 +43,15 @@ void GameObject::AssignUniqueName() {
         return;
     }
     std::size_t k = 2;
-    while (numberTaken[k]) ++k; // one of 2 .. siblings + 1 is free
+    while (numberTaken[k])
+        ++k; // one of 2 .. siblings + 1 is free
     uniqueName = prefix + std::to_string(k);
 }
 
 std::string GameObject::Path() const {
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = this; o; o = o->parentObject) chain.push_back(o);
+    for (const GameObject* o = this; o; o = o->parentObject)
+        chain.push_back(o);
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         path += '/';
@@ -108,7 +110,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parentObject) o = o->parentObject;
+    while (o->parentObject)
+        o = o->parentObject;
     return *o;
 }
 

@@ -120,7 +120,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !hierarchyActive) return;
     GetComponents<T>(out);
-    for (GameObject* child : childObjects) child->GetComponentsInChildren<T>(out, includeInactive);
+    for (GameObject* child : childObjects)
+        child->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
@@ -131,7 +132,9 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return owner->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner->GetComponentInChildren<T>(includeInactive);
 }

@@ -49,13 +49,16 @@ struct Log::FileSink {
 };
 
 Log::Log() = default;
-Log::~Log() { CloseFile(); }
+Log::~Log() {
+    CloseFile();
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (console) ConsoleLogger().log(ToSpd(level), "{}", text);
     if (file) file->logger->log(ToSpd(level), "{}", text);
     if (capturing) captured.push_back({level, std::string(text)});
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 bool Log::OpenFile(const std::string& path) {

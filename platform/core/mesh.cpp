@@ -108,12 +108,12 @@ std::shared_ptr<const Mesh> MakeProceduralMesh(std::string_view name) {
 }
 
 void RegisterMeshAssets(AssetCatalog& catalog) {
-    catalog.RegisterKind("mesh", [](std::string_view name, const AssetCatalog&, std::string& error)
-                                     -> std::shared_ptr<const void> {
-        auto mesh = MakeProceduralMesh(name);
-        if (!mesh) error = "unknown mesh \"" + std::string(name) + "\"";
-        return mesh;
-    });
+    catalog.RegisterKind(
+        "mesh", [](std::string_view name, const AssetCatalog&, std::string& error) -> std::shared_ptr<const void> {
+            auto mesh = MakeProceduralMesh(name);
+            if (!mesh) error = "unknown mesh \"" + std::string(name) + "\"";
+            return mesh;
+        });
 }
 
 } // namespace platform

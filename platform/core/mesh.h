@@ -21,9 +21,7 @@ struct Mesh {
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
 };
-template <> struct AssetKind<Mesh> {
-    static constexpr const char* kind = "mesh";
-};
+template <> struct AssetKind<Mesh> { static constexpr const char* kind = "mesh"; };
 
 // The procedural meshes every scene can name: "box" (1 m cube), "plane" (10 m square, +Y up),
 // "quad" (1 m square facing -Z), "sphere" (0.5 m radius), "cylinder" and "capsule" (2 m tall,

@@ -9,7 +9,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void Random::Seed(std::uint64_t seed) {
@@ -33,9 +35,13 @@ std::uint32_t Random::NextU32() {
     return result;
 }
 
-float Random::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -68,8 +68,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : id(object ? detail::IdOf(object) : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : id(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : id(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(detail::Resolve(id)); }
     T* operator->() const {

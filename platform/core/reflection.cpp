@@ -37,7 +37,9 @@ ValueResult ReadFloats(const Json& j, float* out, std::size_t minCount, std::siz
     return {};
 }
 
-const TypeInfo* LookupType(std::type_index type) { return TypeRegistry::Global().Find(type); }
+const TypeInfo* LookupType(std::type_index type) {
+    return TypeRegistry::Global().Find(type);
+}
 
 ValueResult ReadComponentRef(const Json& j, ObjectId& out, const TypeInfo* wanted, const RefResolver& r) {
     out = {};
@@ -52,8 +54,7 @@ ValueResult ReadComponentRef(const Json& j, ObjectId& out, const TypeInfo* wante
     if (!typeName.empty()) {
         const TypeInfo* named = TypeRegistry::Global().Find(typeName);
         if (!named) return MakeError("unknown component type \"" + std::string(typeName) + "\" in \"" + s + "\"");
-        if (wanted && !named->IsA(*wanted))
-            return MakeError("\"" + s + "\" is not a " + wanted->name);
+        if (wanted && !named->IsA(*wanted)) return MakeError("\"" + s + "\" is not a " + wanted->name);
     }
     auto res = r.ResolveComponent(path, typeName, wanted);
     if (!res.found) return MakeError(res.error.empty() ? "unresolved reference \"" + s + "\"" : res.error);
@@ -75,7 +76,8 @@ ValueResult Codec<Ref<GameObject>>::Read(const Json& j, Ref<GameObject>& v, cons
     if (j.is_null()) return {};
     if (!j.is_string()) return MakeError("expected an object path or null, got " + JsonKind(j));
     auto s = j.get<std::string>();
-    if (s.find('#') != std::string::npos) return MakeError("expected an object path, got component reference \"" + s + "\"");
+    if (s.find('#') != std::string::npos)
+        return MakeError("expected an object path, got component reference \"" + s + "\"");
     auto res = r.ResolveObject(s);
     if (!res.found) return MakeError(res.error.empty() ? "unresolved reference \"" + s + "\"" : res.error);
     v = res.object;
@@ -87,7 +89,9 @@ Json Codec<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
     return o ? Json(o->Path()) : Json(nullptr);
 }
 
-std::string PathOf(const GameObject* o) { return o ? o->Path() : std::string(); }
+std::string PathOf(const GameObject* o) {
+    return o ? o->Path() : std::string();
+}
 
 // ---- type information ------------------------------------------------------
 
@@ -141,8 +145,7 @@ ValueResult ReadPersistentCall(const Json& j, const RefResolver& r, int eventAri
             return ValueError{"/" + it.key(), "unknown field \"" + it.key() + "\""};
     if (!j.contains("target") || !j["target"].is_string())
         return ValueError{"/target", "expected a component reference \"path#Type\""};
-    if (!j.contains("method") || !j["method"].is_string())
-        return ValueError{"/method", "expected an operation name"};
+    if (!j.contains("method") || !j["method"].is_string()) return ValueError{"/method", "expected an operation name"};
     std::string ref = j["target"].get<std::string>();
     auto hash = ref.find('#');
     if (hash == std::string::npos)
@@ -189,6 +192,8 @@ ValueResult ReadAsset(const Json& j, const char* kind, const RefResolver& r, std
     return {};
 }
 
-Json WriteAsset(const char* kind, const std::string& name) { return std::string(kind) + ":" + name; }
+Json WriteAsset(const char* kind, const std::string& name) {
+    return std::string(kind) + ":" + name;
+}
 
 } // namespace platform::detail

@@ -31,7 +31,9 @@ struct ValueError {
 };
 using ValueResult = std::optional<ValueError>; // empty = fine
 
-inline ValueError MakeError(std::string message) { return ValueError{"", std::move(message)}; }
+inline ValueError MakeError(std::string message) {
+    return ValueError{"", std::move(message)};
+}
 inline ValueError Nested(std::string prefix, ValueError e) {
     e.pointer = prefix + e.pointer;
     return e;
@@ -96,8 +98,7 @@ template <> struct Codec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
     static ValueResult Read(const Json& j, T& v, const RefResolver&) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
             v = j.get<T>();
@@ -117,7 +118,7 @@ struct Codec<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
     static ValueResult Read(const Json& j, T& v, const RefResolver&) {
         if (!j.is_number()) return MakeError("expected a number, got " + JsonKind(j));
@@ -191,7 +192,9 @@ template <> struct Codec<Color> {
 // Enumerations: specialise EnumTraits<E> with `static constexpr std::array names`.
 template <class E> struct EnumTraits;
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::names;
+};
 
 template <NamedEnum E> struct Codec<E> {
     static ValueResult Read(const Json& j, E& v, const RefResolver&) {
@@ -241,7 +244,8 @@ template <class T> struct Codec<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& item : v) a.push_back(Codec<T>::Write(item));
+        for (const auto& item : v)
+            a.push_back(Codec<T>::Write(item));
         return a;
     }
     static std::string TypeName() { return "list of " + Codec<T>::TypeName(); }
@@ -480,8 +484,7 @@ Json WriteComponentRef(const Component* c);
 
 // A component reference: "path#Type", or a plain path naming an object that has one.
 template <class T>
-    requires(std::is_base_of_v<Component, T>)
-struct Codec<Ref<T>> {
+requires(std::is_base_of_v<Component, T>) struct Codec<Ref<T>> {
     static ValueResult Read(const Json& j, Ref<T>& v, const RefResolver& r) {
         ObjectId id;
         const TypeInfo* wanted = TypeRegistry::Global().Find<T>();
@@ -506,18 +509,19 @@ public:
         std::function<Json(const R&)> write;
     };
     template <class M> RecordBuilder& Field(std::string name, M R::*member) {
-        entries.push_back(Entry{std::move(name),
-                                [member](R& rec, const Json& j, const RefResolver& r) {
-                                    return Codec<M>::Read(j, rec.*member, r);
-                                },
-                                [member](const R& rec) { return Codec<M>::Write(rec.*member); }});
+        entries.push_back(
+            Entry{std::move(name),
+                  [member](R& rec, const Json& j, const RefResolver& r) { return Codec<M>::Read(j, rec.*member, r); },
+                  [member](const R& rec) { return Codec<M>::Write(rec.*member); }});
         return *this;
     }
     std::vector<Entry> entries;
 };
 template <class R> struct RecordTraits;
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { RecordTraits<R>::Describe(b); };
+concept Record = requires(RecordBuilder<R>& b) {
+    RecordTraits<R>::Describe(b);
+};
 
 template <Record R> struct Codec<R> {
     static const RecordBuilder<R>& Fields() {
@@ -544,7 +548,8 @@ template <Record R> struct Codec<R> {
     }
     static Json Write(const R& v) {
         Json o = Json::object();
-        for (const auto& e : Fields().entries) o[e.name] = e.write(v);
+        for (const auto& e : Fields().entries)
+            o[e.name] = e.write(v);
         return o;
     }
     static std::string TypeName() { return std::string(RecordTraits<R>::typeName); }
@@ -555,7 +560,9 @@ template <Record R> struct Codec<R> {
 // read and write through this codec.
 template <class A> struct AssetKind;
 template <class A>
-concept NamedAsset = requires { AssetKind<A>::kind; };
+concept NamedAsset = requires {
+    AssetKind<A>::kind;
+};
 
 namespace detail {
 ValueResult ReadAsset(const Json& j, const char* kind, const RefResolver& r, std::shared_ptr<const void>& out);

@@ -161,6 +161,8 @@ template <class F> struct WaitUntilAwaiter {
     }
     void await_resume() const noexcept {}
 };
-template <class F> WaitUntilAwaiter<F> WaitUntil(F predicate) { return WaitUntilAwaiter<F>{std::move(predicate)}; }
+template <class F> WaitUntilAwaiter<F> WaitUntil(F predicate) {
+    return WaitUntilAwaiter<F>{std::move(predicate)};
+}
 
 } // namespace platform

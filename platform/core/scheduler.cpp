@@ -14,9 +14,15 @@ namespace {
 constexpr double WAIT_EPSILON = 1e-5;
 } // namespace
 
-double SchedulerScaledTime(const Scheduler& s) { return s.time.scaledTimeExact(); }
-double SchedulerRealTime(const Scheduler& s) { return s.time.unscaledTimeExact(); }
-std::uint64_t SchedulerFrame(const Scheduler& s) { return s.time.frameCount(); }
+double SchedulerScaledTime(const Scheduler& s) {
+    return s.time.scaledTimeExact();
+}
+double SchedulerRealTime(const Scheduler& s) {
+    return s.time.unscaledTimeExact();
+}
+std::uint64_t SchedulerFrame(const Scheduler& s) {
+    return s.time.frameCount();
+}
 
 void Routine::promise_type::unhandled_exception() {
     std::string what = "unknown error";
@@ -51,7 +57,9 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
     return c;
 }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
@@ -112,9 +120,8 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 std::size_t Scheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const auto& e) {
-        return e && e->owner && !e->stopped && !e->finished;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const auto& e) { return e && e->owner && !e->stopped && !e->finished; }));
 }
 
 void Scheduler::ResumeRoutines() {
@@ -190,8 +197,9 @@ void Scheduler::CancelAllInvokes(const Component& owner) {
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-    return std::any_of(invokes.begin(), invokes.end(),
-                       [&](const InvokeEntry& inv) { return !inv.cancelled && inv.owner == &owner && inv.name == name; });
+    return std::any_of(invokes.begin(), invokes.end(), [&](const InvokeEntry& inv) {
+        return !inv.cancelled && inv.owner == &owner && inv.name == name;
+    });
 }
 
 void Scheduler::RunInvokes() {

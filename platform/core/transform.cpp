@@ -9,7 +9,8 @@ namespace platform {
 void Transform::MarkDirty() {
     dirty = true;
     ++changeCount;
-    for (GameObject* c : owner->childObjects) c->xform.MarkDirty();
+    for (GameObject* c : owner->childObjects)
+        c->xform.MarkDirty();
 }
 
 void Transform::Recompute() const {
@@ -29,7 +30,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPos = p;
@@ -46,7 +49,9 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     if (dirty) Recompute();
@@ -55,7 +60,8 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScl;
-    for (GameObject* p = owner->parentObject; p; p = p->parentObject) s *= p->xform.localScl;
+    for (GameObject* p = owner->parentObject; p; p = p->parentObject)
+        s *= p->xform.localScl;
     return s;
 }
 
@@ -80,9 +86,13 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
 
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     Vec3 dir = worldTarget - position();
@@ -90,9 +100,13 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     SetRotation(LookRotation(dir, worldUp));
 }
 
-Transform* Transform::parent() const { return owner->parentObject ? &owner->parentObject->xform : nullptr; }
+Transform* Transform::parent() const {
+    return owner->parentObject ? &owner->parentObject->xform : nullptr;
+}
 
-int Transform::childCount() const { return static_cast<int>(owner->childObjects.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner->childObjects.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -108,8 +122,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner->SetParent(newParent ? newParent->owner : nullptr, worldPositionStays);
 }
 
-bool Transform::IsChildOf(const Transform& other) const { return owner->IsDescendantOf(*other.owner); }
+bool Transform::IsChildOf(const Transform& other) const {
+    return owner->IsDescendantOf(*other.owner);
+}
 
-Transform& Transform::root() const { return owner->root().xform; }
+Transform& Transform::root() const {
+    return owner->root().xform;
+}
 
 } // namespace platform

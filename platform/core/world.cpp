@@ -9,7 +9,9 @@ namespace platform {
 namespace detail {
 WorldSlot worldSlots[MAX_WORLDS];
 
-ObjectId IdOf(const Object* object) { return object->Id(); }
+ObjectId IdOf(const Object* object) {
+    return object->Id();
+}
 
 std::size_t NextServiceIndex() {
     static std::atomic<std::size_t> next{0};
@@ -100,7 +102,8 @@ void World::FrameList::Flush() {
     if (!pending.empty()) {
         std::vector<Component*> add;
         add.swap(pending);
-        for (Component* c : add) Add(c);
+        for (Component* c : add)
+            Add(c);
     }
 }
 
@@ -122,7 +125,8 @@ World::World() : routines(clock, log) {
 World::~World() {
     tearingDown = true;
     // Everything goes, kept objects included; components get OnDisable/OnDestroy.
-    while (!rootObjects.empty()) DestroyNow(*rootObjects.back(), false);
+    while (!rootObjects.empty())
+        DestroyNow(*rootObjects.back(), false);
     routines.Clear();
     for (auto it = serviceOrder.rbegin(); it != serviceOrder.rend(); ++it) {
         ServiceSlot& s = services[*it];
@@ -182,14 +186,17 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void World::BeginBuild() { ++buildDepth; }
+void World::BeginBuild() {
+    ++buildDepth;
+}
 
 void World::EndBuild() {
     assert(buildDepth > 0);
     if (--buildDepth > 0) return;
     std::vector<GameObject*> built;
     built.swap(buildQueue);
-    for (GameObject* o : built) o->registered = true;
+    for (GameObject* o : built)
+        o->registered = true;
     // Activate each built tree from its top-most built object, in creation order.
     for (GameObject* o : built) {
         if (o->pendingDestroy) continue;
@@ -203,14 +210,16 @@ void World::EndBuild() {
 void World::CollectActive(GameObject& o, std::vector<GameObject*>& out) {
     if (!o.selfActive) return;
     out.push_back(&o);
-    for (GameObject* c : o.childObjects) CollectActive(*c, out);
+    for (GameObject* c : o.childObjects)
+        CollectActive(*c, out);
 }
 
 void World::ActivateTree(GameObject& root) {
     if (!root.registered) return;
     std::vector<GameObject*> objs;
     CollectActive(root, objs);
-    for (GameObject* o : objs) o->hierarchyActive = true;
+    for (GameObject* o : objs)
+        o->hierarchyActive = true;
     // Callbacks may change the tree: re-check each object and component before calling.
     for (GameObject* o : objs) {
         Ref<GameObject> keep(o);
@@ -236,10 +245,12 @@ void World::DeactivateTree(GameObject& root) {
     auto collect = [&objs](auto& self, GameObject& o) -> void {
         if (!o.hierarchyActive) return;
         objs.push_back(&o);
-        for (GameObject* c : o.childObjects) self(self, *c);
+        for (GameObject* c : o.childObjects)
+            self(self, *c);
     };
     collect(collect, root);
-    for (GameObject* o : objs) o->hierarchyActive = false;
+    for (GameObject* o : objs)
+        o->hierarchyActive = false;
     for (GameObject* o : objs) {
         for (std::size_t i = 0; i < o->componentList.size(); ++i) {
             Component* c = o->componentList[i].get();
@@ -350,7 +361,9 @@ void World::Destroy(Component& c) {
     // Marked at the end of the frame; until then it still answers lookups.
 }
 
-void World::DestroyImmediate(GameObject& o) { DestroyNow(o, true); }
+void World::DestroyImmediate(GameObject& o) {
+    DestroyNow(o, true);
+}
 
 void World::DontDestroyOnLoad(GameObject& o) {
     if (o.parentObject) {
@@ -365,7 +378,8 @@ void World::DestroySceneObjects() {
     for (GameObject* r : rootObjects)
         if (!r->keptAcrossLoads) doomed.push_back(r);
     // Last first: each root then leaves the end of the root list.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DestroyNow(**it, false);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        DestroyNow(**it, false);
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -386,11 +400,14 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& o, bool notify) {
     // Children first, deepest last in the list goes first, so each OnDestroy still sees its parent.
-    while (!o.childObjects.empty()) DestroyNow(*o.childObjects.back(), false);
+    while (!o.childObjects.empty())
+        DestroyNow(*o.childObjects.back(), false);
     if (notify && watcher && !tearingDown) watcher->OnDestroyed(o);
     o.hierarchyActive = false;
-    for (auto& c : o.componentList) DestroyComponentNow(*c);
-    for (WorldService* h : hooks) h->OnObjectDestroyed(o);
+    for (auto& c : o.componentList)
+        DestroyComponentNow(*c);
+    for (WorldService* h : hooks)
+        h->OnObjectDestroyed(o);
     RemoveFromParentList(o);
     std::erase(destroyQueue, &o);
     UnregisterObject(o);
@@ -414,8 +431,8 @@ void World::FlushDestroys() {
                 GameObject& o = *c->owner;
                 if (o.pendingDestroy) continue; // goes with its object
                 DestroyComponentNow(*c);
-                auto it = std::find_if(o.componentList.begin(), o.componentList.end(),
-                                       [&](auto& p) { return p.get() == c; });
+                auto it =
+                    std::find_if(o.componentList.begin(), o.componentList.end(), [&](auto& p) { return p.get() == c; });
                 if (it != o.componentList.end()) o.componentList.erase(it);
             }
         }
@@ -485,7 +502,8 @@ void World::Step(float unscaledDt) {
             float saved = clock.delta;
             clock.delta = Time::FIXED_STEP;
             RunFixedUpdate();
-            for (WorldService* h : hooks) h->FixedStep(Time::FIXED_STEP);
+            for (WorldService* h : hooks)
+                h->FixedStep(Time::FIXED_STEP);
             clock.delta = saved;
             clock.fixed = false;
         }
@@ -498,10 +516,12 @@ void World::Step(float unscaledDt) {
     updateList.iterating = false;
     updateList.Flush();
 
-    for (WorldService* h : hooks) h->AfterUpdate();
+    for (WorldService* h : hooks)
+        h->AfterUpdate();
     routines.RunInvokes();
     routines.ResumeRoutines();
-    for (WorldService* h : hooks) h->Animate(clock.delta, clock.unscaledDelta);
+    for (WorldService* h : hooks)
+        h->Animate(clock.delta, clock.unscaledDelta);
 
     lateList.iterating = true;
     for (std::size_t i = 0; i < lateList.items.size(); ++i)
@@ -509,9 +529,11 @@ void World::Step(float unscaledDt) {
     lateList.iterating = false;
     lateList.Flush();
 
-    for (WorldService* h : hooks) h->AfterLateUpdate();
+    for (WorldService* h : hooks)
+        h->AfterLateUpdate();
     FlushDestroys();
-    for (WorldService* h : hooks) h->EndOfFrame();
+    for (WorldService* h : hooks)
+        h->EndOfFrame();
     FlushDestroys();
 }
 
@@ -528,7 +550,8 @@ void World::SendApplicationPause(bool paused) {
     for (GameObject* r : rootObjects) {
         std::vector<Component*> comps;
         r->GetComponentsInChildren<Component>(comps, false);
-        for (Component* c : comps) targets.emplace_back(c);
+        for (Component* c : comps)
+            targets.emplace_back(c);
     }
     for (auto& t : targets)
         if (Component* c = t.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
@@ -537,7 +560,8 @@ void World::SendApplicationPause(bool paused) {
 void World::Teleport(GameObject& object, const Vec3& position, const Quat* rotation) {
     object.transform().SetPosition(position);
     if (rotation) object.transform().SetRotation(*rotation);
-    for (WorldService* h : hooks) h->OnTeleported(object);
+    for (WorldService* h : hooks)
+        h->OnTeleported(object);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -561,7 +585,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
         stack.pop_back();
         if (!o->hierarchyActive) continue;
         if (o->objectTag == tag) return o;
-        for (auto it = o->childObjects.rbegin(); it != o->childObjects.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->childObjects.rbegin(); it != o->childObjects.rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }

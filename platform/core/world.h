@@ -217,7 +217,8 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T> void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    for (GameObject* r : rootObjects) r->GetComponentsInChildren<T>(out, includeInactive);
+    for (GameObject* r : rootObjects)
+        r->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 } // namespace platform

@@ -15,7 +15,9 @@ namespace platform {
 void FirstPersonController::Awake() {
     body = GetComponent<Rigidbody>();
     capsule = GetComponent<CapsuleCollider>();
-    if (!body) world().log.Warning("FirstPersonController on \"" + gameObject().name() + "\" has no Rigidbody; it cannot move");
+    if (!body)
+        world().log.Warning("FirstPersonController on \"" + gameObject().name() +
+                            "\" has no Rigidbody; it cannot move");
     if (body) body->SetFreezeRotation(true);
     if (capsule) standingHeight = capsule->height;
     if (GameObject* cam = playerCamera.Get()) cameraRest = cam->transform().localPosition();

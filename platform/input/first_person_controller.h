@@ -28,8 +28,8 @@ public:
     bool playerCanMove = true;
     bool cameraCanMove = true;
     bool enableHeadBob = true;
-    float bobSpeed = 10;     // radians of bob phase per second at walking speed
-    float bobAmount = 0.05f; // metres
+    float bobSpeed = 10;       // radians of bob phase per second at walking speed
+    float bobAmount = 0.05f;   // metres
     float crouchHeight = 0.6f; // fraction of the standing camera height and capsule
 
     // State, read by the game and the trace.

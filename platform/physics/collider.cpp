@@ -41,8 +41,12 @@ void Collider::SetCenter(const Vec3& c) {
 }
 
 namespace {
-Vec3 AbsScale(const Vec3& s) { return {std::abs(s.x), std::abs(s.y), std::abs(s.z)}; }
-bool Positive(float v) { return v > 0 && std::isfinite(v); }
+Vec3 AbsScale(const Vec3& s) {
+    return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+}
+bool Positive(float v) {
+    return v > 0 && std::isfinite(v);
+}
 } // namespace
 
 bool BoxCollider::Describe(PhysicsColliderDesc& desc, const Vec3& scale) const {
@@ -75,7 +79,8 @@ bool MeshCollider::Describe(PhysicsColliderDesc& desc, const Vec3& scale) const 
     scaled.clear();
     if (!mesh || mesh->indices.empty()) return false;
     scaled.reserve(mesh->positions.size());
-    for (const Vec3& p : mesh->positions) scaled.push_back(p * scale);
+    for (const Vec3& p : mesh->positions)
+        scaled.push_back(p * scale);
     desc.vertices = scaled;
     desc.indices = mesh->indices;
     return true;

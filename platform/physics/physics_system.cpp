@@ -9,13 +9,16 @@
 
 namespace platform {
 
-GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
+GameObject& RaycastHit::gameObject() const {
+    return collider->gameObject();
+}
 
 Physics::Physics(World& w) : world(w) {}
 
 Physics::~Physics() {
     // Components may outlive the service during world teardown: forget them.
-    for (Rigidbody* rb : bodies) rb->handle = {};
+    for (Rigidbody* rb : bodies)
+        rb->handle = {};
     for (Collider* c : colliders) {
         c->handle = {};
         c->registered = false;
@@ -45,7 +48,9 @@ Rigidbody* Physics::RigidbodyOf(std::uint64_t key) const {
     return Ref<Rigidbody>::FromId(IdFromKey(key, bodies.front()->Id())).Get();
 }
 
-PhysicsPose Physics::PoseOf(const Transform& t) { return PhysicsPose{t.position(), t.rotation()}; }
+PhysicsPose Physics::PoseOf(const Transform& t) {
+    return PhysicsPose{t.position(), t.rotation()};
+}
 
 // ---- registration ----------------------------------------------------------
 
@@ -60,7 +65,8 @@ void Physics::Register(Rigidbody& rb) {
     desc.drag = rb.drag;
     desc.angularDrag = rb.angularDrag;
     desc.userKey = KeyOf(rb);
-    if (!(rb.mass > 0)) world.log.Warning("Rigidbody on \"" + rb.gameObject().name() + "\" has mass <= 0; using a small mass");
+    if (!(rb.mass > 0))
+        world.log.Warning("Rigidbody on \"" + rb.gameObject().name() + "\" has mass <= 0; using a small mass");
     rb.handle = sim.CreateBody(desc);
     rb.writtenVersion = rb.transform().version();
     bodies.push_back(&rb);
@@ -89,7 +95,8 @@ void Physics::Unregister(Rigidbody& rb) {
     rb.handle = {};
     std::erase(bodies, &rb);
     // Colliders left behind become static, or join an outer body.
-    for (Collider* c : orphans) CreateShape(*c);
+    for (Collider* c : orphans)
+        CreateShape(*c);
 }
 
 void Physics::Register(Collider& c) {
@@ -127,7 +134,8 @@ void Physics::CreateShape(Collider& c) {
     Rigidbody* rb = c.attachedRigidbody();
     if (rb && !rb->handle.IsSet()) rb = nullptr;
     if (rb && dynamic_cast<MeshCollider*>(&c)) {
-        world.log.Warning("MeshCollider on \"" + c.gameObject().name() + "\" is static only; it does not follow its Rigidbody");
+        world.log.Warning("MeshCollider on \"" + c.gameObject().name() +
+                          "\" is static only; it does not follow its Rigidbody");
         rb = nullptr;
     }
     if (rb) {
@@ -199,7 +207,8 @@ void Physics::Dispatch() {
         Collider* b = ColliderOf(e.keyB);
         if (!a || !b) continue;
         auto first = static_cast<std::uint32_t>(points.size());
-        for (const auto& p : sim.ContactPoints(e)) points.push_back({p.point, p.normal, p.separation});
+        for (const auto& p : sim.ContactPoints(e))
+            points.push_back({p.point, p.normal, p.separation});
         events.push_back({false, e.phase, a->Id(), b->Id(), e.relativeVelocity, first,
                           static_cast<std::uint32_t>(points.size()) - first});
     }
@@ -239,7 +248,8 @@ void Physics::Dispatch() {
                     col.contacts = std::span<const ContactPoint>(points.data() + e.firstPoint, e.pointCount);
                 } else {
                     flipped.assign(points.begin() + e.firstPoint, points.begin() + e.firstPoint + e.pointCount);
-                    for (auto& p : flipped) p.normal = -p.normal;
+                    for (auto& p : flipped)
+                        p.normal = -p.normal;
                     col.contacts = flipped;
                 }
                 for (Component* r : receivers) {
@@ -330,13 +340,13 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
             "freezeRotation", [](const Rigidbody& r) { return r.freezeRotation; },
             [](Rigidbody& r, bool v) { r.SetFreezeRotation(v); })
         .Property<float>(
-            "drag", [](const Rigidbody& r) { return r.drag; }, [](Rigidbody& r, float v) { r.SetDrag(v, r.angularDrag); })
+            "drag", [](const Rigidbody& r) { return r.drag; },
+            [](Rigidbody& r, float v) { r.SetDrag(v, r.angularDrag); })
         .Property<float>(
             "angularDrag", [](const Rigidbody& r) { return r.angularDrag; },
             [](Rigidbody& r, float v) { r.SetDrag(r.drag, v); })
         .Property<Vec3>(
-            "velocity", [](const Rigidbody& r) { return r.velocity(); },
-            [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); })
+            "velocity", [](const Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); })
         .Property<Vec3>(
             "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
             [](Rigidbody& r, Vec3 v) { r.SetAngularVelocity(v); })
@@ -355,7 +365,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
             "isTrigger", [](const BoxCollider& c) { return c.isTrigger; },
             [](BoxCollider& c, bool v) { c.SetTrigger(v); })
         .Property<bool>(
-            "enabled", [](const BoxCollider& c) { return c.enabled(); }, [](BoxCollider& c, bool v) { c.SetEnabled(v); });
+            "enabled", [](const BoxCollider& c) { return c.enabled(); },
+            [](BoxCollider& c, bool v) { c.SetEnabled(v); });
     registry.Register<SphereCollider>("SphereCollider")
         .Property<Vec3>(
             "center", [](const SphereCollider& c) { return c.center; },
@@ -397,7 +408,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<MeshCollider>("MeshCollider")
         .Field("mesh", &MeshCollider::mesh)
         .Property<bool>(
-            "enabled", [](const MeshCollider& c) { return c.enabled(); }, [](MeshCollider& c, bool v) { c.SetEnabled(v); });
+            "enabled", [](const MeshCollider& c) { return c.enabled(); },
+            [](MeshCollider& c, bool v) { c.SetEnabled(v); });
 }
 
 } // namespace platform

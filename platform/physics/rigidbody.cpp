@@ -5,7 +5,9 @@
 
 namespace platform {
 
-Physics* Rigidbody::physics() const { return world().Get<Physics>(); }
+Physics* Rigidbody::physics() const {
+    return world().Get<Physics>();
+}
 
 void Rigidbody::OnEnable() {
     if (Physics* p = physics()) p->Register(*this);
@@ -77,7 +79,9 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
         physics()->simulation().AddExplosionForce(handle, force, position, radius, upwardsModifier, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return handle.IsSet() && physics()->simulation().IsSleeping(handle); }
+bool Rigidbody::IsSleeping() const {
+    return handle.IsSet() && physics()->simulation().IsSleeping(handle);
+}
 
 void Rigidbody::WakeUp() {
     if (handle.IsSet()) physics()->simulation().WakeUp(handle);

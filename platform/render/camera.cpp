@@ -24,7 +24,8 @@ Camera* Camera::main(const World& world) {
         if (!o->activeInHierarchy()) continue;
         if (o->CompareTag("MainCamera"))
             if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }

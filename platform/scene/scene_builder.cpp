@@ -39,8 +39,9 @@ public:
             if (wanted && !wanted->isInstance(*c)) continue;
             return {true, c.get(), {}};
         }
-        return {false, nullptr, "unresolved reference: no " + std::string(named ? named->name : "such component") +
-                                    " on \"" + std::string(path) + "\""};
+        return {false, nullptr,
+                "unresolved reference: no " + std::string(named ? named->name : "such component") + " on \"" +
+                    std::string(path) + "\""};
     }
 
     AssetResult ResolveAsset(std::string_view kind, std::string_view name) const override {
@@ -69,8 +70,10 @@ GameObject& SceneBuilder::Create(const DescNode& node, GameObject* parent) {
     o.transform().SetLocalRotation(node.rotation);
     o.transform().SetLocalScale(node.scale);
     objects[&node] = &o;
-    for (const auto& comp : node.components) components[&comp] = &comp.type->create(o);
-    for (const auto& child : node.children) Create(child, &o);
+    for (const auto& comp : node.components)
+        components[&comp] = &comp.type->create(o);
+    for (const auto& child : node.children)
+        Create(child, &o);
     return o;
 }
 
@@ -86,15 +89,18 @@ void SceneBuilder::ApplyFields(const DescNode& node, const std::vector<DescNode>
                 world.log.Warning(f.file + ": " + f.pointer + err->pointer + ": " + err->message);
         }
     }
-    for (const auto& child : node.children) ApplyFields(child, roots, localTemplates);
+    for (const auto& child : node.children)
+        ApplyFields(child, roots, localTemplates);
 }
 
 std::vector<GameObject*> SceneBuilder::Build(const std::vector<DescNode>& roots, GameObject* parent,
                                              const std::vector<std::shared_ptr<const Template>>* localTemplates) {
     std::vector<GameObject*> created;
     world.BeginBuild();
-    for (const auto& r : roots) created.push_back(&Create(r, parent));
-    for (const auto& r : roots) ApplyFields(r, roots, localTemplates);
+    for (const auto& r : roots)
+        created.push_back(&Create(r, parent));
+    for (const auto& r : roots)
+        ApplyFields(r, roots, localTemplates);
     // Active flags last, so a loader never sends callbacks while fields are half set.
     for (const auto& [node, obj] : objects)
         if (!node->active) obj->SetActive(false);
@@ -121,25 +127,26 @@ GameObject* Instantiate(World& world, const Template& tmpl, GameObject* parent, 
 
 void RegisterSceneAssets(World& world) {
     World* w = &world;
-    world.assets.RegisterKind("template", [w](std::string_view name, const AssetCatalog& catalog,
-                                              std::string& error) -> std::shared_ptr<const void> {
-        auto file = catalog.root() / "templates" / (std::string(name) + ".template.json");
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            error = "unknown template \"" + std::string(name) + "\"";
-            return nullptr;
-        }
-        SceneParser parser(catalog, w->layers);
-        std::vector<SceneProblem> problems;
-        auto tmpl = parser.ParseTemplate(file.string(), std::string(name), problems);
-        if (!tmpl) {
-            error = problems.empty() ? "template \"" + std::string(name) + "\" could not be read"
-                                     : problems.front().ToString();
-            if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
-            return nullptr;
-        }
-        return tmpl;
-    });
+    world.assets.RegisterKind(
+        "template",
+        [w](std::string_view name, const AssetCatalog& catalog, std::string& error) -> std::shared_ptr<const void> {
+            auto file = catalog.root() / "templates" / (std::string(name) + ".template.json");
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) {
+                error = "unknown template \"" + std::string(name) + "\"";
+                return nullptr;
+            }
+            SceneParser parser(catalog, w->layers);
+            std::vector<SceneProblem> problems;
+            auto tmpl = parser.ParseTemplate(file.string(), std::string(name), problems);
+            if (!tmpl) {
+                error = problems.empty() ? "template \"" + std::string(name) + "\" could not be read"
+                                         : problems.front().ToString();
+                if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
+                return nullptr;
+            }
+            return tmpl;
+        });
 }
 
 } // namespace platform

@@ -112,7 +112,8 @@ const DescNode* WalkDescPath(const std::vector<DescNode>& roots, const DescNode*
 
 void LinkParents(DescNode& node, DescNode* parent) {
     node.parent = parent;
-    for (auto& c : node.children) LinkParents(c, &node);
+    for (auto& c : node.children)
+        LinkParents(c, &node);
 }
 
 // ---- parsing ---------------------------------------------------------------
@@ -196,16 +197,18 @@ struct ParseContext {
     }
 
     // Parses one object (and its children) at pointer into node.
-    bool ParseObject(const Json& j, const std::string& pointer, DescNode& node, const std::string* defaultName = nullptr) {
+    bool ParseObject(const Json& j, const std::string& pointer, DescNode& node,
+                     const std::string* defaultName = nullptr) {
         if (!j.is_object()) {
             Problem(pointer, "expected an object, got " + JsonKind(j));
             return false;
         }
-        static const std::set<std::string, std::less<>> KNOWN = {"name",   "template", "tag",      "layer",
-                                                                  "active", "static",   "position", "rotation",
-                                                                  "scale",  "components", "children", "set"};
+        static const std::set<std::string, std::less<>> KNOWN = {"name",   "template",   "tag",      "layer",
+                                                                 "active", "static",     "position", "rotation",
+                                                                 "scale",  "components", "children", "set"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!KNOWN.count(it.key())) Problem(pointer + "/" + PointerToken(it.key()), "unknown key \"" + it.key() + "\"");
+            if (!KNOWN.count(it.key()))
+                Problem(pointer + "/" + PointerToken(it.key()), "unknown key \"" + it.key() + "\"");
 
         // A template's tree comes first; the object's own keys override or extend it.
         if (auto t = j.find("template"); t != j.end()) {
@@ -372,7 +375,8 @@ struct ParseContext {
             rect.pointer = node.pointer;
             node.components.insert(node.components.begin(), std::move(rect));
         }
-        for (auto& c : node.children) AddRectTransforms(c, underCanvas || isCanvas);
+        for (auto& c : node.children)
+            AddRectTransforms(c, underCanvas || isCanvas);
     }
 };
 
@@ -441,7 +445,8 @@ void CheckFields(DescNode& node, DescResolver& resolver, std::vector<SceneProble
                 problems.push_back({f.file, f.pointer + err->pointer, err->message});
         }
     }
-    for (auto& c : node.children) CheckFields(c, resolver, problems);
+    for (auto& c : node.children)
+        CheckFields(c, resolver, problems);
 }
 
 } // namespace
@@ -449,7 +454,8 @@ void CheckFields(DescNode& node, DescResolver& resolver, std::vector<SceneProble
 SceneParser::SceneParser(const AssetCatalog& catalog, const LayerTable& layerTable)
     : assets(catalog), layers(layerTable) {}
 
-std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& file, std::vector<SceneProblem>& problems) {
+std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& file,
+                                                          std::vector<SceneProblem>& problems) {
     Json j;
     SceneProblem p;
     if (!ReadJsonFile(file, j, p)) {
@@ -490,7 +496,7 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
         } else {
             for (auto n = it->begin(); n != it->end(); ++n) {
                 static const std::set<std::string, std::less<>> NAV = {"agentRadius", "agentHeight", "maxClimb",
-                                                                       "maxSlope", "cellSize", "cellHeight"};
+                                                                       "maxSlope",    "cellSize",    "cellHeight"};
                 if (!NAV.count(n.key()))
                     ctx.Problem("/navigation/" + PointerToken(n.key()), "unknown key \"" + n.key() + "\"");
                 else if (!n->is_number() || n->get<double>() < 0)
@@ -523,7 +529,8 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
         } else {
             for (std::size_t i = 0; i < it->size(); ++i) {
                 DescNode node;
-                if (ctx.ParseObject((*it)[i], "/objects/" + std::to_string(i), node)) desc->roots.push_back(std::move(node));
+                if (ctx.ParseObject((*it)[i], "/objects/" + std::to_string(i), node))
+                    desc->roots.push_back(std::move(node));
             }
             ctx.CheckSiblingNames(desc->roots);
         }
@@ -535,7 +542,8 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
     if (problems.size() == before) {
         // References and value types, against the whole expanded scene.
         DescResolver resolver(desc->roots, false, assets, &desc->localTemplates);
-        for (auto& r : desc->roots) CheckFields(r, resolver, problems);
+        for (auto& r : desc->roots)
+            CheckFields(r, resolver, problems);
         for (auto& t : desc->localTemplates) {
             std::vector<DescNode> lone{std::const_pointer_cast<Template>(t)->root};
             LinkParents(lone[0]);

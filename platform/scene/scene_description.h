@@ -73,9 +73,7 @@ struct Template {
     std::string name;
     DescNode root;
 };
-template <> struct AssetKind<Template> {
-    static constexpr const char* kind = "template";
-};
+template <> struct AssetKind<Template> { static constexpr const char* kind = "template"; };
 
 // A parsed scene file.
 struct SceneDescription {

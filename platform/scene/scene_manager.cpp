@@ -82,9 +82,10 @@ std::shared_ptr<SceneDescription> SceneManager::Prepare(int index, std::vector<S
     std::vector<SceneProblem> found;
     auto desc = parser.ParseScene(file.string(), found);
     if (!desc) {
-        world.log.Error("scene \"" + names[static_cast<std::size_t>(index)] + "\" cannot be loaded: " +
-                        std::to_string(found.size()) + " problem(s)");
-        for (const auto& p : found) world.log.Error(p.ToString());
+        world.log.Error("scene \"" + names[static_cast<std::size_t>(index)] +
+                        "\" cannot be loaded: " + std::to_string(found.size()) + " problem(s)");
+        for (const auto& p : found)
+            world.log.Error(p.ToString());
         if (problems) problems->insert(problems->end(), found.begin(), found.end());
         return nullptr;
     }
@@ -99,7 +100,8 @@ void SceneManager::Activate(int index, std::shared_ptr<SceneDescription> desc) {
     if (world.observer()) world.observer()->OnSceneActivated(activeName, activeIndex);
     SceneBuilder builder(world);
     builder.Build(active->roots, nullptr, &active->localTemplates);
-    for (auto& l : loadedListeners) l(*active);
+    for (auto& l : loadedListeners)
+        l(*active);
 }
 
 bool SceneManager::LoadSceneNow(int buildIndex, std::vector<SceneProblem>* problems) {
@@ -133,7 +135,9 @@ void SceneManager::LoadScene(std::string_view name) {
     Queue(index, false);
 }
 
-void SceneManager::LoadScene(int buildIndex) { Queue(buildIndex, false); }
+void SceneManager::LoadScene(int buildIndex) {
+    Queue(buildIndex, false);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     int index = BuildIndexOf(name);
@@ -147,7 +151,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return Queue(index, true);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) { return Queue(buildIndex, true); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    return Queue(buildIndex, true);
+}
 
 void SceneManager::EndOfFrame() {
     if (pending.empty()) return;
@@ -181,7 +187,8 @@ void SceneManager::EndOfFrame() {
         }
     }
     // Loads requested while activating (a scene's own start-up) wait for the next frame end.
-    for (auto& p : pending) keep.push_back(std::move(p));
+    for (auto& p : pending)
+        keep.push_back(std::move(p));
     pending = std::move(keep);
 }
 
@@ -204,7 +211,8 @@ bool LoadLayers(World& world, const std::filesystem::path& file) {
             } catch (...) {
             }
             if (n < 0 || n > 31 || !it->is_string()) {
-                world.log.Error(file.string() + ": /" + PointerToken(it.key()) + ": expected a layer number 0..31 and a name");
+                world.log.Error(file.string() + ": /" + PointerToken(it.key()) +
+                                ": expected a layer number 0..31 and a name");
                 return false;
             }
             table.names[static_cast<std::size_t>(n)] = it->get<std::string>();

@@ -223,7 +223,8 @@ TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {
     for (const char* sub : {"scenes", "templates"}) {
         fs::path d = fs::path(ZADIZU_SOURCE_DIR) / "assets" / sub;
         if (!fs::exists(d)) continue;
-        for (const auto& e : fs::directory_iterator(d)) files.push_back(e.path().string());
+        for (const auto& e : fs::directory_iterator(d))
+            files.push_back(e.path().string());
     }
     ASSERT_FALSE(files.empty());
     std::stringstream out;

@@ -36,7 +36,8 @@ protected:
         world.EndBuild();
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) world.Step(0.02f);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            world.Step(0.02f);
     }
     float Yaw() const { return hinge->transform().localEulerAngles().y; }
 
@@ -102,7 +103,9 @@ TEST_F(AnimationTest, ClipsAreReadFromSceneFields) {
     ASSERT_TRUE(clips);
     struct None : RefResolver {
         ObjectResult ResolveObject(std::string_view) const override { return {}; }
-        ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override { return {}; }
+        ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override {
+            return {};
+        }
         AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
     } none;
     auto err = clips->set(*anim, Json::parse(R"([{"name": "Rattle", "length": 0.3, "curves": [

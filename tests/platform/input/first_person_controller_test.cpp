@@ -35,7 +35,8 @@ protected:
         Run(0.5f);
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) world.Step(0.02f);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            world.Step(0.02f);
     }
     Vec3 Position() const { return player->transform().position(); }
 

@@ -54,7 +54,8 @@ protected:
     }
 
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) world.Step(0.02f);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            world.Step(0.02f);
     }
 
     World world;
@@ -132,7 +133,8 @@ TEST_F(PhysicsComponents, QueriesFilterByLayerAndIgnoreTriggersUnlessAsked) {
     GameObject& ghost = world.CreateObject("Ghost");
     ghost.transform().SetPosition({0, 0, 1});
     ghost.AddComponent<BoxCollider>().SetTrigger(true);
-    for (auto* o : {&near, &far}) o->GetComponent<Rigidbody>()->SetKinematic(true);
+    for (auto* o : {&near, &far})
+        o->GetComponent<Rigidbody>()->SetKinematic(true);
     auto all = physics->RaycastAll({0, 0, -1}, {0, 0, 1});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(&all[0].gameObject(), &near);
@@ -140,7 +142,8 @@ TEST_F(PhysicsComponents, QueriesFilterByLayerAndIgnoreTriggersUnlessAsked) {
     RaycastHit hit;
     ASSERT_TRUE(physics->Raycast({0, 0, -1}, {0, 0, 1}, hit, 100, ~(1u << 3)));
     EXPECT_EQ(&hit.gameObject(), &far);
-    ASSERT_TRUE(physics->Raycast({0, 0, -1}, {0, 0, 1}, hit, 100, PHYSICS_ALL_LAYERS, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(
+        physics->Raycast({0, 0, -1}, {0, 0, 1}, hit, 100, PHYSICS_ALL_LAYERS, QueryTriggerInteraction::Collide));
     EXPECT_EQ(&hit.gameObject(), &ghost);
     auto around = physics->OverlapSphere({0, 0, 2}, 0.6f);
     ASSERT_EQ(around.size(), 1u);
@@ -164,7 +167,8 @@ TEST_F(PhysicsComponents, KinematicBodyFollowsItsTransformAndPushesADynamicOne) 
 TEST_F(PhysicsComponents, ImpulsesAndExplosionsPushBodies) {
     GameObject& a = Box("A", {0, 0, 0});
     GameObject& b = Box("B", {3, 0, 0});
-    for (auto* o : {&a, &b}) o->GetComponent<Rigidbody>()->SetUseGravity(false);
+    for (auto* o : {&a, &b})
+        o->GetComponent<Rigidbody>()->SetUseGravity(false);
     a.GetComponent<Rigidbody>()->AddForce({0, 0, 20}, ForceMode::Impulse);
     EXPECT_NEAR(a.GetComponent<Rigidbody>()->velocity().z, 20.0f, 1e-3f);
     b.GetComponent<Rigidbody>()->AddExplosionForce(10, {2, 0, 0}, 2, 0, ForceMode::Impulse);
@@ -181,7 +185,8 @@ TEST_F(PhysicsComponents, BadSizesWarnAndTheRestOfTheSceneWorks) {
     world.EndBuild();
     bool warned = false;
     for (const auto& l : world.log.Captured())
-        if (l.level == LogLevel::Warning && l.msg.find("\"Flat\" has an invalid size") != std::string::npos) warned = true;
+        if (l.level == LogLevel::Warning && l.msg.find("\"Flat\" has an invalid size") != std::string::npos)
+            warned = true;
     EXPECT_TRUE(warned);
     world.BeginBuild();
     GameObject& bare = world.CreateObject("Bare");

@@ -54,8 +54,8 @@ const BadScene BAD_SCENES[] = {
     {"duplicate sibling", R"([{"name": "A"}, {"name": "A"}])", "/objects/1/name", "duplicate sibling name"},
     {"duplicate child", R"([{"name": "A", "children": [{"name": "C"}, {"name": "D"}, {"name": "C"}]}])",
      "/objects/0/children/2/name", "duplicate sibling name"},
-    {"unknown component type", R"([{"name": "A", "components": [{"type": "Nope"}]}])",
-     "/objects/0/components/0/type", "unknown component type \"Nope\""},
+    {"unknown component type", R"([{"name": "A", "components": [{"type": "Nope"}]}])", "/objects/0/components/0/type",
+     "unknown component type \"Nope\""},
     {"unknown field", R"([{"name": "A", "components": [{"type": "Probe", "nosuch": 1}]}])",
      "/objects/0/components/0/nosuch", "unknown field \"nosuch\""},
     {"wrong value type", R"([{"name": "A", "components": [{"type": "Probe", "number": "five"}]}])",
@@ -95,9 +95,8 @@ const BadScene BAD_SCENES[] = {
     {"event target without a type",
      R"([{"name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "/A", "method": "Poke"}]}]}])",
      "/objects/0/components/0/onPoke/0/target", "path#Type"},
-    {"set on a missing child",
-     R"([{"name": "A", "template": "Box", "set": {"Lid#Probe": {"number": 1}}}])", "/objects/0/set/Lid#Probe",
-     "no object \"Lid\""},
+    {"set on a missing child", R"([{"name": "A", "template": "Box", "set": {"Lid#Probe": {"number": 1}}}])",
+     "/objects/0/set/Lid#Probe", "no object \"Lid\""},
     {"set of an unknown field", R"([{"name": "A", "template": "Box", "set": {"#Probe": {"nosuch": 1}}}])",
      "/objects/0/set/#Probe/nosuch", "unknown field"},
     {"set of a wrong value", R"([{"name": "A", "template": "Box", "set": {"#Probe": {"number": true}}}])",
@@ -115,8 +114,8 @@ TEST_F(SceneFileTest, EachMalformedSceneIsReportedAtItsJsonPointer) {
         if (text.empty() || (text[0] != '{' && text[0] != '['))
             ; // not JSON at all: passed as is
         else if (text[0] == '[')
-            text = R"({"name": "S", "templates": {"Box": {"components": [{"type": "Probe"}]}}, "objects": )" + text +
-                   "}";
+            text =
+                R"({"name": "S", "templates": {"Box": {"components": [{"type": "Probe"}]}}, "objects": )" + text + "}";
         std::vector<SceneProblem> problems;
         auto d = Parse(text, problems);
         EXPECT_EQ(d, nullptr) << c.what;

@@ -29,8 +29,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(root); }
 
     void Write(const std::string& name, const std::string& objects) {
-        std::ofstream(root / "scenes" / (name + ".scene.json")) << R"({"name": ")" << name << R"(", "objects": )"
-                                                                << objects << "}";
+        std::ofstream(root / "scenes" / (name + ".scene.json"))
+            << R"({"name": ")" << name << R"(", "objects": )" << objects << "}";
     }
 
     std::filesystem::path root;
@@ -60,7 +60,8 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed
     auto op = scenes->LoadSceneAsync("Second");
     op->allowSceneActivation = false;
     EXPECT_FLOAT_EQ(op->progress, 0.0f);
-    for (int i = 0; i < 5; ++i) world.Step(0.02f);
+    for (int i = 0; i < 5; ++i)
+        world.Step(0.02f);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(scenes->activeSceneName(), "First");
@@ -79,7 +80,8 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeLoadedLeavesTheCurrentOne) {
     EXPECT_NE(world.Find("/Local"), nullptr);
     bool logged = false;
     for (const auto& l : world.log.Captured())
-        if (l.level == LogLevel::Error && l.msg.find("\"Missing\" cannot be loaded") != std::string::npos) logged = true;
+        if (l.level == LogLevel::Error && l.msg.find("\"Missing\" cannot be loaded") != std::string::npos)
+            logged = true;
     EXPECT_TRUE(logged);
 
     Write("Second", R"([{"name": "Broken", "components": [{"type": "Nope"}]}])");
