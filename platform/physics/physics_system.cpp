@@ -158,6 +158,14 @@ void Physics::CreateShape(Collider& c) {
 
 void Physics::SyncBeforeStep() {
     for (Rigidbody* rb : bodies) {
+        if (!rb->shapeChecked) {
+            // Checked at the first step: colliders of the same object may register after the body.
+            rb->shapeChecked = true;
+            bool any = std::any_of(colliders.begin(), colliders.end(), [rb](const Collider* c) { return c->body == rb; });
+            if (!any)
+                world.log.Warning("Rigidbody on \"" + rb->gameObject().name() +
+                                  "\" has no collider; it touches nothing");
+        }
         Transform& t = rb->transform();
         if (t.version() == rb->writtenVersion) continue;
         if (rb->isKinematic)

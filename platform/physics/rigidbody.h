@@ -50,6 +50,7 @@ private:
     Physics* physics() const;
     PhysicsBodyHandle handle;
     unsigned writtenVersion = 0; // transform version after our last write-back
+    bool shapeChecked = false;   // warned (or not) about a body without colliders
     Vec3 pendingVelocity{0, 0, 0};
     Vec3 pendingSpin{0, 0, 0};
 };

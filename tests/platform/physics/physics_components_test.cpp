@@ -197,6 +197,7 @@ TEST_F(PhysicsComponents, BadSizesWarnAndTheRestOfTheSceneWorks) {
     Run(1.5f);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
     EXPECT_LT(bare.transform().position().y, 0.0f); // no collider: falls through everything
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "Rigidbody on \"Bare\" has no collider; it touches nothing"));
 }
 
 TEST_F(PhysicsComponents, DestroyingABodyTurnsItsChildCollidersStatic) {
