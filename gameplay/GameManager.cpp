@@ -6,6 +6,7 @@
 #include "interaction/PlayerDetection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
@@ -14,7 +15,6 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace game {
@@ -38,13 +38,6 @@ void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
 void PlayOnce(const platform::Ref<platform::AudioSource>& source,
               const std::shared_ptr<const platform::AudioClip>& clip) {
     if (platform::AudioSource* s = source.Get(); s && clip) s->PlayOneShot(clip);
-}
-
-// The shortest decimal form of a float: 2 prints as "2", 2.5 as "2.5".
-std::string ShortFloat(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 } // namespace
@@ -307,7 +300,7 @@ void GameManager::SetQuest(int quest) {
 
 void GameManager::AddQuestTarget() {
     TargetAchived += 1;
-    SetLabel(TargetsTxt, "Targets: " + ShortFloat(TargetAchived) + "/" + ShortFloat(TotalTargets));
+    SetLabel(TargetsTxt, "Targets: " + platform::FormatFloat(TargetAchived) + "/" + platform::FormatFloat(TotalTargets));
     if (TargetAchived >= TotalTargets) QuestComplete();
 }
 
