@@ -67,6 +67,14 @@ void FirstPersonController::Update() {
     bool pointed = input->ConsumeLookTarget(target);
     Vec2 delta = input->ConsumeLookDelta();
     if (cameraCanMove) {
+        // Someone else may have turned the player (a hiding spot, a respawn): look on from there.
+        if (!pointed && delta != Vec2{0, 0}) {
+            yaw = transform().eulerAngles().y;
+            if (GameObject* cam = playerCamera.Get()) {
+                float p = cam->transform().localEulerAngles().x;
+                pitch = p > 180 ? p - 360 : p;
+            }
+        }
         if (pointed)
             SetView(target.x, target.y);
         else if (delta != Vec2{0, 0})

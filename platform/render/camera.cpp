@@ -15,18 +15,21 @@ Ray Camera::ViewportPointToRay(const Vec2& viewport) const {
     return Ray{t.position() + dir * nearClipPlane, dir};
 }
 
+namespace {
+// Depth first in hierarchy order, without a heap-allocated stack (called every frame).
+Camera* FindMainCamera(const GameObject& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.CompareTag("MainCamera"))
+        if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) return c;
+    for (const GameObject* child : o.children())
+        if (Camera* c = FindMainCamera(*child)) return c;
+    return nullptr;
+}
+} // namespace
+
 Camera* Camera::main(const World& world) {
-    // Tagged objects are few; the search stops at the first enabled camera.
-    std::vector<GameObject*> stack(world.roots().rbegin(), world.roots().rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        if (o->CompareTag("MainCamera"))
-            if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
-            stack.push_back(*it);
-    }
+    for (const GameObject* root : world.roots())
+        if (Camera* c = FindMainCamera(*root)) return c;
     return nullptr;
 }
 

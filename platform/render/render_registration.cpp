@@ -25,7 +25,8 @@ void RegisterRenderTypes(TypeRegistry& registry) {
         .Field("castShadows", &MeshRenderer::castShadows);
     EnabledProperty(mesh);
     auto light = registry.Register<Light>("Light");
-    light.Field("type", &Light::type)
+    // "type" names the component in scene files, so the light's own type is "lightType" there.
+    light.Field("lightType", &Light::type)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

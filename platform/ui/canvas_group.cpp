@@ -3,19 +3,17 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
 namespace {
+// Every enabled group on the object and its parents; walks the component lists in place so
+// a frame of UI drawing allocates nothing.
 template <class Fn> void ForEachGroup(const GameObject& object, Fn fn) {
-    std::vector<CanvasGroup*> groups;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        groups.clear();
-        o->GetComponents(groups);
-        for (CanvasGroup* g : groups)
-            if (g->enabled()) fn(*g);
-    }
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->destroying() && g->enabled())
+                fn(*g);
 }
 } // namespace
 

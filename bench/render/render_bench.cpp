@@ -1,0 +1,185 @@
+// Thread CPU time of Renderer::Render for a supermarket-sized scene: 300 boxes on shelves, seven
+// ceiling lamps and the flashlight, a HUD canvas. Needs a display (run it under xvfb-run -a);
+// without one it says so and exits. Also counts heap allocations inside Render, which a
+// steady frame should not make.
+
+#include "platform/core/mesh.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+void* Allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+SDL_Window* window = nullptr;
+
+// CPU time of this thread: what Render costs us, whatever the GL driver's own threads do.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BuildAisles(World& world) {
+    auto box = MakeProceduralMesh("box");
+    const char* textures[] = {"Cardboard", "ShelfWood", "Metal", ""};
+    int n = 0;
+    for (int row = 0; row < 6; ++row)
+        for (int i = 0; i < 50; ++i, ++n) {
+            GameObject& o = world.CreateObject("Box");
+            o.transform().SetPosition(Vec3{-7.5f + 3 * row, 0.3f + 0.6f * (i % 3), float(i / 3) * 1.2f - 8});
+            o.transform().SetLocalScale(Vec3{0.8f, 0.5f, 0.8f});
+            auto& r = o.AddComponent<MeshRenderer>();
+            r.mesh = box;
+            r.texture = textures[n % 4];
+            r.color = Color{0.5f + 0.1f * float(n % 5), 0.6f, 0.5f, 1};
+        }
+    GameObject& floor = world.CreateObject("Floor");
+    floor.transform().SetLocalScale(Vec3{3, 1, 3});
+    auto& fr = floor.AddComponent<MeshRenderer>();
+    fr.mesh = MakeProceduralMesh("plane");
+    fr.texture = "Tiles";
+    for (int i = 0; i < 7; ++i) {
+        GameObject& lamp = world.CreateObject("Lamp");
+        lamp.transform().SetPosition(Vec3{-6 + 2.0f * float(i), 3, float(i % 3) * 5 - 5});
+        auto& l = lamp.AddComponent<Light>();
+        l.type = LightType::Point;
+        l.range = 6;
+        l.color = Color{1, 0.9f, 0.7f, 1};
+    }
+    GameObject& player = world.CreateObject("Player");
+    player.SetTag("MainCamera");
+    player.transform().SetPosition(Vec3{0, 1.5f, -12});
+    player.transform().SetEulerAngles(Vec3{10, 0, 0});
+    player.AddComponent<Camera>();
+    auto& flashlight = player.AddComponent<Light>();
+    flashlight.type = LightType::Spot;
+    flashlight.range = 15;
+    flashlight.spotAngle = 45;
+    flashlight.intensity = 2;
+
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject& label = world.CreateObject("Label", &canvas);
+        auto& rt = label.AddComponent<RectTransform>();
+        rt.anchoredPosition = Vec2{0, -300 + 100.0f * float(i)};
+        rt.sizeDelta = Vec2{500, 40};
+        label.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+        GameObject& text = world.CreateObject("Text", &label);
+        text.AddComponent<RectTransform>().sizeDelta = Vec2{500, 40};
+        text.AddComponent<Text>().SetText("Keys: 3 / 5  Day 2");
+    }
+}
+
+void BM_RenderAisles(benchmark::State& state) {
+    World world;
+    world.log.SetConsole(false);
+    BuildAisles(world);
+    Renderer renderer;
+    std::string error;
+    if (!renderer.Initialize(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SetQuality(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3; ++i) { // warm up: meshes, textures, glyphs
+        renderer.Render(world, WIDTH, HEIGHT);
+        SDL_GL_SwapWindow(window);
+    }
+    std::uint64_t allocated = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        const std::uint64_t before = allocations.load();
+        renderer.Render(world, WIDTH, HEIGHT);
+        allocated += allocations.load() - before;
+        state.SetIterationTime(ThreadSeconds() - start);
+        SDL_GL_SwapWindow(window); // the GPU's share stays outside the measured time
+    }
+    const RenderStats& s = renderer.stats();
+    state.counters["draws"] = s.drawCalls;
+    state.counters["tris"] = s.triangles;
+    state.counters["lights"] = s.lights;
+    state.counters["allocs/frame"] = double(allocated) / double(state.iterations());
+}
+BENCHMARK(BM_RenderAisles)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::puts("bench_render: skipped, no display (try xvfb-run -a)");
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("bench_render: skipped, SDL cannot start video: %s\n", SDL_GetError());
+        return 0;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window = SDL_CreateWindow("bench_render", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::printf("bench_render: skipped, no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 0;
+    }
+    SDL_GL_SetSwapInterval(0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

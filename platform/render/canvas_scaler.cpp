@@ -1,0 +1,43 @@
+#include "platform/render/canvas_scaler.h"
+
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+namespace platform {
+
+CanvasScaler CanvasScaler::Fit(int widthPx, int heightPx) {
+    CanvasScaler s;
+    s.window = Vec2{static_cast<float>(std::max(widthPx, 1)), static_cast<float>(std::max(heightPx, 1))};
+    float byWidth = s.window.x / Canvas::REFERENCE_WIDTH;
+    float byHeight = s.window.y / Canvas::REFERENCE_HEIGHT;
+    s.matchesHeight = byHeight <= byWidth;
+    s.scale = std::min(byWidth, byHeight);
+    s.offset = (s.window - Vec2{Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT} * s.scale) * 0.5f;
+    return s;
+}
+
+Rect CanvasScaler::CanvasToWindow(const Rect& r) const {
+    Vec2 lo = CanvasToWindow(r.min());
+    return Rect{lo.x, lo.y, r.width * scale, r.height * scale};
+}
+
+Vec2 CanvasScaler::WindowToCanvas(Vec2 windowPixelTopLeft) const {
+    Vec2 bottomLeft{windowPixelTopLeft.x, window.y - windowPixelTopLeft.y};
+    return (bottomLeft - offset) / scale;
+}
+
+Rect CanvasScaler::Bleed(const Rect& canvasRect, const Rect& windowRect) const {
+    Rect r = windowRect;
+    if (canvasRect.x <= 0 && canvasRect.x + canvasRect.width >= Canvas::REFERENCE_WIDTH) {
+        r.x = std::min(r.x, 0.0f);
+        r.width = std::max(windowRect.x + windowRect.width, window.x) - r.x;
+    }
+    if (canvasRect.y <= 0 && canvasRect.y + canvasRect.height >= Canvas::REFERENCE_HEIGHT) {
+        r.y = std::min(r.y, 0.0f);
+        r.height = std::max(windowRect.y + windowRect.height, window.y) - r.y;
+    }
+    return r;
+}
+
+} // namespace platform

@@ -1,0 +1,992 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/mesh.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas_scaler.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/light.h"
+#include "platform/render/light_selection.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/renderer_shaders.h"
+#include "platform/render/sprite_textures.h"
+#include "platform/render/surface_textures.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/render/view_projection.h"
+#include "platform/scene/scene_manager.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct QualitySettings {
+    float resolutionScale;
+    int msaaSamples;
+    int shadowMapSize; // 0: no shadows
+};
+
+// "Very Low" .. "Ultra".
+constexpr std::array<QualitySettings, 6> QUALITY{{
+    {0.5f, 0, 0},
+    {0.75f, 0, 0},
+    {1.0f, 2, 0},
+    {1.0f, 4, 1024},
+    {1.0f, 4, 2048},
+    {1.0f, 8, 2048},
+}};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    // Triangles wound counter-clockwise around their normals in the engine's numbers (the box
+    // and plane are; some procedural meshes are wound the other way).
+    bool windsWithNormals = true;
+    Vec3 center{0, 0, 0}; // bounding sphere in local space
+    float radius = 0;
+    std::shared_ptr<const Mesh> source; // keeps the key's address from being reused
+};
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    GLuint texture;
+    const Mat4* model;
+    float depth; // squared distance to the camera, for sorting blended meshes
+};
+
+struct BillboardVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::string line(log);
+        if (auto nl = line.find('\n'); nl != std::string::npos) line.resize(nl);
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + line;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const std::string& header, const char* vertex, const char* fragment, const char* name,
+          std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + fragment, error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        error = std::string(name) + " " + error;
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        std::string line(log);
+        if (auto nl = line.find('\n'); nl != std::string::npos) line.resize(nl);
+        error = std::string(name) + " shaders do not link: " + line;
+        return false;
+    }
+    return true;
+}
+
+GLuint MakeTexture(const PixelImage& image, bool repeat, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t;
+}
+
+// The six planes of a view-projection matrix (x, y, z of the normal, w the offset; inside >= 0).
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<Vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : planes)
+        p /= std::max(glm::length(Vec3{p}), 1e-6f);
+    return planes;
+}
+
+bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, float r) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3{p}, c) + p.w < -r) return false;
+    return true;
+}
+
+// Streams this frame's vertices into a buffer. The old storage is orphaned first, so the
+// driver never waits for the previous frame to finish reading it.
+void Stream(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
+    capacity = std::max(capacity, bytes);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
+    if (!j.is_object()) return fallback;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < 3) return fallback;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!(*it)[i].is_number()) return fallback;
+    return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+} // namespace
+
+struct Renderer::State {
+    bool ready = false;
+    bool gles = false;
+    std::string fontFile = DEFAULT_FONT;
+    std::string fontProblem;
+    int quality = 2;
+    int maxSamples = 0;
+
+    Program lit, depth, flat, billboard, ui, present;
+    struct {
+        GLint model, normalMatrix, viewProj, shadowMatrix, color, emissive, texture, useTexture, ambient, cameraPos,
+            fogColor, fogDensity, lightCount, lightPosition, lightDirection, lightColor, lightCone, shadowLight,
+            shadowMap, shadowTexel;
+    } litU{};
+    GLint depthModel = -1, depthViewProj = -1;
+    GLint flatModel = -1, flatViewProj = -1, flatOffset = -1, flatColor = -1;
+    GLint bbViewProj = -1, bbTexture = -1, bbCameraPos = -1, bbFogColor = -1, bbFogDensity = -1;
+    GLint uiViewport = -1, uiTexture = -1;
+    GLint presentTexture = -1;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<std::string, GLuint> surfaces; // 0: unknown name, drawn untextured
+    GLuint white = 0, particle = 0, fontTexture = 0;
+    std::vector<GLuint> spriteGl;
+    SpriteTextures sprites;
+    GlyphAtlas glyphs;
+    UiDrawList uiList;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, bbVao = 0, bbVbo = 0, bbIbo = 0, emptyVao = 0;
+    std::size_t uiVboBytes = 0, uiIboBytes = 0, bbVboBytes = 0, bbIboBytes = 0;
+
+    // Off-screen 3D targets: a multisampled one (when MSAA is on) resolved into a plain one
+    // whose colour is a texture.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int targetW = 0, targetH = 0, targetSamples = -1;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Light*> allLights, lights;
+    std::vector<Outline*> outlines;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleBurst*> bursts;
+    std::vector<MeshRenderer*> scratch;
+    Camera* camera = nullptr; // the first enabled camera on an object tagged "MainCamera"
+    std::vector<DrawItem> opaque, blended, casters;
+    std::vector<BillboardVertex> bbVerts;
+    std::vector<std::uint32_t> bbIdx;
+    LightSelection selector;
+
+    RenderStats stats;
+    int lastW = 0, lastH = 0;
+    bool rendered = false;
+
+    void Collect(GameObject& o);
+    const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    GLuint TextureFor(const std::string& name, Log& log);
+    void EnsureTargets(int w, int h, int samples, Log& log);
+    void EnsureShadowMap(int size);
+    void DrawMesh(const DrawItem& item, GLint modelLoc);
+    void SetFrontFace(const GpuMesh& mesh, const Mat4& model) const;
+    void Release();
+};
+
+Renderer::Renderer() : state(std::make_unique<State>()) {}
+
+Renderer::~Renderer() {
+    if (state->ready) state->Release();
+}
+
+void Renderer::SetFontFile(std::string path) {
+    state->fontFile = std::move(path);
+}
+bool Renderer::initialized() const {
+    return state->ready;
+}
+void Renderer::SetQuality(int level) {
+    state->quality = std::clamp(level, 0, static_cast<int>(QUALITY.size()) - 1);
+}
+int Renderer::quality() const {
+    return state->quality;
+}
+const RenderStats& Renderer::stats() const {
+    return state->stats;
+}
+
+bool Renderer::Initialize(std::string& error) {
+    State& s = *state;
+    if (s.ready) return true;
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+        error = "renderer: no current OpenGL context";
+        return false;
+    }
+    s.gles = !epoxy_is_desktop_gl();
+    int v = epoxy_gl_version();
+    if ((!s.gles && v < 33) || (s.gles && v < 30)) {
+        error = std::string("renderer: needs OpenGL 3.3 core or OpenGL ES 3.0, the context has ") +
+                reinterpret_cast<const char*>(version);
+        return false;
+    }
+    std::string header =
+        s.gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+    if (!Link(s.lit, header, shaders::LIT_VERTEX, shaders::LIT_FRAGMENT, "renderer: lit", error) ||
+        !Link(s.depth, header, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "renderer: shadow", error) ||
+        !Link(s.flat, header, shaders::FLAT_VERTEX, shaders::FLAT_FRAGMENT, "renderer: outline", error) ||
+        !Link(s.billboard, header, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "renderer: billboard",
+              error) ||
+        !Link(s.ui, header, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "renderer: ui", error) ||
+        !Link(s.present, header, shaders::PRESENT_VERTEX, shaders::PRESENT_FRAGMENT, "renderer: present", error)) {
+        for (Program* p : {&s.lit, &s.depth, &s.flat, &s.billboard, &s.ui, &s.present})
+            if (p->id) glDeleteProgram(p->id), p->id = 0;
+        return false;
+    }
+    auto& u = s.litU;
+    const Program& L = s.lit;
+    u = {
+        L.Uniform("uModel"),      L.Uniform("uNormalMatrix"),  L.Uniform("uViewProj"),       L.Uniform("uShadowMatrix"),
+        L.Uniform("uColor"),      L.Uniform("uEmissive"),      L.Uniform("uTexture"),        L.Uniform("uUseTexture"),
+        L.Uniform("uAmbient"),    L.Uniform("uCameraPos"),     L.Uniform("uFogColor"),       L.Uniform("uFogDensity"),
+        L.Uniform("uLightCount"), L.Uniform("uLightPosition"), L.Uniform("uLightDirection"), L.Uniform("uLightColor"),
+        L.Uniform("uLightCone"),  L.Uniform("uShadowLight"),   L.Uniform("uShadowMap"),      L.Uniform("uShadowTexel")};
+    s.depthModel = s.depth.Uniform("uModel");
+    s.depthViewProj = s.depth.Uniform("uViewProj");
+    s.flatModel = s.flat.Uniform("uModel");
+    s.flatViewProj = s.flat.Uniform("uViewProj");
+    s.flatOffset = s.flat.Uniform("uOffset");
+    s.flatColor = s.flat.Uniform("uColor");
+    s.bbViewProj = s.billboard.Uniform("uViewProj");
+    s.bbTexture = s.billboard.Uniform("uTexture");
+    s.bbCameraPos = s.billboard.Uniform("uCameraPos");
+    s.bbFogColor = s.billboard.Uniform("uFogColor");
+    s.bbFogDensity = s.billboard.Uniform("uFogDensity");
+    s.uiViewport = s.ui.Uniform("uViewport");
+    s.uiTexture = s.ui.Uniform("uTexture");
+    s.presentTexture = s.present.Uniform("uTexture");
+    glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+
+    PixelImage one;
+    one.Resize(1, 1);
+    std::fill(one.rgba.begin(), one.rgba.end(), std::uint8_t{255});
+    s.white = MakeTexture(one, true, false);
+    PixelImage dot;
+    if (SurfaceTextures::Generate("Particle", dot)) s.particle = MakeTexture(dot, false, true);
+    s.fontTexture = MakeTexture(s.glyphs.image(), false, false);
+
+    // Vertex layouts of the streamed UI and billboard geometry.
+    auto streamed = [](GLuint& vao, GLuint& vbo, GLuint& ibo, bool world) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        const GLsizei stride = world ? sizeof(BillboardVertex) : sizeof(UiVertex);
+        const GLint posSize = world ? 3 : 2;
+        const auto f = [](std::size_t n) { return reinterpret_cast<const void*>(n * sizeof(float)); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, f(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, f(static_cast<std::size_t>(posSize)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, f(static_cast<std::size_t>(posSize) + 2));
+        glBindVertexArray(0);
+    };
+    streamed(s.uiVao, s.uiVbo, s.uiIbo, false);
+    streamed(s.bbVao, s.bbVbo, s.bbIbo, true);
+    glGenVertexArrays(1, &s.emptyVao);
+
+    std::string fontError;
+    if (!s.glyphs.Open(s.fontFile, fontError)) s.fontProblem = fontError + "; UI text is not drawn";
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", e);
+        error = std::string("renderer: OpenGL error ") + code + " while setting up";
+        s.Release();
+        return false;
+    }
+    s.ready = true;
+    return true;
+}
+
+void Renderer::State::Release() {
+    for (auto& [key, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    for (auto& [name, t] : surfaces)
+        if (t) glDeleteTextures(1, &t);
+    surfaces.clear();
+    for (GLuint t : spriteGl)
+        glDeleteTextures(1, &t);
+    spriteGl.clear();
+    for (GLuint* t : {&white, &particle, &fontTexture, &sceneColor, &shadowTexture})
+        if (*t) glDeleteTextures(1, t), *t = 0;
+    for (GLuint* rb : {&msColor, &msDepth, &sceneDepth})
+        if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+    for (GLuint* fb : {&msFbo, &sceneFbo, &shadowFbo})
+        if (*fb) glDeleteFramebuffers(1, fb), *fb = 0;
+    for (GLuint* b : {&uiVbo, &uiIbo, &bbVbo, &bbIbo})
+        if (*b) glDeleteBuffers(1, b), *b = 0;
+    for (GLuint* a : {&uiVao, &bbVao, &emptyVao})
+        if (*a) glDeleteVertexArrays(1, a), *a = 0;
+    for (Program* p : {&lit, &depth, &flat, &billboard, &ui, &present})
+        if (p->id) glDeleteProgram(p->id), p->id = 0;
+    ready = false;
+}
+
+void Renderer::State::Collect(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        Component* comp = c.get();
+        if (comp->destroying() || !comp->enabled()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(comp))
+            renderers.push_back(m);
+        else if (auto* l = dynamic_cast<Light*>(comp))
+            allLights.push_back(l);
+        else if (auto* outline = dynamic_cast<Outline*>(comp))
+            outlines.push_back(outline);
+        else if (auto* line = dynamic_cast<LineRenderer*>(comp))
+            lines.push_back(line);
+        else if (auto* burst = dynamic_cast<ParticleBurst*>(comp))
+            bursts.push_back(burst);
+        else if (auto* cam = dynamic_cast<Camera*>(comp); cam && !camera && o.CompareTag("MainCamera"))
+            camera = cam; // the same one Camera::main finds, without its search's allocation
+    }
+    for (GameObject* child : o.children())
+        Collect(*child);
+}
+
+const GpuMesh* Renderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    if (auto it = meshes.find(mesh.get()); it != meshes.end()) return it->second.indexCount ? &it->second : nullptr;
+    GpuMesh g;
+    g.source = mesh;
+    const Mesh& m = *mesh;
+    const std::size_t n = m.positions.size();
+    std::vector<float> data;
+    data.reserve(n * 8);
+    Vec3 lo{1e30f}, hi{-1e30f};
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec3 p = m.positions[i];
+        Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0, 0};
+        data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y});
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(m.indices.size());
+    float agree = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        std::uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue; // a broken triangle is left out
+        indices.insert(indices.end(), {a, b, c});
+        Vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        // Weighted by area, so the degenerate triangles at poles and seams have no say.
+        if (std::max({a, b, c}) < m.normals.size()) agree += glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]);
+    }
+    if (indices.empty() || n == 0) {
+        meshes.emplace(mesh.get(), std::move(g));
+        return nullptr;
+    }
+    g.windsWithNormals = agree >= 0;
+    g.center = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return &meshes.emplace(mesh.get(), std::move(g)).first->second;
+}
+
+GLuint Renderer::State::TextureFor(const std::string& name, Log& log) {
+    if (name.empty()) return 0;
+    if (auto it = surfaces.find(name); it != surfaces.end()) return it->second;
+    PixelImage image;
+    GLuint t = 0;
+    if (SurfaceTextures::Generate(name, image))
+        t = MakeTexture(image, true, true);
+    else
+        log.Warning("renderer: unknown texture \"" + name + "\"; drawn with its colour only");
+    surfaces.emplace(name, t);
+    return t;
+}
+
+void Renderer::State::EnsureTargets(int w, int h, int samples, Log& log) {
+    samples = std::min(samples, maxSamples);
+    if (w == targetW && h == targetH && samples == targetSamples) return;
+    for (GLuint* rb : {&msColor, &msDepth, &sceneDepth})
+        if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+    for (GLuint* fb : {&msFbo, &sceneFbo})
+        if (*fb) glDeleteFramebuffers(1, fb), *fb = 0;
+    if (sceneColor) glDeleteTextures(1, &sceneColor), sceneColor = 0;
+    targetW = w;
+    targetH = h;
+    targetSamples = samples;
+
+    glGenTextures(1, &sceneColor);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log.Error("renderer: the off-screen target is incomplete");
+
+    if (samples > 1) {
+        glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log.Warning("renderer: " + std::to_string(samples) + "x MSAA is not available; drawing without it");
+            glDeleteFramebuffers(1, &msFbo);
+            glDeleteRenderbuffers(1, &msColor);
+            glDeleteRenderbuffers(1, &msDepth);
+            msFbo = msColor = msDepth = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::State::EnsureShadowMap(int size) {
+    if (size == shadowSize) return;
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture), shadowTexture = 0;
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
+    shadowSize = size;
+    if (size <= 0) return;
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::State::SetFrontFace(const GpuMesh& mesh, const Mat4& model) const {
+    // The Z mirror of the view turns the engine's counter-clockwise-around-the-normal triangles
+    // clockwise on screen; a mirrored object (negative scale) turns them back.
+    bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    glFrontFace(mesh.windsWithNormals != mirrored ? GL_CW : GL_CCW);
+}
+
+void Renderer::State::DrawMesh(const DrawItem& item, GLint modelLoc) {
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &(*item.model)[0][0]);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += item.mesh->indexCount / 3;
+}
+
+void Renderer::Render(World& world, int widthPx, int heightPx) {
+    State& s = *state;
+    if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
+    const auto started = std::chrono::steady_clock::now();
+    s.stats = RenderStats{};
+    if (!s.fontProblem.empty()) {
+        world.log.Warning("renderer: " + s.fontProblem);
+        s.fontProblem.clear();
+    }
+
+    // ---- what to draw ----
+    s.renderers.clear();
+    s.allLights.clear();
+    s.outlines.clear();
+    s.lines.clear();
+    s.bursts.clear();
+    s.camera = nullptr;
+    for (GameObject* root : world.roots())
+        s.Collect(*root);
+
+    Vec3 ambient{0.1f, 0.1f, 0.12f}, fogColor{0, 0, 0};
+    float fogDensity = 0;
+    if (const SceneManager* scenes = world.Get<SceneManager>())
+        if (const SceneDescription* scene = scenes->activeScene()) {
+            const Json& env = scene->environment;
+            ambient = ReadVec3(env, "ambient", ambient);
+            if (env.is_object())
+                if (auto fog = env.find("fog"); fog != env.end() && fog->is_object()) {
+                    fogColor = ReadVec3(*fog, "color", fogColor);
+                    if (auto d = fog->find("density"); d != fog->end() && d->is_number())
+                        fogDensity = std::max(0.0f, d->get<float>());
+                }
+        }
+
+    const QualitySettings& q = QUALITY[static_cast<std::size_t>(s.quality)];
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(widthPx) * q.resolutionScale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(heightPx) * q.resolutionScale + 0.5f));
+    s.EnsureTargets(sw, sh, q.msaaSamples, world.log);
+    const GLuint drawFbo = s.msFbo ? s.msFbo : s.sceneFbo;
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glActiveTexture(GL_TEXTURE0);
+
+    Camera* camera = s.camera;
+    if (camera) {
+        camera->aspect = static_cast<float>(widthPx) / static_cast<float>(heightPx);
+        const Transform& ct = camera->transform();
+        const Vec3 eye = ct.position();
+        const Quat eyeRot = ct.rotation();
+        const Mat4 view = ViewProjection::View(eye, eyeRot);
+        const Mat4 proj = ViewProjection::Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane,
+                                                      camera->farClipPlane);
+        const Mat4 viewProj = proj * view;
+        const auto planes = FrustumPlanes(viewProj);
+
+        // Lights and the shadow-casting spot: the flashlight (a spot on the camera's object or
+        // under it) unless another spot asks for shadows.
+        s.selector.Select(s.allLights, eye, MAX_LIGHTS, s.lights);
+        int shadowLight = -1;
+        if (q.shadowMapSize > 0) {
+            for (std::size_t i = 0; i < s.lights.size() && shadowLight < 0; ++i)
+                if (s.lights[i]->type == LightType::Spot && s.lights[i]->shadows) shadowLight = static_cast<int>(i);
+            for (std::size_t i = 0; i < s.lights.size() && shadowLight < 0; ++i)
+                if (s.lights[i]->type == LightType::Spot &&
+                    (s.lights[i]->gameObject().IsDescendantOf(camera->gameObject()) ||
+                     &s.lights[i]->gameObject() == &camera->gameObject()))
+                    shadowLight = static_cast<int>(i);
+        }
+        s.stats.lights = static_cast<int>(s.lights.size());
+
+        // Draw lists.
+        s.opaque.clear();
+        s.blended.clear();
+        s.casters.clear();
+        for (MeshRenderer* r : s.renderers) {
+            const GpuMesh* mesh = s.MeshFor(r->mesh);
+            if (!mesh) continue;
+            const Mat4& model = r->transform().localToWorldMatrix();
+            Vec3 centre = Vec3{model * Vec4{mesh->center, 1}};
+            float scale =
+                std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
+            DrawItem item{r, mesh, s.TextureFor(r->texture, world.log), &model, glm::dot(centre - eye, centre - eye)};
+            if (shadowLight >= 0 && r->castShadows) s.casters.push_back(item);
+            if (!SphereVisible(planes, centre, mesh->radius * scale)) continue;
+            (r->color.a < 0.999f ? s.blended : s.opaque).push_back(item);
+        }
+        std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+        });
+        std::sort(s.blended.begin(), s.blended.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        s.stats.meshes = static_cast<int>(s.opaque.size() + s.blended.size());
+
+        // ---- shadow map ----
+        Mat4 shadowMatrix{0.0f};
+        if (shadowLight >= 0) {
+            s.EnsureShadowMap(q.shadowMapSize);
+            const Light& l = *s.lights[static_cast<std::size_t>(shadowLight)];
+            const Mat4 lightViewProj =
+                ViewProjection::Perspective(std::min(l.spotAngle + 10, 170.0f), 1, 0.05f, std::max(l.range, 0.1f)) *
+                ViewProjection::View(l.transform().position(), l.transform().rotation());
+            const auto lightPlanes = FrustumPlanes(lightViewProj);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+            glViewport(0, 0, s.shadowSize, s.shadowSize);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            glUseProgram(s.depth.id);
+            glUniformMatrix4fv(s.depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+            for (const DrawItem& item : s.casters) {
+                const Mat4& model = *item.model;
+                Vec3 centre = Vec3{model * Vec4{item.mesh->center, 1}};
+                float scale =
+                    std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
+                if (!SphereVisible(lightPlanes, centre, item.mesh->radius * scale)) continue;
+                s.DrawMesh(item, s.depthModel);
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+            shadowMatrix = bias * lightViewProj;
+            s.stats.shadows = true;
+        }
+
+        // ---- opaque and blended meshes ----
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        glViewport(0, 0, sw, sh);
+        glClearColor(fogColor.x, fogColor.y, fogColor.z, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+
+        glUseProgram(s.lit.id);
+        const auto& u = s.litU;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+        glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
+        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+        glUniform3f(u.fogColor, fogColor.x, fogColor.y, fogColor.z);
+        glUniform1f(u.fogDensity, fogDensity);
+        std::array<Vec4, MAX_LIGHTS> lp{}, ld{}, lc{}, lcone{};
+        for (std::size_t i = 0; i < s.lights.size(); ++i) {
+            const Light& l = *s.lights[i];
+            const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+            lp[i] = Vec4{l.transform().position(), type};
+            ld[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
+            lc[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
+            float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * DEG2RAD;
+            lcone[i] = Vec4{std::cos(half), std::cos(half * 0.75f), 0, 0};
+        }
+        glUniform1i(u.lightCount, static_cast<GLint>(s.lights.size()));
+        glUniform4fv(u.lightPosition, MAX_LIGHTS, &lp[0][0]);
+        glUniform4fv(u.lightDirection, MAX_LIGHTS, &ld[0][0]);
+        glUniform4fv(u.lightColor, MAX_LIGHTS, &lc[0][0]);
+        glUniform4fv(u.lightCone, MAX_LIGHTS, &lcone[0][0]);
+        glUniform1i(u.shadowLight, shadowLight);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform1f(u.shadowTexel, s.shadowSize > 0 ? 0.75f / static_cast<float>(s.shadowSize) : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? s.shadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        GLuint boundTexture = ~0u;
+        auto drawLit = [&](const DrawItem& item) {
+            const MeshRenderer& r = *item.renderer;
+            const Mat4& model = *item.model;
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            glUniform4f(u.color, r.color.r, r.color.g, r.color.b, r.color.a);
+            glUniform3f(u.emissive, r.emissive.x, r.emissive.y, r.emissive.z);
+            glUniform1f(u.useTexture, item.texture ? 1.0f : 0.0f);
+            GLuint t = item.texture ? item.texture : s.white;
+            if (t != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = t);
+            s.SetFrontFace(*item.mesh, model);
+            s.DrawMesh(item, u.model);
+        };
+        for (const DrawItem& item : s.opaque)
+            drawLit(item);
+        if (!s.blended.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const DrawItem& item : s.blended)
+                drawLit(item);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+
+        // ---- outlines: the silhouette marked in the stencil, then the mesh drawn shifted
+        // around it in the outline colour wherever the stencil is not marked ----
+        if (!s.outlines.empty()) {
+            glUseProgram(s.flat.id);
+            glUniformMatrix4fv(s.flatViewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_STENCIL_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            int mark = 0;
+            for (const Outline* outline : s.outlines) {
+                if (outline->width <= 0 || outline->color.a <= 0) continue;
+                mark = mark % 255 + 1;
+                s.scratch.clear();
+                outline->gameObject().GetComponentsInChildren(s.scratch);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glDisable(GL_DEPTH_TEST);
+                glStencilFunc(GL_ALWAYS, mark, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                glUniform2f(s.flatOffset, 0, 0);
+                for (const MeshRenderer* r : s.scratch)
+                    if (const GpuMesh* mesh = r->enabled() ? s.MeshFor(r->mesh) : nullptr)
+                        s.DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, s.flatModel);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glEnable(GL_DEPTH_TEST);
+                glStencilFunc(GL_NOTEQUAL, mark, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                glUniform4f(s.flatColor, outline->color.r, outline->color.g, outline->color.b, outline->color.a);
+                const float px = outline->width * q.resolutionScale;
+                for (int k = 0; k < 8; ++k) {
+                    float a = static_cast<float>(k) * 0.785398f;
+                    glUniform2f(s.flatOffset, std::cos(a) * px * 2 / static_cast<float>(sw),
+                                std::sin(a) * px * 2 / static_cast<float>(sh));
+                    for (const MeshRenderer* r : s.scratch)
+                        if (const GpuMesh* mesh = r->enabled() ? s.MeshFor(r->mesh) : nullptr)
+                            s.DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, s.flatModel);
+                }
+            }
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+
+        // ---- lines and particles: camera-facing quads, blended over the scene ----
+        s.bbVerts.clear();
+        s.bbIdx.clear();
+        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& col) {
+            auto base = static_cast<std::uint32_t>(s.bbVerts.size());
+            s.bbVerts.push_back({a.x, a.y, a.z, 0, 0, col.r, col.g, col.b, col.a});
+            s.bbVerts.push_back({b.x, b.y, b.z, 1, 0, col.r, col.g, col.b, col.a});
+            s.bbVerts.push_back({c.x, c.y, c.z, 1, 1, col.r, col.g, col.b, col.a});
+            s.bbVerts.push_back({d.x, d.y, d.z, 0, 1, col.r, col.g, col.b, col.a});
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                s.bbIdx.push_back(base + k);
+        };
+        for (const LineRenderer* line : s.lines) {
+            const int n = line->positionCount();
+            Vec3 from = line->WorldPosition(0);
+            for (int i = 1; i < n; ++i) {
+                Vec3 to = line->WorldPosition(i);
+                Vec3 dir = to - from;
+                Vec3 side = glm::cross(dir, eye - (from + to) * 0.5f);
+                float len = glm::length(side);
+                if (len > 1e-8f) {
+                    side *= line->width * 0.5f / len;
+                    quad(from - side, from + side, to + side, to - side, line->color);
+                }
+                from = to;
+            }
+        }
+        const std::size_t lineIndices = s.bbIdx.size();
+        const Vec3 right = eyeRot * Vec3{1, 0, 0}, up = eyeRot * Vec3{0, 1, 0};
+        for (const ParticleBurst* burst : s.bursts)
+            for (const ParticleBurst::Particle& p : burst->particles()) {
+                Vec3 r = right * (p.size * 0.5f), u2 = up * (p.size * 0.5f);
+                quad(p.position - r - u2, p.position + r - u2, p.position + r + u2, p.position - r + u2,
+                     burst->ColorOf(p));
+            }
+        if (!s.bbIdx.empty()) {
+            glUseProgram(s.billboard.id);
+            glUniformMatrix4fv(s.bbViewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glUniform3f(s.bbCameraPos, eye.x, eye.y, eye.z);
+            glUniform3f(s.bbFogColor, fogColor.x, fogColor.y, fogColor.z);
+            glUniform1f(s.bbFogDensity, fogDensity);
+            glUniform1i(s.bbTexture, 0);
+            glBindVertexArray(s.bbVao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.bbVbo);
+            std::size_t vb = s.bbVerts.size() * sizeof(BillboardVertex), ib = s.bbIdx.size() * sizeof(std::uint32_t);
+            Stream(GL_ARRAY_BUFFER, s.bbVboBytes, s.bbVerts.data(), vb);
+            Stream(GL_ELEMENT_ARRAY_BUFFER, s.bbIboBytes, s.bbIdx.data(), ib);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            if (lineIndices > 0) {
+                glBindTexture(GL_TEXTURE_2D, s.white);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lineIndices), GL_UNSIGNED_INT, nullptr);
+                ++s.stats.drawCalls;
+            }
+            if (s.bbIdx.size() > lineIndices) {
+                glBindTexture(GL_TEXTURE_2D, s.particle ? s.particle : s.white);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.bbIdx.size() - lineIndices), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(lineIndices * sizeof(std::uint32_t)));
+                ++s.stats.drawCalls;
+            }
+            s.stats.triangles += static_cast<int>(s.bbIdx.size() / 3);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        glViewport(0, 0, sw, sh);
+        glClearColor(fogColor.x, fogColor.y, fogColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    // ---- the 3D picture onto the window ----
+    if (s.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.sceneFbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, widthPx, heightPx);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glUseProgram(s.present.id);
+    glUniform1i(s.presentTexture, 0);
+    glBindTexture(GL_TEXTURE_2D, s.sceneColor);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats.drawCalls;
+
+    // ---- UI ----
+    const CanvasScaler scaler = CanvasScaler::Fit(widthPx, heightPx);
+    s.uiList.Build(world, scaler, s.sprites, &s.glyphs);
+    for (std::uint32_t id : s.sprites.pending()) {
+        const std::size_t slot = id - SpriteTextures::FIRST_ID;
+        if (s.spriteGl.size() <= slot) s.spriteGl.resize(slot + 1, 0);
+        s.spriteGl[slot] = MakeTexture(s.sprites.ById(id).picture.image, false, false);
+    }
+    s.sprites.MarkUploaded();
+    if (s.glyphs.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const PixelImage& atlas = s.glyphs.image();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        atlas.rgba.data());
+        s.glyphs.ClearDirty();
+    }
+    const auto& verts = s.uiList.vertices();
+    const auto& idx = s.uiList.indices();
+    if (!idx.empty()) {
+        glUseProgram(s.ui.id);
+        glUniform2f(s.uiViewport, static_cast<float>(widthPx), static_cast<float>(heightPx));
+        glUniform1i(s.uiTexture, 0);
+        glBindVertexArray(s.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+        std::size_t vb = verts.size() * sizeof(UiVertex), ib = idx.size() * sizeof(std::uint32_t);
+        Stream(GL_ARRAY_BUFFER, s.uiVboBytes, verts.data(), vb);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, s.uiIboBytes, idx.data(), ib);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const UiBatch& b : s.uiList.batches()) {
+            GLuint t = b.texture == UiDrawList::WHITE_TEXTURE  ? s.white
+                       : b.texture == UiDrawList::FONT_TEXTURE ? s.fontTexture
+                                                               : s.spriteGl[b.texture - SpriteTextures::FIRST_ID];
+            glBindTexture(GL_TEXTURE_2D, t);
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+            ++s.stats.drawCalls;
+            s.stats.triangles += static_cast<int>(b.indexCount / 3);
+        }
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    s.lastW = widthPx;
+    s.lastH = heightPx;
+    s.rendered = true;
+    s.stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    State& s = *state;
+    if (!s.ready || !s.rendered) return false;
+    width = s.lastW;
+    height = s.lastH;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL reads bottom row first; pictures start at the top.
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        std::fprintf(stderr, "renderer: nothing rendered to save as %s\n", path.c_str());
+        return false;
+    }
+    std::string error;
+    if (!PngWriter::Save(path, rgba, w, h, error)) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

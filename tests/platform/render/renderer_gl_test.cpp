@@ -1,0 +1,318 @@
+// The renderer on a real OpenGL 3.3 core context (Mesa's llvmpipe under Xvfb in CI). Skips when
+// there is no display to open a window on.
+#include "platform/core/mesh.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas_scaler.h"
+#include "platform/render/effects_registration.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/render_registration.h"
+#include "platform/render/renderer.h"
+#include "platform/render/view_projection.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_registration.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+
+namespace {
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 360;
+
+// A dark aisle: a tiled floor, a crate 3 m ahead in the flashlight, a laser beam, an outline on
+// a second crate to the right, and a title on the canvas. Thick black fog.
+constexpr const char* SCENE = R"({
+  "name": "Render Smoke",
+  "environment": { "ambient": [0.02, 0.02, 0.03], "fog": { "color": [0.02, 0.02, 0.04], "density": 0.06 } },
+  "objects": [
+    { "name": "Floor", "scale": [4, 1, 4],
+      "components": [ { "type": "MeshRenderer", "mesh": "mesh:plane", "color": [0.8, 0.8, 0.8, 1], "texture": "Tiles" } ] },
+    { "name": "Crate", "position": [0, 0.5, 3],
+      "components": [ { "type": "MeshRenderer", "mesh": "mesh:box", "color": [0.9, 0.6, 0.3, 1], "texture": "Cardboard" } ] },
+    { "name": "Tin", "position": [1.3, 0.4, 3.5],
+      "components": [ { "type": "MeshRenderer", "mesh": "mesh:cylinder", "color": [0.3, 0.5, 0.9, 1] },
+                      { "type": "Outline", "color": [1, 0.85, 0.2, 1], "width": 3, "enabled": true } ],
+      "scale": [0.3, 0.2, 0.3] },
+    { "name": "Sign", "position": [-1.2, 1.4, 4],
+      "components": [ { "type": "MeshRenderer", "mesh": "mesh:sphere", "color": [0, 0, 0, 1], "emissive": [0.1, 0.9, 0.2] } ],
+      "scale": [0.3, 0.3, 0.3] },
+    { "name": "Player", "position": [0, 1.5, 0], "rotation": [15, 0, 0], "tag": "MainCamera",
+      "components": [ { "type": "Camera", "fieldOfView": 60 },
+                      { "type": "Light", "intensity": 2.5, "range": 12, "spotAngle": 40 } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+      "children": [
+        { "name": "Title",
+          "components": [
+            { "type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -50],
+              "sizeDelta": [600, 60] },
+            { "type": "Text", "text": "RENDER TEST", "fontSize": 40 } ] },
+        { "name": "Crosshair",
+          "components": [ { "type": "RectTransform", "sizeDelta": [32, 32] },
+                          { "type": "Image", "sprite": "sprite:Crosshair" } ] },
+        { "name": "Health",
+          "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "anchoredPosition": [20, 20], "sizeDelta": [256, 24] },
+            { "type": "Image", "sprite": "sprite:HealthBar", "fillMethod": "Horizontal" } ] },
+        { "name": "Hold",
+          "components": [
+            { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-90, 90],
+              "sizeDelta": [100, 100] },
+            { "type": "Image", "sprite": "sprite:Ring", "fillMethod": "Radial360" } ] }
+      ] }
+  ]
+})";
+
+struct Rgb {
+    int r, g, b;
+    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+class RendererGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start video: " << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) GTEST_SKIP() << "no GL window: " << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        if (!context) GTEST_SKIP() << "no OpenGL 3.3 core context: " << SDL_GetError();
+        SDL_GL_MakeCurrent(window, context);
+
+        RegisterRenderTypes(TypeRegistry::Global());
+        RegisterEffectTypes(TypeRegistry::Global());
+        RegisterUiTypes(TypeRegistry::Global());
+        world.log.SetConsole(false);
+        world.log.StartCapture();
+        RegisterSceneAssets(world);
+        RegisterMeshAssets(world.assets);
+        RegisterUiAssets(world.assets);
+        dir = std::filesystem::temp_directory_path() /
+              ("zadizu-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "Render Smoke.scene.json") << SCENE;
+        scenes = &world.AddService<SceneManager>(world);
+        std::vector<SceneProblem> problems;
+        int index = scenes->AddSceneFile(dir / "Render Smoke.scene.json");
+        ASSERT_TRUE(scenes->LoadSceneNow(index, &problems)) << (problems.empty() ? "" : problems[0].ToString());
+
+        // A scene file cannot name a light's type yet ("type" is taken by the component's own
+        // type), so the flashlight becomes a spot here.
+        world.Find("/Player")->GetComponent<Light>()->type = LightType::Spot;
+
+        // The laser: from under the camera to the crate's left edge.
+        GameObject& laser = world.CreateObject("Laser");
+        auto& line = laser.AddComponent<LineRenderer>();
+        line.SetPositions({Vec3{-0.3f, 1.2f, 0.5f}, Vec3{-0.45f, 0.7f, 3}});
+        line.width = 0.03f;
+        line.color = Color{1, 0.1f, 0.1f, 1};
+
+        std::string error;
+        ASSERT_TRUE(renderer->Initialize(error)) << error;
+    }
+    void TearDown() override {
+        renderer.reset(); // its GL objects go while the context is still current
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        // SDL stays up until the process ends: quitting closes the X display, which unloads
+        // the GL driver and leaves the leak checker with its memory but not its name.
+        std::filesystem::remove_all(dir);
+    }
+
+    void RenderFrame() {
+        renderer->Render(world, WIDTH, HEIGHT);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, WIDTH);
+        ASSERT_EQ(h, HEIGHT);
+    }
+    // x, y from the top-left, as in the picture.
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+    // Where a world point lands in the picture (top-left origin), through the same camera maths.
+    Vec2 Project(Vec3 point) const {
+        GameObject* player = world.Find("/Player");
+        Mat4 vp = ViewProjection::Perspective(60, float(WIDTH) / HEIGHT, 0.05f, 100) *
+                  ViewProjection::View(player->transform().position(), player->transform().rotation());
+        Vec4 clip = vp * Vec4{point, 1};
+        Vec2 ndc = Vec2{clip.x, clip.y} / clip.w;
+        return Vec2{(ndc.x * 0.5f + 0.5f) * WIDTH, (0.5f - ndc.y * 0.5f) * HEIGHT};
+    }
+    int AverageLuma(Vec2 centre, int radius) const {
+        int sum = 0, n = 0;
+        for (int y = int(centre.y) - radius; y <= int(centre.y) + radius; ++y)
+            for (int x = int(centre.x) - radius; x <= int(centre.x) + radius; ++x)
+                if (x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT) sum += At(x, y).Luma(), ++n;
+        return n ? sum / n : 0;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    World world;
+    SceneManager* scenes = nullptr;
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    std::filesystem::path dir;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(RendererGl, SmokeSceneShowsTheLitCrateTextOutlineAndLaser) {
+    renderer->SetQuality(3); // High: MSAA and the flashlight's shadow map
+    RenderFrame();
+    std::filesystem::create_directories(RENDER_ARTIFACT_DIR);
+    EXPECT_TRUE(renderer->SavePng(std::string(RENDER_ARTIFACT_DIR) + "/render_smoke.png"));
+    EXPECT_TRUE(world.log.Captured().empty()) << world.log.Captured()[0].msg;
+
+    // Not blank: many distinct shades.
+    std::vector<bool> seen(1 << 12, false);
+    int distinct = 0;
+    for (int y = 0; y < HEIGHT; y += 2)
+        for (int x = 0; x < WIDTH; x += 2) {
+            Rgb c = At(x, y);
+            int key = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
+            if (!seen[static_cast<std::size_t>(key)]) seen[static_cast<std::size_t>(key)] = true, ++distinct;
+        }
+    EXPECT_GT(distinct, 30);
+
+    // The crate in the flashlight is much brighter than the floor far away in the dark.
+    Vec2 crate = Project(Vec3{0, 0.5f, 2.5f});
+    Vec2 farFloor = Project(Vec3{-14, 0, 18});
+    ASSERT_GT(farFloor.x, 0);
+    EXPECT_GT(AverageLuma(crate, 4), 60) << "crate at " << crate.x << "," << crate.y;
+    EXPECT_LT(AverageLuma(farFloor, 2), 20);
+    EXPECT_GT(AverageLuma(crate, 4), AverageLuma(farFloor, 2) * 4);
+
+    // The emissive sign glows green in the dark.
+    Rgb sign = At(int(Project(Vec3{-1.2f, 1.4f, 4}).x), int(Project(Vec3{-1.2f, 1.4f, 4}).y));
+    EXPECT_GT(sign.g, 100);
+    EXPECT_GT(sign.g, sign.r * 2);
+
+    // The title: bright glyph pixels and dark gaps inside its rectangle (top centre, 600 x 60
+    // canvas pixels at half scale), nothing bright right below it.
+    CanvasScaler scaler = CanvasScaler::Fit(WIDTH, HEIGHT);
+    Rect title = scaler.CanvasToWindow(Rect{340, 640, 600, 60});
+    int bright = 0, dark = 0;
+    for (int y = HEIGHT - int(title.y + title.height); y < HEIGHT - int(title.y); ++y)
+        for (int x = int(title.x); x < int(title.x + title.width); ++x)
+            (At(x, y).Luma() > 180 ? bright : dark)++;
+    EXPECT_GT(bright, 150);
+    EXPECT_GT(dark, bright);
+
+    // The outline: yellow pixels around the tin.
+    Vec2 tin = Project(Vec3{1.3f, 0.4f, 3.5f});
+    int yellow = 0;
+    for (int y = int(tin.y) - 30; y < int(tin.y) + 30; ++y)
+        for (int x = int(tin.x) - 30; x < int(tin.x) + 30; ++x) {
+            Rgb c = At(x, y);
+            if (c.r > 200 && c.g > 150 && c.b < 100) ++yellow;
+        }
+    EXPECT_GT(yellow, 20);
+
+    // The laser: red pixels halfway along the beam.
+    Vec2 mid = Project(Vec3{-0.375f, 0.95f, 1.75f});
+    int red = 0;
+    for (int y = int(mid.y) - 4; y <= int(mid.y) + 4; ++y)
+        for (int x = int(mid.x) - 4; x <= int(mid.x) + 4; ++x)
+            if (At(x, y).r > 120 && At(x, y).g < 80) ++red;
+    EXPECT_GT(red, 0);
+
+    const RenderStats& stats = renderer->stats();
+    EXPECT_TRUE(stats.shadows);
+    EXPECT_EQ(stats.lights, 1);
+    EXPECT_GT(stats.drawCalls, 5);
+    EXPECT_GT(stats.triangles, 12);
+}
+
+TEST_F(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
+    // The crate stays where it is and stays lit at every resolution scale and sample count;
+    // shadows only from High up.
+    Vec2 crate = Project(Vec3{0, 0.5f, 2.5f});
+    for (int level = 0; level < 6; ++level) {
+        renderer->SetQuality(level);
+        RenderFrame();
+        EXPECT_GT(AverageLuma(crate, 4), 60) << "quality " << level;
+        EXPECT_EQ(renderer->stats().shadows, level >= 3) << "quality " << level;
+    }
+    // A window of another size (and aspect) is followed at once.
+    renderer->Render(world, 200, 300);
+    ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 300);
+}
+
+TEST_F(RendererGl, UnknownTextureIsLoggedOnceAndDrawnInItsColour) {
+    world.Find("/Crate")->GetComponent<MeshRenderer>()->texture = "NoSuchTexture";
+    RenderFrame();
+    RenderFrame();
+    int lines = 0;
+    for (const LogLine& l : world.log.Captured())
+        lines += l.msg.find("NoSuchTexture") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_GT(AverageLuma(Project(Vec3{0, 0.5f, 2.5f}), 4), 60);
+}
+
+} // namespace
+
+namespace {
+
+// Every procedural mesh shows its outside and hides its inside (back faces are culled), also
+// when its object is mirrored by a negative scale: the winding survives the Z mirror.
+TEST_F(RendererGl, MeshesShowTheirOutsideAndCullTheirInside) {
+    struct Case {
+        const char* mesh;
+        Vec3 scale;
+        Vec3 eye;   // camera position, the mesh sits at the origin
+        Vec3 euler; // camera rotation
+        bool visible;
+    };
+    const Case cases[] = {
+        {"box", {1, 1, 1}, {0, 0, -3}, {0, 0, 0}, true},      {"box", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, false},
+        {"box", {-1, 1, 1}, {0, 0, -3}, {0, 0, 0}, true},     {"box", {-1, 1, 1}, {0, 0, 0}, {0, 0, 0}, false},
+        {"sphere", {1, 1, 1}, {0, 0, -3}, {0, 0, 0}, true},   {"sphere", {2, 2, 2}, {0, 0, 0}, {0, 0, 0}, false},
+        {"cylinder", {1, 1, 1}, {0, 0, -3}, {0, 0, 0}, true}, {"cylinder", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, false},
+        {"capsule", {1, 1, 1}, {3, 0, 0}, {0, -90, 0}, true}, {"capsule", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, false},
+        {"cone", {1, 1, 1}, {0, -0.3f, -3}, {0, 0, 0}, true}, {"plane", {1, 1, 1}, {0, 3, 0}, {90, 0, 0}, true},
+        {"plane", {1, 1, 1}, {0, -3, 0}, {-90, 0, 0}, false}, {"quad", {1, 1, 1}, {0, 0, -3}, {0, 0, 0}, true},
+        {"quad", {1, 1, 1}, {0, 0, 3}, {0, 180, 0}, false},
+    };
+    for (const Case& c : cases) {
+        World bare;
+        bare.log.SetConsole(false);
+        GameObject& eye = bare.CreateObject("Eye");
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Camera>();
+        eye.transform().SetPosition(c.eye);
+        eye.transform().SetEulerAngles(c.euler);
+        GameObject& thing = bare.CreateObject("Thing");
+        thing.transform().SetLocalScale(c.scale);
+        auto& r = thing.AddComponent<MeshRenderer>();
+        r.mesh = MakeProceduralMesh(c.mesh);
+        r.color = Color{0, 0, 0, 1};
+        r.emissive = Vec3{0, 1, 0};
+        renderer->Render(bare, WIDTH, HEIGHT);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+        Rgb centre = At(WIDTH / 2, HEIGHT / 2);
+        EXPECT_EQ(centre.g > 200, c.visible)
+            << c.mesh << " scale " << c.scale.x << " seen from " << c.eye.x << "," << c.eye.y << "," << c.eye.z;
+    }
+}
+
+} // namespace
