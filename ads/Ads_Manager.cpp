@@ -22,4 +22,6 @@ void Ads_Manager::ShowInterstitial() {}
 
 void Ads_Manager::ShowAdmobInterstitial() {}
 
+void Ads_Manager::ShowRewardedVideo() {}
+
 } // namespace game

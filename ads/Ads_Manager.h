@@ -19,6 +19,8 @@ public:
     virtual void ShowInterstitial();
     // Interstitial with AdMob first (MAX as fallback).
     virtual void ShowAdmobInterstitial();
+    // Rewarded video (the form without a reward callback: callers grant their reward themselves).
+    virtual void ShowRewardedVideo();
 };
 
 } // namespace game

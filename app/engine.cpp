@@ -4,8 +4,8 @@
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/mesh.h"
 #include "platform/audio/silent_audio_backend.h"
+#include "platform/core/mesh.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/navigation/navigation_registration.h"
@@ -94,7 +94,10 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     world.AddService<platform::NavigationSystem>(world, options.dataDir);
     world.AddService<platform::AnimationSystem>(world);
     world.AddService<platform::UiSystem>(world);
-    world.AddService<platform::AudioSystem>(world, std::make_unique<platform::SilentAudioBackend>());
+    std::unique_ptr<platform::AudioBackend> audio;
+    if (options.makeAudioBackend) audio = options.makeAudioBackend(world.log);
+    if (!audio) audio = std::make_unique<platform::SilentAudioBackend>();
+    world.AddService<platform::AudioSystem>(world, std::move(audio));
     world.AddService<platform::Device>(world);
     auto& store = world.AddService<platform::SettingsStore>(world.log);
     if (options.dataDir.empty()) {

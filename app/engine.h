@@ -1,18 +1,24 @@
 #pragma once
 
+#include "platform/audio/audio_backend.h"
 #include "platform/core/world.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace app {
 
 // How a world is set up for a run of the game (desktop or headless) or a test.
 struct EngineOptions {
-    std::filesystem::path dataDir;   // empty: keep the store in memory
+    std::filesystem::path dataDir; // empty: keep the store in memory
     std::uint64_t seed = 1;
     bool consoleLog = true;
-    bool logFile = true;             // zadizu.log in the data directory
+    bool logFile = true; // zadizu.log in the data directory
+    // Makes the sound output (the desktop's mixer); unset, or when it returns null: the silent
+    // backend.
+    std::function<std::unique_ptr<platform::AudioBackend>(platform::Log&)> makeAudioBackend;
 };
 
 // The data directory: $XDG_DATA_HOME/zadizu, else ~/.local/share/zadizu.
@@ -21,7 +27,8 @@ std::filesystem::path DefaultDataDir();
 // Registers every component type of the engine and the game, once per process.
 void RegisterAllTypes();
 
-// Adds every service to a fresh world (scene manager, UI, audio with the silent backend,
+// Adds every service to a fresh world (scene manager, UI, audio (silent unless the options
+// make another backend),
 // device, settings store, ...), registers the asset kinds and reads the layer table and the
 // scene list. Returns false with the reason in error when the data directory cannot be used.
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error);

@@ -3,6 +3,8 @@
 #include "ads/AdsTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "gameplay/GameplayTypes.h"
+#include "gameplay/LevelGoalTypes.h"
+#include "interaction/GunTypes.h"
 #include "interaction/InteractionTypes.h"
 
 namespace app {
@@ -10,8 +12,10 @@ namespace app {
 void RegisterGameTypes(platform::TypeRegistry& registry) {
     // Collaborators first, so references to them know their type names.
     game::RegisterAdsTypes(registry);
+    game::RegisterLevelGoalTypes(registry);
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
+    game::RegisterGunTypes(registry);
     game::RegisterGameplayTypes(registry);
 }
 

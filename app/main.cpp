@@ -1,6 +1,9 @@
 // The zadizu command: the desktop game, the headless runner and the scene checker.
 
 #include "app/runner.h"
+#ifdef ZADIZU_HAVE_DESKTOP
+#include "app/desktop.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -28,11 +31,22 @@ int main(int argc, char** argv) {
     auto* check = cli.add_subcommand("check-scene", "Validate scene and template files");
     check->add_option("files", sceneFiles, "Scene or template files")->required()->check(CLI::ExistingFile);
 
-    std::string playScene;
+    std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
     std::filesystem::path playDataDir;
-    auto* play = cli.add_subcommand("play", "Play the game in a window");
+    bool playFullscreen = false;
+    double playShotAt = -1;
+    auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
     play->add_option("--scene", playScene, "Scene name to start on");
-    play->add_option("--data-dir", playDataDir, "Data directory");
+    play->add_option("--data-dir", playDataDir, "Data directory (settings store, log, screenshots)");
+    play->add_flag("--fullscreen", playFullscreen, "Start in full screen (F11 toggles)");
+    play->add_option("--size", playSize, "Window size WxH (default 1280x720)");
+    play->add_option("--script", playScript, "Runner script applied in the window at its times");
+    play->add_option("--record", playRecord, "Write the session's input as a runner script");
+    play->add_option("--trace", playTrace, "Trace file, or - for standard output");
+    auto* shot = play->add_option("--screenshot", playShot, "Save a PNG at --screenshot-at and exit");
+    auto* shotAt = play->add_option("--screenshot-at", playShotAt, "Simulated seconds of the screenshot");
+    shot->needs(shotAt);
+    shotAt->needs(shot);
 
     try {
         cli.parse(argc, argv);
@@ -42,7 +56,27 @@ int main(int argc, char** argv) {
 
     if (*run) return app::RunHeadless(headless, std::cerr);
     if (*check) return app::CheckScenes(sceneFiles, std::cout);
-    // The desktop front end is not built yet.
-    std::cerr << "zadizu: the desktop game is not available in this build; use 'zadizu headless'\n";
+#ifdef ZADIZU_HAVE_DESKTOP
+    app::DesktopOptions desktop;
+    desktop.scene = playScene;
+    desktop.dataDir = playDataDir;
+    desktop.fullscreen = playFullscreen;
+    if (!playSize.empty() && !app::ParseWindowSize(playSize, desktop.width, desktop.height)) {
+        std::cerr << "zadizu: --size must be WIDTHxHEIGHT, each 160..16384 (such as 1280x720)\n";
+        return app::EXIT_BAD_USAGE;
+    }
+    if (!playShot.empty() && !(playShotAt >= 0)) {
+        std::cerr << "zadizu: --screenshot-at must be seconds, 0 or more\n";
+        return app::EXIT_BAD_USAGE;
+    }
+    desktop.script = playScript;
+    desktop.record = playRecord;
+    desktop.trace = playTrace;
+    desktop.screenshot = playShot;
+    desktop.screenshotAt = playShotAt;
+    return app::RunDesktop(desktop, std::cerr);
+#else
+    std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";
     return app::EXIT_RUNTIME_FAILURE;
+#endif
 }

@@ -1,11 +1,60 @@
 #include "enemies/Zadizu.h"
 
+#include "enemies/HideSpot.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/TaskManager.h"
+#include "interaction/DoorInteractable.h"
+#include "interaction/PlayerDetection.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_system.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
+
+namespace {
+
+constexpr float EYE_HEIGHT = 1.4f;        // m above her feet
+constexpr float PLAYER_AIM_HEIGHT = 1.2f; // m above the player's root
+constexpr float SQUASHED_PLAYER_SCALE = 0.15f;
+constexpr float DOOR_CHECK_INTERVAL = 0.05f;  // s
+constexpr float CLIP_FADE = 0.12f;            // s
+constexpr float MISSING_HIT_CLIP_WAIT = 1.0f; // s
+constexpr float SEARCH_REACH = 1.2f;          // m of path left at the search point
+constexpr float DEATH_EFFECT_SECONDS = 0.25f;
+constexpr int DAMAGE_TICK = 2;
+constexpr int WANDER_TRIES = 8;
+
+void Show(const platform::Ref<platform::GameObject>& object, bool visible) {
+    if (platform::GameObject* o = object.Get()) o->SetActive(visible);
+}
+void Show(const platform::Ref<platform::Text>& text, bool visible) {
+    if (platform::Text* t = text.Get()) t->gameObject().SetActive(visible);
+}
+void StartSound(const platform::Ref<platform::AudioSource>& source) {
+    if (platform::AudioSource* s = source.Get(); s && !s->isPlaying()) s->Play();
+}
+void StopSound(const platform::Ref<platform::AudioSource>& source) {
+    if (platform::AudioSource* s = source.Get()) s->Stop();
+}
+
+float Horizontal(const platform::Vec3& a, const platform::Vec3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
 
 platform::Ref<Zadizu> Zadizu::instance;
 
@@ -14,10 +63,424 @@ void Zadizu::Awake() {
 }
 
 void Zadizu::Start() {
+    if (!agent) agent = GetComponent<platform::NavMeshAgent>();
+    if (!zadizuAnimation) zadizuAnimation = GetComponent<platform::Animation>();
+    if (platform::GameObject* p = player.Get()) playerDetection = p->GetComponent<PlayerDetection>();
+
+    Show(timerText, false);
+    Show(safeText, true);
+    Show(BloodPanel, false);
+
     currentHealth = maxHealth;
+    if (platform::Slider* bar = healthBar.Get()) {
+        bar->SetMaxValue(static_cast<float>(maxHealth));
+        bar->SetValue(static_cast<float>(currentHealth));
+    }
     BloodPanelCheck = true;
     isAlive = true;
     currentState = AIState::Wander;
+
+    if (platform::NavMeshAgent* a = agent.Get()) {
+        a->SetStopped(false);
+        a->SetSpeed(walkSpeed);
+        a->SetAutoBraking(true);
+    }
+    lastStuckCheckPosition = transform().position();
+    lastStuckCheckTimer = Now();
+    nextWanderMoveTime = Now() + NextWanderWait();
+    ShowSafeHud();
+    PlayClipIfNeeded(idleClipName, false);
+}
+
+void Zadizu::Update() {
+    if (!isAlive || !player) return;
+    platform::NavMeshAgent* a = agent.Get();
+    if (!a || !a->enabled()) return;
+
+    CheckDoorAhead();
+    switch (currentState) {
+    case AIState::Wander:
+        UpdateWander();
+        break;
+    case AIState::Chase:
+        UpdateChase();
+        break;
+    case AIState::SearchHide:
+        UpdateSearchHide();
+        break;
+    case AIState::Attack:
+    case AIState::Dead:
+        break;
+    }
+    UpdateAnimationByMovement();
+}
+
+// ---- states ------------------------------------------------------------------
+
+void Zadizu::UpdateWander() {
+    isChasing = false;
+    ShowSafeHud();
+    if (CanSeePlayer()) {
+        StartChaseToPlayer(true);
+        return;
+    }
+    platform::NavMeshAgent& a = *agent;
+    if (a.pathPending()) return;
+    if (a.remainingDistance() > std::max(a.stoppingDistance(), 0.2f)) return;
+    if (Now() >= nextWanderMoveTime) {
+        MoveToRandomPoint();
+        nextWanderMoveTime = Now() + NextWanderWait();
+    }
+}
+
+void Zadizu::UpdateChase() {
+    isChasing = true;
+    ShowChaseHud();
+    if (IsPlayerHidden()) {
+        currentState = AIState::SearchHide;
+        isSearchingHide = false;
+        return;
+    }
+    MoveAgentToPlayer(runSpeed, false);
+    if (IsAgentStuck()) MoveAgentToPlayer(runSpeed, true);
+
+    const float d = GetHorizontalDistanceToPlayer();
+    if (platform::NavMeshAgent* a = agent.Get(); a && d <= attackStopDistance && !a->pathPending()) {
+        a->SetStopped(true);
+        a->ResetPath();
+    }
+    if (d <= catchDistance && !isAttacking && !IsPlayerHidden()) StartRoutine(AttackPlayer());
+}
+
+void Zadizu::UpdateSearchHide() {
+    isChasing = true;
+    ShowChaseHud();
+    if (!IsPlayerHidden()) {
+        StartChaseToPlayer(true);
+        return;
+    }
+    const platform::Vec3 p = GetHiddenSearchPosition();
+    MoveAgentToTarget(p, runSpeed, false);
+    if (IsAgentStuck()) MoveAgentToTarget(p, runSpeed, true);
+    if (!isSearchingHide && ReachedDestination(SEARCH_REACH)) StartRoutine(HideSearchRoutine());
+}
+
+platform::Routine Zadizu::HideSearchRoutine() {
+    if (isSearchingHide) co_return;
+    isSearchingHide = true;
+    currentState = AIState::SearchHide;
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) {
+        a->SetStopped(true);
+        a->ResetPath();
+    }
+    PlayClipIfNeeded(idleClipName, false);
+
+    float t = hideWaitSeconds;
+    while (t > 0) {
+        if (!isAlive) co_return;
+        if (!IsPlayerHidden()) {
+            if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) a->SetStopped(false);
+            isSearchingHide = false;
+            StartChaseToPlayer(true);
+            co_return;
+        }
+        t -= world().time().deltaTime();
+        co_await platform::NextFrame();
+    }
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) a->SetStopped(false);
+    isSearchingHide = false;
+    StopChase();
+}
+
+void Zadizu::StartChaseToPlayer(bool forceRepath) {
+    if (!isAlive || isAttacking) return;
+    currentState = AIState::Chase;
+    isChasing = true;
+    isSearchingHide = false;
+    MoveAgentToPlayer(runSpeed, forceRepath);
+    StartSound(ChaseSound);
+    if (platform::AudioSource* bg = BgSound.Get(); bg && bg->isPlaying()) bg->Stop();
+}
+
+void Zadizu::StopChase() {
+    isChasing = false;
+    isSearchingHide = false;
+    ShowSafeHud();
+    StopSound(ChaseSound);
+    StartSound(BgSound);
+    currentState = AIState::Wander;
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) {
+        a->SetStopped(false);
+        a->SetSpeed(walkSpeed);
+        a->ResetPath();
+    }
+    PlayClipIfNeeded(idleClipName, false);
+    nextWanderMoveTime = Now() + NextWanderWait();
+}
+
+void Zadizu::OnSoundHeard(platform::Vec3) {
+    if (!isAlive || isAttacking) return;
+    StartChaseToPlayer(true);
+}
+
+platform::Routine Zadizu::AttackPlayer() {
+    if (isAttacking || IsPlayerHidden() || GetHorizontalDistanceToPlayer() > catchDistance + 0.25f) co_return;
+    BloodPanelCheck = false;
+    isChasing = false;
+    isAttacking = true;
+    currentState = AIState::Attack;
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) {
+        a->SetStopped(true);
+        a->ResetPath();
+    }
+
+    if (platform::GameObject* p = player.Get()) {
+        const platform::Vec3 self = transform().position();
+        platform::Vec3 target = p->transform().position();
+        target.y = self.y;
+        platform::Vec3 direction = target - self;
+        const float length = glm::length(direction);
+        direction = length > 0.00001f ? direction / length : platform::Vec3{0, 0, 0};
+        if (glm::dot(direction, direction) > 0.001f) transform().SetRotation(platform::LookRotation(direction));
+    }
+
+    Show(BloodPanel, true);
+    StopSound(ChaseSound);
+    if (platform::AudioSource* hit = HitSound.Get()) hit->Play();
+    PlayClipIfNeeded(hitClipName, true);
+
+    const float length = GetClipLength(hitClipName);
+    co_await platform::WaitSeconds(length > 0 ? length : MISSING_HIT_CLIP_WAIT);
+
+    Show(BloodPanel, false);
+    if (GameManager* manager = GameManager::instance.Get()) manager->OnPlayerHitByZadizu();
+    isAttacking = false;
+}
+
+// ---- senses ------------------------------------------------------------------
+
+bool Zadizu::CanSeePlayer() {
+    platform::GameObject* p = player.Get();
+    if (!p || IsPlayerHidden()) return false;
+    const platform::Vec3 self = transform().position();
+    const platform::Vec3 target = p->transform().position();
+    if (glm::distance(self, target) > detectionRadius) return false;
+
+    platform::Physics* physics = world().Get<platform::Physics>();
+    if (!physics) return false;
+    const platform::Vec3 eye = self + platform::Vec3{0, EYE_HEIGHT, 0};
+    const platform::Vec3 aim = target + platform::Vec3{0, PLAYER_AIM_HEIGHT, 0};
+    const platform::Vec3 toAim = aim - eye;
+    const float length = glm::length(toAim);
+    if (length <= 0.00001f) return false;
+    platform::RaycastHit hit;
+    if (!physics->Raycast(eye, toAim / length, hit, detectionRadius, obstacleMask)) return false;
+    const platform::GameObject& seen = hit.gameObject();
+    return &seen == p || seen.IsDescendantOf(*p);
+}
+
+bool Zadizu::IsPlayerHidden() const {
+    if (const PlayerDetection* detection = playerDetection.Get(); detection && detection->IsHidden()) return true;
+    if (const platform::GameObject* p = player.Get()) return p->transform().localScale().y <= SQUASHED_PLAYER_SCALE;
+    return false;
+}
+
+platform::Vec3 Zadizu::GetHiddenSearchPosition() {
+    if (const PlayerDetection* detection = playerDetection.Get())
+        if (const HideSpot* spot = detection->CurrentHideSpot()) {
+            platform::Vec3 snapped;
+            (void)TryGetNearestNavMeshPoint(spot->GetSearchPosition(), snapped);
+            return snapped;
+        }
+    return GetPlayerFloorTarget();
+}
+
+platform::Vec3 Zadizu::GetPlayerFloorTarget() {
+    platform::GameObject* p = player.Get();
+    if (!p) return transform().position();
+    const platform::Vec3 at = p->transform().position();
+    platform::Vec3 snapped;
+    if (platform::Physics* physics = world().Get<platform::Physics>()) {
+        platform::RaycastHit hit;
+        if (physics->Raycast(at + platform::Vec3{0, playerFloorRayHeight, 0}, platform::Vec3{0, -1, 0}, hit,
+                             playerFloorRayDistance, floorMask) &&
+            TryGetNearestNavMeshPoint(hit.point, snapped))
+            return snapped;
+    }
+    (void)TryGetNearestNavMeshPoint(at, snapped);
+    return snapped;
+}
+
+// ---- movement ----------------------------------------------------------------
+
+bool Zadizu::TryGetNearestNavMeshPoint(platform::Vec3 target, platform::Vec3& result) const {
+    platform::NavMeshHit hit;
+    if (platform::Navigation::SamplePosition(world(), target, hit, navMeshSampleDistance)) {
+        result = hit.position;
+        return true;
+    }
+    result = target;
+    return false;
+}
+
+bool Zadizu::TryBuildPath(platform::Vec3 target, platform::NavMeshPath& path, platform::Vec3& finalPoint) {
+    // The caller's path object is reused rather than replaced, so repeated requests do not allocate.
+    path.ClearCorners();
+    finalPoint = transform().position();
+    platform::Vec3 snapped;
+    if (!TryGetNearestNavMeshPoint(target, snapped)) return false;
+    const platform::NavMeshAgent* a = agent.Get();
+    if (!a || !a->enabled()) return false;
+    if (!a->CalculatePath(snapped, path)) return false;
+    if (path.status == platform::NavMeshPathStatus::PathInvalid || path.corners.empty()) return false;
+    finalPoint = snapped;
+    return true;
+}
+
+void Zadizu::MoveAgentToTarget(platform::Vec3 target, float speed, bool force) {
+    platform::NavMeshAgent* a = agent.Get();
+    if (!a || !a->enabled()) return;
+    if (!force && Now() < nextRepathTime) return;
+    nextRepathTime = Now() + repathInterval;
+    a->SetSpeed(speed);
+    a->SetStopped(false);
+    platform::Vec3 finalPoint;
+    if (TryBuildPath(target, scratchPath, finalPoint) && a->SetPath(scratchPath)) return;
+    // No usable path: hand the raw point to the agent, which goes as near as it can (or, off the
+    // mesh, refuses and stands).
+    (void)a->SetDestination(target);
+}
+
+void Zadizu::MoveAgentToPlayer(float speed, bool force) {
+    if (player) MoveAgentToTarget(GetPlayerFloorTarget(), speed, force);
+}
+
+void Zadizu::MoveToRandomPoint() {
+    MoveAgentToTarget(RandomNavmeshPoint(), walkSpeed, true);
+}
+
+platform::Vec3 Zadizu::RandomNavmeshPoint() {
+    const platform::Vec3 self = transform().position();
+    for (int i = 0; i < WANDER_TRIES; ++i) {
+        const platform::Vec3 candidate = self + wanderRadius * world().random.insideUnitSphere();
+        platform::Vec3 snapped;
+        if (TryGetNearestNavMeshPoint(candidate, snapped)) return snapped;
+    }
+    return self;
+}
+
+bool Zadizu::ReachedDestination(float threshold) const {
+    const platform::NavMeshAgent* a = agent.Get();
+    if (!a || !a->enabled() || a->pathPending()) return false;
+    if (a->pathStatus() == platform::NavMeshPathStatus::PathInvalid) return false;
+    if (a->remainingDistance() > threshold) return false;
+    if (!a->hasPath()) return true;
+    const platform::Vec3 v = a->velocity();
+    return glm::dot(v, v) < 0.05f;
+}
+
+bool Zadizu::IsAgentStuck() {
+    const platform::NavMeshAgent* a = agent.Get();
+    if (!a || !a->enabled() || a->pathPending() || !a->hasPath()) return false;
+    if (Now() - lastStuckCheckTimer < stuckCheckTime) return false;
+    const platform::Vec3 here = transform().position();
+    const float moved = glm::distance(here, lastStuckCheckPosition);
+    lastStuckCheckPosition = here;
+    lastStuckCheckTimer = Now();
+    return moved < minimumMoveDistance && a->remainingDistance() > 1.0f;
+}
+
+float Zadizu::GetHorizontalDistanceToPlayer() const {
+    const platform::GameObject* p = player.Get();
+    return p ? Horizontal(transform().position(), p->transform().position()) : 999.0f;
+}
+
+// ---- doors -------------------------------------------------------------------
+
+void Zadizu::CheckDoorAhead() {
+    if (Now() < nextDoorCheckTime) return;
+    nextDoorCheckTime = Now() + DOOR_CHECK_INTERVAL;
+
+    platform::Vec3 direction = transform().forward();
+    if (const platform::NavMeshAgent* a = agent.Get()) {
+        const platform::Vec3 v = a->velocity();
+        if (glm::dot(v, v) > 0.05f) direction = glm::normalize(v);
+    }
+    platform::Physics* physics = world().Get<platform::Physics>();
+    if (!physics) return;
+    platform::RaycastHit hit;
+    if (physics->SphereCast(transform().position() + platform::Vec3{0, forwardRayHeight, 0}, doorCheckRadius, direction,
+                            hit, doorCheckDistance, DEFAULT_RAYCAST_LAYERS))
+        TryOpenDoor(hit.collider);
+}
+
+void Zadizu::TryOpenDoor(platform::Collider* other) {
+    if (!isAlive || !other) return;
+    DoorInteractable* door = other->GetComponentInParent<DoorInteractable>(true);
+    if (door && !door->isOpen) door->OpenByZadizu();
+}
+
+void Zadizu::OnCollisionEnter(const platform::Collision& collision) {
+    if (!isAlive) return;
+    if (platform::GameObject* other = collision.gameObject;
+        other && (other->CompareTag("Item") || other->CompareTag("Bomb"))) {
+        if (glm::length(collision.relativeVelocity) >= hitForceThreshold)
+            OnSoundHeard(collision.contacts.empty() ? other->transform().position() : collision.contacts[0].point);
+        StartRoutine(DamageOverTime(10, 0.2f));
+    }
+    TryOpenDoor(collision.collider);
+}
+
+void Zadizu::OnCollisionStay(const platform::Collision& collision) {
+    TryOpenDoor(collision.collider);
+}
+
+void Zadizu::OnTriggerEnter(platform::Collider& other) {
+    TryOpenDoor(&other);
+}
+
+void Zadizu::OnTriggerStay(platform::Collider& other) {
+    TryOpenDoor(&other);
+}
+
+// ---- health ------------------------------------------------------------------
+
+platform::Routine Zadizu::DamageOverTime(int totalDamage, float interval) {
+    int done = 0;
+    while (done < totalDamage && isAlive) {
+        currentHealth -= DAMAGE_TICK;
+        done += DAMAGE_TICK;
+        ShowHealth();
+        if (currentHealth <= 0) {
+            StartRoutine(DieEffect());
+            co_return;
+        }
+        co_await platform::WaitSeconds(interval);
+    }
+}
+
+void Zadizu::TakeDamage(int amount) {
+    if (!isAlive || !BloodPanelCheck) return;
+    currentHealth -= amount;
+    ShowHealth();
+    if (currentHealth <= 0) StartRoutine(DieEffect());
+}
+
+platform::Routine Zadizu::DieEffect() {
+    // Two damage sources can reach 0 in the same frame; only the first one kills her.
+    if (!isAlive) co_return;
+    isAlive = false;
+    currentState = AIState::Dead;
+    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGhostKilled();
+    Show(BloodParticles, true);
+    if (platform::AudioSource* die = DieSound.Get()) die->Play();
+
+    co_await platform::WaitSeconds(DEATH_EFFECT_SECONDS);
+
+    StopChase();
+    // Deactivating her object ends this routine, so the particles are hidden first.
+    Show(BloodParticles, false);
+    gameObject().SetActive(false);
 }
 
 void Zadizu::ResetForDay(int dayIndex) {
@@ -31,14 +494,80 @@ void Zadizu::ResetForDay(int dayIndex) {
         }
     }
     currentHealth = maxHealth;
+    ShowHealth();
     BloodPanelCheck = true;
     isAlive = true;
     isAttacking = false;
     isSearchingHide = false;
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
-    // The agent, the HUD, the sounds and the idle clip are reset here once her AI exists.
+    if (platform::NavMeshAgent* a = agent.Get()) {
+        a->SetEnabled(true);
+        a->SetStopped(false);
+        a->ResetPath();
+        a->SetSpeed(walkSpeed);
+    }
+    Show(BloodPanel, false);
+    ShowSafeHud();
+    StopSound(ChaseSound);
+    StartSound(BgSound);
     currentState = AIState::Wander;
     isChasing = false;
+    lastStuckCheckPosition = transform().position();
+    lastStuckCheckTimer = Now();
+    nextRepathTime = 0;
+    PlayClipIfNeeded(idleClipName, false);
+    nextWanderMoveTime = Now() + NextWanderWait();
+}
+
+void Zadizu::ResetZadizu() {
+    ResetForDay(0);
+}
+
+// ---- animation ---------------------------------------------------------------
+
+void Zadizu::UpdateAnimationByMovement() {
+    if (!zadizuAnimation || currentState == AIState::Attack || currentState == AIState::Dead) return;
+    const platform::NavMeshAgent* a = agent.Get();
+    const bool moving = a && a->enabled() && !a->isStopped() && glm::length(a->velocity()) > 0.05f;
+    PlayClipIfNeeded(moving ? walkClipName : idleClipName, false);
+}
+
+void Zadizu::PlayClipIfNeeded(std::string_view clipName, bool forceRestart) {
+    platform::Animation* animation = zadizuAnimation.Get();
+    if (!animation || clipName.empty() || !animation->GetClip(clipName)) return;
+    if (!forceRestart && currentPlayingClip == clipName && animation->IsPlaying(clipName)) return;
+    animation->CrossFade(clipName, CLIP_FADE);
+    currentPlayingClip.assign(clipName);
+}
+
+float Zadizu::GetClipLength(std::string_view clipName) const {
+    const platform::Animation* animation = zadizuAnimation.Get();
+    if (!animation) return 0;
+    return animation->ClipLength(clipName).value_or(0.0f);
+}
+
+// ---- helpers -----------------------------------------------------------------
+
+void Zadizu::ShowSafeHud() {
+    Show(safeText, true);
+    Show(timerText, false);
+}
+
+void Zadizu::ShowChaseHud() {
+    Show(safeText, false);
+    Show(timerText, false);
+}
+
+void Zadizu::ShowHealth() {
+    if (platform::Slider* bar = healthBar.Get()) bar->SetValue(static_cast<float>(currentHealth));
+}
+
+float Zadizu::Now() const {
+    return world().time().time();
+}
+
+float Zadizu::NextWanderWait() {
+    return world().random.Range(wanderWaitMin, wanderWaitMax);
 }
 
 } // namespace game

@@ -37,18 +37,15 @@ float GenericDoorController::DeltaAngle(float from, float to) {
 
 void GenericDoorController::Start() {
     if (!playerCamera) playerCamera = platform::Camera::main(world());
-    // Registered once: a second Start (a re-added controller) must not stack handlers. The
-    // buttons' run-time listeners belong to this controller.
+    // Each handler goes on its button exactly once per controller.
     if (!hooked) {
         platform::Ref<GenericDoorController> self(this);
         if (platform::Button* b = openButton.Get()) {
-            b->onClick.RemoveAllListeners();
             b->onClick.AddListener([self] {
                 if (GenericDoorController* c = self.Get()) c->OpenDoor();
             });
         }
         if (platform::Button* b = closeButton.Get()) {
-            b->onClick.RemoveAllListeners();
             b->onClick.AddListener([self] {
                 if (GenericDoorController* c = self.Get()) c->CloseDoor();
             });

@@ -17,6 +17,8 @@ namespace game {
 namespace {
 
 constexpr float MIN_DIRECTION = 0.00001f;
+// Fastest spin a broken-off piece starts with, rad/s.
+constexpr float MAX_PIECE_SPIN = 7;
 
 platform::Vec3 NormalisedOrZero(const platform::Vec3& v) {
     const float length = glm::length(v);
@@ -81,10 +83,16 @@ void Item::BreakItem() {
     platform::Random& random = world().random;
     for (platform::Rigidbody* body : bodies) {
         if (!body->enabled()) continue;
+        // A loose piece must not ride on the item's own body: two simulated bodies in one
+        // hierarchy drag each other about. Pieces move up beside the item, where they were.
+        if (&body->gameObject() != &gameObject()) body->gameObject().SetParent(gameObject().parent(), true);
         body->SetKinematic(false);
         const platform::Vec3 direction = NormalisedOrZero(random.insideUnitSphere());
         body->AddForce(direction * random.Range(2.0f, 6.0f), platform::ForceMode::Impulse);
         body->AddTorque(random.insideUnitSphere() * random.Range(1.0f, 5.0f), platform::ForceMode::Impulse);
+        // Small pieces have little inertia: an unbounded spin would throw them through the room.
+        const platform::Vec3 spin = body->angularVelocity();
+        if (glm::length(spin) > MAX_PIECE_SPIN) body->SetAngularVelocity(glm::normalize(spin) * MAX_PIECE_SPIN);
         settler->Settle(body);
     }
     if (platform::AudioSource* source = breakSound.Get()) source->Play();

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> WAVES{"noise", "sine", "square", "saw"};
+constexpr std::array<std::string_view, 5> WAVES{"noise", "sine", "square", "saw", "triangle"};
 
 bool IsNumber(const Json& j) {
     return j.is_number();
@@ -23,7 +23,7 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
-std::string CheckLayer(const Json& layer) {
+std::string CheckLayer(const Json& layer, double duration) {
     if (!layer.is_object()) return "expected an object";
     for (auto it = layer.begin(); it != layer.end(); ++it) {
         const std::string& key = it.key();
@@ -33,18 +33,30 @@ std::string CheckLayer(const Json& layer) {
             bool known = false;
             for (auto w : WAVES)
                 known = known || v.get<std::string>() == w;
-            if (!known) return "unknown wave \"" + v.get<std::string>() + "\" (noise, sine, square or saw)";
-        } else if (key == "freq") {
-            if (!IsNumber(v) || v.get<double>() <= 0) return "\"freq\" must be a number of hertz above 0";
-        } else if (key == "volume") {
-            if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() > 1) return "\"volume\" must be 0..1";
-        } else if (key == "attack" || key == "decay") {
-            if (!IsNumber(v) || v.get<double>() < 0) return "\"" + key + "\" must be seconds, 0 or more";
+            if (!known) return "unknown wave \"" + v.get<std::string>() + "\" (noise, sine, square, saw or triangle)";
+        } else if (key == "freq" || key == "freqEnd" || key == "lowpass" || key == "highpass") {
+            if (!IsNumber(v) || !(v.get<double>() > 0) || v.get<double>() > 22050)
+                return "\"" + key + "\" must be a number of hertz above 0 and at most 22050";
+        } else if (key == "volume" || key == "tremoloDepth" || key == "vary") {
+            if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() > 1) return "\"" + key + "\" must be 0..1";
+        } else if (key == "attack" || key == "decay" || key == "hold" || key == "tremolo") {
+            if (!IsNumber(v) || v.get<double>() < 0)
+                return "\"" + key + "\" must be " + (key == "tremolo" ? "hertz" : "seconds") + ", 0 or more";
+        } else if (key == "start") {
+            if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() >= duration)
+                return "\"start\" must be seconds from 0 to before the end of the clip";
+        } else if (key == "interval") {
+            if (!IsNumber(v) || !(v.get<double>() > 0)) return "\"interval\" must be seconds above 0";
+        } else if (key == "repeat") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 1000)
+                return "\"repeat\" must be a whole number from 1 to 1000";
         } else {
             return "unknown key \"" + key + "\"";
         }
     }
     if (!layer.contains("wave")) return "needs a \"wave\"";
+    if (layer.contains("repeat") && layer["repeat"].get<long long>() > 1 && !layer.contains("interval"))
+        return "\"repeat\" needs an \"interval\"";
     return {};
 }
 
@@ -59,7 +71,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName
     }
     for (auto it = recipe.begin(); it != recipe.end(); ++it) {
         const std::string& key = it.key();
-        if (key != "duration" && key != "loop" && key != "layers") {
+        if (key != "duration" && key != "loop" && key != "layers" && key != "seed" && key != "gain") {
             error = where + "unknown key \"" + key + "\"";
             return nullptr;
         }
@@ -74,6 +86,16 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName
         error = where + "\"loop\" must be true or false";
         return nullptr;
     }
+    auto seed = recipe.find("seed");
+    if (seed != recipe.end() && (!seed->is_number_integer() || seed->get<long long>() < 0)) {
+        error = where + "\"seed\" must be a whole number, 0 or more";
+        return nullptr;
+    }
+    auto gain = recipe.find("gain");
+    if (gain != recipe.end() && (!gain->is_number() || gain->get<double>() < 0 || gain->get<double>() > 4)) {
+        error = where + "\"gain\" must be 0..4";
+        return nullptr;
+    }
     auto layers = recipe.find("layers");
     if (layers != recipe.end()) {
         if (!layers->is_array()) {
@@ -81,7 +103,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName
             return nullptr;
         }
         for (std::size_t i = 0; i < layers->size(); ++i) {
-            if (std::string why = CheckLayer((*layers)[i]); !why.empty()) {
+            if (std::string why = CheckLayer((*layers)[i], duration->get<double>()); !why.empty()) {
                 error = where + "layer " + std::to_string(i) + ": " + why;
                 return nullptr;
             }

@@ -369,10 +369,12 @@ TEST_F(GameManagerTest, HomeWhilePausedLeavesTheTimeScaleAtZero) {
     EXPECT_TRUE(Zadizu::instance->BloodPanelCheck);
     EXPECT_FALSE(Shown("/Canvas/PausePanel"));
     EXPECT_EQ(world->timeScale(), 0.0f);
-    // Without a menu scene in the list the loader refuses and says so; the scene stays frozen.
+    // Without a loadable menu scene (not listed, or listed without its file yet) the loader refuses
+    // and says so; the scene stays frozen.
     Frames(1);
     if (scenes().activeSceneName() != "MainMenu") {
-        EXPECT_TRUE(world->log.Contains(platform::LogLevel::Error, "scene \"MainMenu\" is not in the scene list"))
+        EXPECT_TRUE(world->log.Contains(platform::LogLevel::Error, "scene \"MainMenu\" is not in the scene list") ||
+                    LogText().find("scene \"MainMenu\" cannot be loaded: ") != std::string::npos)
             << LogText();
         EXPECT_EQ(world->timeScale(), 0.0f);
     }

@@ -153,7 +153,8 @@ TEST_F(ProgressionScenario, RestartReloadsTheSceneAndAQuestLoadsTheNextLevel) {
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[1]["index"], scenes[0]["index"]); // the restart: same build index
     EXPECT_EQ(scenes[1]["name"], "Progression Test");
-    EXPECT_EQ(scenes[2]["index"], 1); // levelCounter 0 + 1
+    EXPECT_EQ(scenes[2]["index"], 6); // the script's levelCounter 5 + 1
+    EXPECT_EQ(scenes[2]["name"], "Progression Test");
 
     EXPECT_EQ(trace.Texts("/Canvas/MissionLabel"), (std::vector<std::string>{"New Quest: 3"}));
     EXPECT_EQ(trace.Texts("/Canvas/TargetsLabel"),
@@ -162,7 +163,7 @@ TEST_F(ProgressionScenario, RestartReloadsTheSceneAndAQuestLoadsTheNextLevel) {
     ASSERT_EQ(banner.size(), 1u);
     auto level = trace.Stores("Level");
     ASSERT_EQ(level.size(), 1u);
-    EXPECT_EQ(level[0]["value"], 1);
+    EXPECT_EQ(level[0]["value"], 6);
     EXPECT_NEAR(level[0]["t"].get<double>() - banner[0]["t"].get<double>(), 2.0, 0.05);
     EXPECT_LE(level[0]["f"].get<int>(), scenes[2]["f"].get<int>()); // written before the load
 }

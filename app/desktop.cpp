@@ -1,0 +1,400 @@
+#include "app/desktop.h"
+
+#include "app/desktop_driver.h"
+#include "app/desktop_input.h"
+#include "app/engine.h"
+#include "app/recorder.h"
+#include "app/runner.h"
+#include "app/session.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_audio_backend.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/services/device.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+namespace app {
+
+using OJson = nlohmann::ordered_json;
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        out = std::stoi(s);
+        return out >= 160 && out <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool DisplayNamed() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+namespace {
+
+// The key list on F1: a canvas of its own, drawn over everything and see-through for the
+// pointer. It is shown and hidden by enabling its graphics, which the game never notices.
+class HelpOverlay {
+public:
+    void Toggle(platform::World& world) {
+        if (!root) Build(world);
+        shown = !shown;
+        std::vector<platform::Graphic*> graphics;
+        root->GetComponentsInChildren(graphics, true);
+        for (platform::Graphic* g : graphics)
+            g->SetEnabled(shown);
+    }
+
+private:
+    void Build(platform::World& world) {
+        static const char* const LINES[] = {
+            "Move: WASD or arrows    Sprint: Shift    Crouch: Ctrl    Jump: Space",
+            "Look: mouse (Esc frees the pointer, a click takes it back)",
+            "Pick: E    Throw: F    Put: R    Door: Q    Hide: H    Unhide: U",
+            "Fire: left mouse or G    Flashlight: L    Pause: P or Esc    Confirm: Enter",
+            "Full screen: F11    Screenshot: F12    This help: F1",
+            "Game controller: sticks move and look, A jump, B crouch, X pick, Y door",
+        };
+        world.BeginBuild();
+        platform::GameObject& canvas = world.CreateObject("Desktop Help");
+        canvas.AddComponent<platform::Canvas>().sortingOrder = 1000;
+        canvas.AddComponent<platform::RectTransform>();
+        platform::GameObject& panel = world.CreateObject("Panel", &canvas);
+        auto& panelRect = panel.AddComponent<platform::RectTransform>();
+        panelRect.sizeDelta = {900, 60.0f + 40.0f * static_cast<float>(std::size(LINES))};
+        auto& background = panel.AddComponent<platform::Image>();
+        background.color = {0, 0, 0, 0.8f};
+        background.raycastTarget = false;
+        float top = panelRect.sizeDelta.y / 2 - 50;
+        int i = 0;
+        for (const char* line : LINES) {
+            platform::GameObject& row = world.CreateObject("Line " + std::to_string(i + 1), &panel);
+            auto& rect = row.AddComponent<platform::RectTransform>();
+            rect.sizeDelta = {860, 36};
+            rect.anchoredPosition = {0, top - 40.0f * static_cast<float>(i)};
+            auto& text = row.AddComponent<platform::Text>();
+            text.fontSize = 22;
+            text.alignment = platform::TextAnchor::MiddleLeft;
+            text.raycastTarget = false;
+            text.SetText(line);
+            ++i;
+        }
+        world.EndBuild();
+        root = platform::Ref<platform::GameObject>(&canvas);
+        shown = true; // Toggle hides it
+        std::vector<platform::Graphic*> graphics;
+        canvas.GetComponentsInChildren(graphics, true);
+        for (platform::Graphic* g : graphics)
+            g->SetEnabled(false);
+        shown = false;
+    }
+
+    platform::Ref<platform::GameObject> root;
+    bool shown = false;
+};
+
+// Everything one desktop run holds on to, and the steps of its loop.
+class DesktopGame {
+public:
+    DesktopGame(const DesktopOptions& o, std::ostream& e) : options(o), err(e), session(e) {}
+    ~DesktopGame() { Shutdown(); }
+
+    int Run();
+
+private:
+    bool OpenWindow();
+    void Shutdown();
+    // Applies one action the desktop made up (from a key, the mouse, a touch or the window) and
+    // records it. Returns false when it could not be applied.
+    void WindowRequests(const InputFrame& in);
+    void Draw();
+    void UpdateListener();
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    const DesktopOptions& options;
+    std::ostream& err;
+    Session session;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::optional<platform::Renderer> renderer;
+    bool rendererReady = false;
+    platform::SdlAudioBackend* sound = nullptr; // owned by the world's AudioSystem
+    std::vector<SDL_GameController*> pads;
+    DesktopInput input;
+    HelpOverlay help;
+    std::optional<platform::Device> linkOpener;
+
+    std::vector<ScriptAction> script;
+    std::vector<OJson> rawScript;
+    std::optional<Recorder> recorder;
+    std::optional<DesktopDriver> driver;
+    bool fullscreen = false;
+    bool sdlStarted = false;
+};
+
+bool DesktopGame::OpenWindow() {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err << "zadizu: no display available; use 'zadizu headless'\n";
+        return false;
+    }
+    sdlStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        err << "zadizu: game controllers are not available (" << SDL_GetError() << ")\n";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    fullscreen = options.fullscreen;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Zadizu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              flags);
+    if (!window) {
+        err << "zadizu: cannot open the game window (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        err << "zadizu: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Screenshot runs go as fast as they can; play follows the display.
+    SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
+    return true;
+}
+
+void DesktopGame::Shutdown() {
+    renderer.reset(); // GL objects go while the context is still current
+    for (SDL_GameController* pad : pads)
+        SDL_GameControllerClose(pad);
+    pads.clear();
+    if (context) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+}
+
+void DesktopGame::UpdateListener() {
+    if (!sound) return;
+    platform::World& world = session.world();
+    const platform::GameObject* ears = nullptr;
+    if (auto* system = world.Get<platform::AudioSystem>())
+        if (platform::AudioListener* l = system->listener()) ears = &l->gameObject();
+    if (!ears)
+        if (platform::Camera* cam = platform::Camera::main(world)) ears = &cam->gameObject();
+    if (ears) sound->SetListenerPose(ears->transform().position(), ears->transform().right());
+}
+
+void DesktopGame::Draw() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (rendererReady) {
+        if (auto* device = session.world().Get<platform::Device>()) renderer->SetQuality(device->qualityLevel());
+        renderer->Render(session.world(), w, h);
+    } else {
+        // Without a renderer the window still shows it is alive.
+        using ClearColor = void (*)(float, float, float, float);
+        using Clear = void (*)(unsigned);
+        static auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+        static auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+        if (clearColor && clear) {
+            clearColor(0.02f, 0.02f, 0.04f, 1);
+            clear(0x00004000); // GL_COLOR_BUFFER_BIT
+        }
+    }
+}
+
+bool DesktopGame::SaveScreenshot(const std::filesystem::path& file) {
+    if (!rendererReady) {
+        err << "zadizu: no picture to save: the renderer did not start\n";
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return renderer->SavePng(file.string());
+}
+
+void DesktopGame::WindowRequests(const InputFrame& in) {
+    if (in.captureChanged) SDL_SetRelativeMouseMode(in.capture ? SDL_TRUE : SDL_FALSE);
+    if (in.toggleFullscreen) {
+        fullscreen = !fullscreen;
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            err << "zadizu: cannot switch full screen (" << SDL_GetError() << ")\n";
+    }
+    if (in.toggleHelp) help.Toggle(session.world());
+}
+
+int DesktopGame::Run() {
+    if (!DisplayNamed()) {
+        err << "zadizu: no display available; use 'zadizu headless'\n";
+        return EXIT_RUNTIME_FAILURE;
+    }
+    if (!options.script.empty()) {
+        std::string error;
+        auto parsed = LoadScript(options.script.string(), error);
+        if (!parsed) {
+            err << "zadizu: " << error << "\n";
+            return EXIT_BAD_USAGE;
+        }
+        script = std::move(*parsed);
+        if (!options.record.empty()) {
+            auto raw = LoadRawScript(options.script, error);
+            if (!raw) {
+                err << "zadizu: " << error << "\n";
+                return EXIT_BAD_USAGE;
+            }
+            rawScript = std::move(*raw);
+        }
+    }
+    if (!OpenWindow()) return EXIT_RUNTIME_FAILURE;
+
+    SessionOptions setup;
+    setup.scene = options.scene.empty() ? DEFAULT_PLAY_SCENE : options.scene;
+    setup.dataDir = options.dataDir;
+    setup.trace = options.trace;
+    setup.makeAudioBackend = [this](platform::Log&) -> std::unique_ptr<platform::AudioBackend> {
+        std::string why;
+        auto backend = platform::SdlAudioBackend::Open(why);
+        if (!backend) {
+            // Said once on the console only: the trace is the game's, the same with or without sound.
+            err << "zadizu: " << why << "; playing without sound\n";
+            return nullptr;
+        }
+        sound = backend.get();
+        return backend;
+    };
+    if (int code = session.Open(setup); code != EXIT_DONE) return code;
+    if (!options.record.empty()) recorder.emplace(session.clock());
+    driver.emplace(session, recorder ? &*recorder : nullptr, !options.screenshot.empty());
+    driver->SetScript(std::move(script), std::move(rawScript));
+    linkOpener.emplace(session.world());
+
+    renderer.emplace();
+    std::string error;
+    rendererReady = renderer->Initialize(error);
+    if (!rendererReady) err << "zadizu: the renderer did not start (" << error << "); the window stays dark\n";
+
+    input.SetWidgetTest([this](platform::Vec2 p) {
+        auto* ui = session.world().Get<platform::UiSystem>();
+        return ui && ui->Raycast(p) != nullptr;
+    });
+    const bool screenshotRun = !options.screenshot.empty();
+    const std::uint64_t screenshotFrame =
+        screenshotRun ? std::max<std::uint64_t>(1, session.clock().FramesFor(options.screenshotAt)) : 0;
+    if (!screenshotRun) {
+        input.SetCaptured(true);
+        SDL_SetRelativeMouseMode(SDL_TRUE);
+    }
+
+    const double dt = session.clock().dt;
+    double accumulated = 0;
+    auto last = std::chrono::steady_clock::now();
+    bool running = true;
+    bool screenshotFailed = false;
+    while (running && !session.quit()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_CONTROLLERDEVICEADDED) {
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
+                continue;
+            }
+            input.Handle(event);
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        input.SetWindowSize(w, h);
+
+        auto now = std::chrono::steady_clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        int steps = 1;
+        if (!screenshotRun) {
+            // Real time in whole fixed steps; after a stall, catch up a little and drop the rest.
+            accumulated = std::min(accumulated + real, 0.25);
+            steps = static_cast<int>(accumulated / dt);
+            accumulated -= steps * dt;
+        }
+        if (steps > 0) {
+            InputFrame in = input.TakeFrame(static_cast<float>(real));
+            if (in.quit) running = false;
+            WindowRequests(in);
+            // The frame's input goes with its first step.
+            for (int s = 0; s < steps && running && !session.quit(); ++s)
+                driver->RunFrame(s == 0 ? &in : nullptr);
+            for (const std::string& url : session.TakeLinks())
+                linkOpener->OpenURL(url);
+            if (in.screenshot) {
+                auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+                std::time_t t = std::time(nullptr);
+                char stamp[32];
+                std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+                Draw();
+                auto file = dir / (std::string("screenshot-") + stamp + ".png");
+                if (SaveScreenshot(file)) err << "zadizu: saved " << file.string() << "\n";
+            }
+        }
+        UpdateListener();
+        if (auto* device = session.world().Get<platform::Device>()) {
+            if (device->sleepTimeout() == platform::Device::SLEEP_NEVER)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        }
+        Draw();
+        if (screenshotRun && session.frame() >= screenshotFrame) {
+            screenshotFailed = !SaveScreenshot(options.screenshot);
+            running = false;
+        }
+        SDL_GL_SwapWindow(window);
+    }
+    driver->End();
+    linkOpener.reset();
+    int code = session.Close();
+    if (recorder) {
+        std::string why;
+        if (!recorder->Save(options.record, session.frame(), why)) {
+            err << "zadizu: " << why << "\n";
+            code = EXIT_RUNTIME_FAILURE;
+        }
+    }
+    if (screenshotFailed) code = EXIT_RUNTIME_FAILURE;
+    return code;
+}
+
+} // namespace
+
+int RunDesktop(const DesktopOptions& options, std::ostream& err) {
+    DesktopGame game(options, err);
+    return game.Run();
+}
+
+} // namespace app

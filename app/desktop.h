@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+// The scene `zadizu play` starts on when none is named; empty: the scene list's first scene.
+inline constexpr const char* DEFAULT_PLAY_SCENE = "GamePlayTZ";
+
+struct DesktopOptions {
+    std::string scene;             // empty: DEFAULT_PLAY_SCENE
+    std::filesystem::path dataDir; // empty: the default data directory
+    bool fullscreen = false;
+    int width = 1280; // window size in screen pixels
+    int height = 720;
+    std::filesystem::path script; // runner script applied in the window at its times
+    std::filesystem::path record; // writes the session's input as a runner script
+    std::string trace;            // file, "-" for standard output, empty for none
+    std::filesystem::path screenshot;
+    double screenshotAt = -1; // simulated seconds; with screenshot: save it then and exit
+};
+
+// "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// Whether a display can be reached at all (an X or Wayland display is named).
+bool DisplayNamed();
+
+// The desktop game: an SDL2 window with an OpenGL 3.3 core context, the simulation at fixed
+// 1/60 s steps (real time is accumulated and stepped in whole frames, so a recording replays
+// headless to the same trace), keyboard, mouse, game controllers and touch, and sound through
+// SDL2_mixer when there is an audio device. Returns an ExitCode; without a display it says so
+// in one line and returns EXIT_RUNTIME_FAILURE.
+int RunDesktop(const DesktopOptions& options, std::ostream& err);
+
+} // namespace app

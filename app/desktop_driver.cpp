@@ -1,0 +1,166 @@
+#include "app/desktop_driver.h"
+
+#include "platform/core/game_object.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/input/input_actions.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+using OJson = nlohmann::ordered_json;
+using Verb = ScriptAction::Verb;
+
+DesktopDriver::DesktopDriver(Session& s, Recorder* r, bool ignoreFocusChanges)
+    : session(s), recorder(r), ignoreFocus(ignoreFocusChanges) {}
+
+void DesktopDriver::SetScript(std::vector<ScriptAction> actions, std::vector<OJson> raw) {
+    script = std::move(actions);
+    rawScript = std::move(raw);
+    nextAction = 0;
+}
+
+void DesktopDriver::RunFrame(const InputFrame* input) {
+    if (session.quit()) return;
+    session.BeginFrame();
+    ApplyScript();
+    if (input) ApplyInput(*input);
+    session.Step();
+    AfterStep(input && input->look != platform::Vec2{0, 0});
+}
+
+void DesktopDriver::ApplyMade(ScriptAction action, const OJson& recorded) {
+    if (recorder) {
+        action.index = recorder->nextIndex();
+        recorder->Add(session.frame(), recorded);
+    }
+    session.Apply(action);
+}
+
+void DesktopDriver::Widget(Verb verb, platform::GameObject& widget) {
+    ScriptAction a;
+    a.verb = verb;
+    a.target = widget.Path();
+    const char* name = verb == Verb::Click ? "click" : verb == Verb::Press ? "press" : "release";
+    ApplyMade(a, OJson{{name, a.target}});
+}
+
+void DesktopDriver::ReleaseHeld() {
+    if (heldWidget.empty()) return;
+    std::string path = heldWidget;
+    heldWidget.clear();
+    if (platform::GameObject* o = session.world().Find(path)) Widget(Verb::Release, *o);
+}
+
+void DesktopDriver::ApplyInput(const InputFrame& in) {
+    platform::World& world = session.world();
+    auto app = [&](const char* word) {
+        ScriptAction a;
+        a.verb = Verb::App;
+        a.word = word;
+        ApplyMade(a, OJson{{"app", word}});
+    };
+    // Screenshot runs are batch runs: a window manager's focus changes must not pause them.
+    if (!ignoreFocus) {
+        if (in.focusLost && !focusPaused) {
+            focusPaused = true;
+            app("pause");
+        }
+        if (in.focusGained && focusPaused) {
+            focusPaused = false;
+            app("resume");
+        }
+    }
+
+    for (const auto& b : in.buttons) {
+        if (b.down) {
+            platform::GameObject* widget = FindButton(world, *b.row);
+            if (!widget) continue;
+            if (b.row->hold) {
+                // The runner's finger holds one widget at a time.
+                ReleaseHeld();
+                Widget(Verb::Press, *widget);
+                heldWidget = widget->Path();
+            } else {
+                Widget(Verb::Click, *widget);
+            }
+        } else if (b.row->hold) {
+            ReleaseHeld();
+        }
+    }
+    if (auto* ui = world.Get<platform::UiSystem>()) {
+        for (const auto& p : in.pointer) {
+            if (p.down) {
+                platform::GameObject* hit = ui->Raycast(p.canvasPoint);
+                if (!hit) continue;
+                platform::GameObject& target = platform::UiSystem::PointerTarget(*hit);
+                ReleaseHeld();
+                Widget(Verb::Press, target);
+                heldWidget = target.Path();
+            } else {
+                ReleaseHeld();
+            }
+        }
+    }
+
+    auto* actions = world.Get<platform::InputActions>();
+    if (!actions || !actions->HasController()) {
+        // No one to move: a movement still held ends here, as it will in the replay.
+        if (lastMove != platform::Vec2{0, 0}) {
+            if (actions) actions->SetMoveHeld({0, 0}, false);
+            if (recorder) recorder->EndMove(session.frame());
+            lastMove = {0, 0};
+            lastSprint = false;
+        }
+        return;
+    }
+    auto controllerVerb = [&](Verb verb, bool flag, const char* name) {
+        ScriptAction a;
+        a.verb = verb;
+        a.flag = flag;
+        ApplyMade(a, OJson{{name, flag}});
+    };
+    if (in.jump) controllerVerb(Verb::Jump, true, "jump");
+    if (in.crouch != lastCrouch) {
+        lastCrouch = in.crouch;
+        controllerVerb(Verb::Crouch, in.crouch, "crouch");
+    }
+    bool sprint = in.sprint && in.move != platform::Vec2{0, 0};
+    if (in.move != lastMove || sprint != lastSprint) {
+        lastMove = in.move;
+        lastSprint = sprint;
+        // Held here; the recording gives it the length it was held for.
+        actions->SetMoveHeld(in.move, sprint);
+        if (recorder) recorder->Move(session.frame(), in.move.x, in.move.y, sprint);
+    }
+    if (in.look != platform::Vec2{0, 0}) actions->AddLookDelta(in.look);
+}
+
+void DesktopDriver::ApplyScript() {
+    while (nextAction < script.size() && session.clock().Due(script[nextAction].at, session.frame()) &&
+           !session.quit()) {
+        const ScriptAction& a = script[nextAction++];
+        if (recorder)
+            ApplyMade(a, a.index < rawScript.size() ? rawScript[a.index] : OJson::object());
+        else
+            session.Apply(a);
+    }
+}
+
+void DesktopDriver::AfterStep(bool lookFed) {
+    if (!lookFed || !recorder) return;
+    auto* actions = session.world().Get<platform::InputActions>();
+    auto* controller = actions ? dynamic_cast<platform::FirstPersonController*>(actions->controller()) : nullptr;
+    if (controller) recorder->Look(session.frame(), controller->pitch, controller->yaw);
+}
+
+void DesktopDriver::End() {
+    // The end of the window is the end of the run: the replay quits on the same frame.
+    if (session.quit()) return;
+    session.BeginFrame();
+    ScriptAction a;
+    a.verb = Verb::App;
+    a.word = "quit";
+    ApplyMade(a, OJson{{"app", "quit"}});
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/desktop_input.h"
+#include "app/recorder.h"
+#include "app/session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Feeds one desktop session's frames: the script's actions at their times, then the player's
+// input of the frame as the same actions the runner knows (widget clicks and presses, jump,
+// crouch, application pause), held movement and look deltas straight to the input actions.
+// With a recorder, everything is written down so that the headless runner replays it to the
+// same trace. Needs no window: the window only supplies InputFrames.
+class DesktopDriver {
+public:
+    // recorder may be null; with ignoreFocus, losing and regaining focus does not pause the game
+    // (screenshot runs).
+    DesktopDriver(Session& session, Recorder* recorder, bool ignoreFocus);
+
+    // The script's actions; raw holds the same actions as written, for the recording.
+    void SetScript(std::vector<ScriptAction> actions, std::vector<nlohmann::ordered_json> raw);
+
+    // Runs one simulation frame: begins it, applies the due script actions and the input (if
+    // any), steps the world, and records the view when the input turned it.
+    void RunFrame(const InputFrame* input);
+    // Ends the run on a frame of its own ("app": "quit"), unless the game has ended already.
+    void End();
+
+private:
+    void ApplyMade(ScriptAction action, const nlohmann::ordered_json& recorded);
+    void Widget(ScriptAction::Verb verb, platform::GameObject& widget);
+    void ReleaseHeld();
+    void ApplyInput(const InputFrame& in);
+    void ApplyScript();
+    void AfterStep(bool lookFed);
+
+    Session& session;
+    Recorder* recorder;
+    bool ignoreFocus;
+    std::vector<ScriptAction> script;
+    std::vector<nlohmann::ordered_json> rawScript;
+    std::size_t nextAction = 0;
+
+    // What the simulation was last told, so only changes become actions.
+    platform::Vec2 lastMove{0, 0};
+    bool lastSprint = false;
+    bool lastCrouch = false;
+    std::string heldWidget; // path the desktop's finger holds down, empty for none
+    bool focusPaused = false;
+};
+
+} // namespace app

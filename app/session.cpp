@@ -1,0 +1,399 @@
+#include "app/session.h"
+
+#include "app/engine.h"
+#include "app/runner.h"
+#include "platform/core/reflection.h"
+#include "platform/input/input_actions.h"
+#include "platform/scene/live_resolver.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui_system.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace app {
+
+using platform::Json;
+using OJson = nlohmann::ordered_json;
+using Verb = ScriptAction::Verb;
+
+std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
+    switch (a.verb) {
+    case Verb::Click:
+    case Verb::Press:
+    case Verb::Release:
+        return Click(a);
+    case Verb::Call:
+        return Call(a);
+    case Verb::Set:
+        return Set(a);
+    case Verb::Inspect:
+        return Inspect(a);
+    case Verb::Teleport:
+        return Teleport(a);
+    case Verb::Look:
+    case Verb::Move:
+    case Verb::Jump:
+    case Verb::Crouch:
+        return Controller(a);
+    case Verb::Network: {
+        auto* device = world.Get<platform::Device>();
+        if (!device) return "no device service";
+        using R = platform::NetworkReachability;
+        R r = a.word == "offline"   ? R::NotReachable
+              : a.word == "carrier" ? R::ReachableViaCarrierDataNetwork
+                                    : R::ReachableViaLocalAreaNetwork;
+        device->SetReachability(r);
+        return {};
+    }
+    case Verb::App:
+        if (a.word == "pause") {
+            world.SendApplicationPause(true);
+        } else if (a.word == "resume") {
+            world.SendApplicationPause(false);
+        } else {
+            quit = true;
+        }
+        return {};
+    }
+    return "unknown verb";
+}
+
+std::string ActionApplier::Click(const ScriptAction& a) {
+    platform::GameObject* o = world.Find(a.target);
+    if (!o) return "no object \"" + a.target + "\"";
+    auto* ui = world.Get<platform::UiSystem>();
+    if (!ui) return "no UI in this world";
+    platform::UiSystem::ClickResult r;
+    if (a.verb == Verb::Click)
+        r = ui->Click(*o);
+    else if (a.verb == Verb::Press)
+        r = ui->Press(*o);
+    else
+        r = ui->Release(*o);
+    OJson fields{{"path", o->Path()}, {"handled", r.handled}};
+    if (!r.handled) fields["reason"] = r.reason;
+    if (a.verb == Verb::Click)
+        trace.Write("click", fields);
+    else
+        trace.Write(a.verb == Verb::Press ? "press" : "release", fields);
+    return {};
+}
+
+std::string ActionApplier::Call(const ScriptAction& a) {
+    std::string path, type, member;
+    SplitMemberRef(a.target, path, type, member);
+    platform::GameObject* o = world.Find(path);
+    if (!o) return "no object \"" + path + "\"";
+    const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type);
+    if (!info) return "unknown component type \"" + type + "\"";
+    platform::Component* c = platform::FindComponentOfType(*o, *info);
+    if (!c) return "no " + type + " on \"" + path + "\"";
+    const platform::MethodInfo* m = info->FindMethod(member);
+    if (!m) return "unknown operation \"" + member + "\" of " + type;
+    if (m->arity == 1 && !a.hasArg) return "operation \"" + member + "\" needs an \"arg\" (" + m->argTypeName + ")";
+    if (m->arity == 0 && a.hasArg) return "operation \"" + member + "\" takes no argument";
+    platform::LiveResolver resolver(world, o);
+    if (auto err = m->call(*c, a.arg, resolver)) return "arg" + err->pointer + ": " + err->message;
+    return {};
+}
+
+std::optional<Json> ActionApplier::PseudoGet(platform::GameObject& o, const std::string& type,
+                                             const std::string& member) {
+    using platform::Codec;
+    if (type == "Transform") {
+        auto& t = o.transform();
+        if (member == "position") return Codec<platform::Vec3>::Write(t.position());
+        if (member == "localPosition") return Codec<platform::Vec3>::Write(t.localPosition());
+        if (member == "eulerAngles") return Codec<platform::Vec3>::Write(t.eulerAngles());
+        if (member == "localEulerAngles") return Codec<platform::Vec3>::Write(t.localEulerAngles());
+        if (member == "localScale") return Codec<platform::Vec3>::Write(t.localScale());
+        if (member == "lossyScale") return Codec<platform::Vec3>::Write(t.lossyScale());
+        if (member == "forward") return Codec<platform::Vec3>::Write(t.forward());
+        return std::nullopt;
+    }
+    if (member == "activeSelf") return o.activeSelf();
+    if (member == "activeInHierarchy") return o.activeInHierarchy();
+    if (member == "tag") return o.tag();
+    if (member == "layer") return o.layer();
+    if (member == "name") return o.name();
+    return std::nullopt;
+}
+
+std::string ActionApplier::PseudoSet(platform::GameObject& o, const std::string& type, const std::string& member,
+                                     const Json& value) {
+    platform::LiveResolver none(world, &o);
+    if (type == "Transform") {
+        platform::Vec3 v{};
+        if (auto err = platform::Codec<platform::Vec3>::Read(value, v, none)) return "value: " + err->message;
+        auto& t = o.transform();
+        if (member == "position") {
+            world.Teleport(o, v);
+        } else if (member == "localPosition") {
+            t.SetLocalPosition(v);
+            world.Teleport(o, t.position());
+        } else if (member == "eulerAngles") {
+            auto q = platform::EulerToQuat(v);
+            world.Teleport(o, t.position(), &q);
+        } else if (member == "localEulerAngles") {
+            t.SetLocalEulerAngles(v);
+            auto q = t.rotation();
+            world.Teleport(o, t.position(), &q);
+        } else if (member == "localScale") {
+            t.SetLocalScale(v);
+        } else {
+            return "unknown member \"" + member + "\" of Transform";
+        }
+        return {};
+    }
+    if (member == "activeSelf") {
+        if (!value.is_boolean()) return "value: expected a boolean";
+        o.SetActive(value.get<bool>());
+    } else if (member == "tag") {
+        if (!value.is_string()) return "value: expected a string";
+        o.SetTag(value.get<std::string>());
+    } else if (member == "layer") {
+        if (!value.is_number_integer()) return "value: expected a layer number";
+        o.SetLayer(value.get<int>());
+    } else if (member == "name") {
+        if (!value.is_string()) return "value: expected a string";
+        o.SetName(value.get<std::string>());
+    } else {
+        return "unknown or read-only member \"" + member + "\" of GameObject";
+    }
+    return {};
+}
+
+std::string ActionApplier::Set(const ScriptAction& a) {
+    std::string path, type, member;
+    SplitMemberRef(a.target, path, type, member);
+    platform::GameObject* o = world.Find(path);
+    if (!o) return "no object \"" + path + "\"";
+    if (type == "Transform" || type == "GameObject") return PseudoSet(*o, type, member, a.arg);
+    const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type);
+    if (!info) return "unknown component type \"" + type + "\"";
+    platform::Component* c = platform::FindComponentOfType(*o, *info);
+    if (!c) return "no " + type + " on \"" + path + "\"";
+    const platform::FieldInfo* f = info->FindField(member);
+    if (!f) return "unknown field \"" + member + "\" of " + type;
+    platform::LiveResolver resolver(world, o);
+    if (auto err = f->set(*c, a.arg, resolver)) return "value" + err->pointer + ": " + err->message;
+    return {};
+}
+
+std::string ActionApplier::Inspect(const ScriptAction& a) {
+    std::string firstError;
+    for (const auto& ref : a.targets) {
+        std::string path, type, member, error;
+        SplitMemberRef(ref, path, type, member);
+        Json value;
+        platform::GameObject* o = world.Find(path);
+        if (!o) {
+            error = "no object \"" + path + "\"";
+        } else if (type == "Transform" || type == "GameObject") {
+            auto v = PseudoGet(*o, type, member);
+            if (v)
+                value = *v;
+            else
+                error = "unknown member \"" + member + "\" of " + type;
+        } else if (const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type); !info) {
+            error = "unknown component type \"" + type + "\"";
+        } else if (platform::Component* c = platform::FindComponentOfType(*o, *info); !c) {
+            error = "no " + type + " on \"" + path + "\"";
+        } else if (const platform::FieldInfo* f = info->FindField(member); !f) {
+            error = "unknown field \"" + member + "\" of " + type;
+        } else {
+            value = f->get(*c);
+        }
+        if (!error.empty()) {
+            if (firstError.empty()) firstError = ref + ": " + error;
+            continue;
+        }
+        trace.Write("value", OJson{{"ref", ref}, {"value", OJson::parse(value.dump())}});
+    }
+    return firstError;
+}
+
+std::string ActionApplier::Teleport(const ScriptAction& a) {
+    platform::GameObject* o = world.Find(a.target);
+    if (!o) return "no object \"" + a.target + "\"";
+    platform::Vec3 p{a.v[0], a.v[1], a.v[2]};
+    if (a.hasRotation) {
+        platform::Quat q = platform::EulerToQuat({a.rotation[0], a.rotation[1], a.rotation[2]});
+        world.Teleport(*o, p, &q);
+    } else {
+        world.Teleport(*o, p);
+    }
+    return {};
+}
+
+std::string ActionApplier::Controller(const ScriptAction& a) {
+    auto* input = world.Get<platform::InputActions>();
+    if (!input || !input->HasController())
+        return std::string("no first-person controller in the scene to take \"") + VerbName(a.verb) + "\"";
+    switch (a.verb) {
+    case Verb::Look:
+        input->SetLook(a.v[0], a.v[1]);
+        break;
+    case Verb::Move:
+        input->SetMove({a.v[0], a.v[1]}, static_cast<float>(a.duration), a.flag);
+        break;
+    case Verb::Jump:
+        input->SetJump(a.flag);
+        break;
+    case Verb::Crouch:
+        input->SetCrouch(a.flag);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+std::uint64_t FrameClock::FrameOf(double at) const {
+    if (!(at > dt)) return 1;
+    auto f = static_cast<std::uint64_t>(std::floor(at / dt));
+    while (!Due(at, f))
+        ++f;
+    while (f > 1 && Due(at, f - 1))
+        --f;
+    return f;
+}
+
+std::uint64_t FrameClock::FramesFor(double seconds) const {
+    return static_cast<std::uint64_t>(std::ceil(seconds / dt - 1e-9));
+}
+
+Session::Session(std::ostream& errStream) : err(errStream) {}
+
+Session::~Session() {
+    if (gameWorld) gameWorld->SetObserver(nullptr);
+    gameWorld.reset();
+}
+
+int Session::Open(const SessionOptions& options) {
+    frameClock.dt = options.dt;
+    if (options.trace == "-") {
+        traceOut = &std::cout;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << "zadizu: cannot write the trace file " << options.trace << "\n";
+            return EXIT_RUNTIME_FAILURE;
+        }
+        traceOut = &traceFile;
+    }
+    traceWriter = std::make_unique<TraceWriter>(traceOut);
+    TraceWriter& tw = *traceWriter;
+
+    RegisterAllTypes();
+    gameWorld = std::make_unique<platform::World>();
+    platform::World& w = *gameWorld;
+    w.SetObserver(&tw);
+    w.log.SetConsole(false);
+    w.log.AddSink([&tw, this](platform::LogLevel level, std::string_view msg) {
+        tw.Write("log", OJson{{"level", std::string(platform::LogLevelName(level))}, {"msg", std::string(msg)}});
+        if (level == platform::LogLevel::Error) err << "zadizu: " << msg << "\n";
+    });
+
+    EngineOptions engine;
+    engine.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    engine.seed = options.seed;
+    engine.consoleLog = false;
+    engine.makeAudioBackend = options.makeAudioBackend;
+    std::string error;
+    if (!SetupWorld(w, engine, error)) {
+        err << "zadizu: " << error << "\n";
+        return EXIT_RUNTIME_FAILURE;
+    }
+    if (auto* store = w.Get<platform::SettingsStore>()) {
+        store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value) {
+            OJson fields{{"op", std::string(op)}};
+            fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));
+            fields["value"] = OJson::parse(value.dump());
+            tw.Write("store", fields);
+        });
+    }
+    if (auto* device = w.Get<platform::Device>()) {
+        device->SetReachability(options.network == "offline"
+                                    ? platform::NetworkReachability::NotReachable
+                                    : platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        device->SetLinkSink([&tw, this](const std::string& url) {
+            tw.Write("link", OJson{{"url", url}});
+            links.push_back(url);
+        });
+    }
+
+    auto& scenes = w.Require<platform::SceneManager>();
+    int index = 0;
+    if (!options.sceneFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(options.sceneFile, ec)) {
+            err << "zadizu: " << options.sceneFile.string() << ": : cannot open the file\n";
+            return EXIT_SCENE_NOT_LOADED;
+        }
+        index = scenes.AddSceneFile(options.sceneFile);
+    } else if (!options.scene.empty()) {
+        index = scenes.BuildIndexOf(options.scene);
+        if (index < 0) {
+            err << "zadizu: scene \"" << options.scene << "\" is not in the scene list\n";
+            return EXIT_SCENE_NOT_LOADED;
+        }
+    }
+    std::vector<platform::SceneProblem> problems;
+    if (!scenes.LoadSceneNow(index, &problems)) {
+        // The problems were logged (and so printed) already.
+        return EXIT_SCENE_NOT_LOADED;
+    }
+    applier = std::make_unique<ActionApplier>(w, tw);
+    return EXIT_DONE;
+}
+
+void Session::BeginFrame() {
+    ++currentFrame;
+    traceWriter->SetClock(time(), currentFrame);
+}
+
+void Session::Apply(const ScriptAction& a) {
+    if (quitRequested) return;
+    std::string problem = applier->Apply(a, quitRequested);
+    if (!problem.empty()) {
+        anyActionFailed = true;
+        traceWriter->Write("script_error", OJson{{"action", a.index}, {"msg", problem}});
+        err << "zadizu: script action " << a.index << " (" << VerbName(a.verb) << "): " << problem << "\n";
+    }
+}
+
+void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next) {
+    while (next < actions.size() && frameClock.Due(actions[next].at, currentFrame) && !quitRequested)
+        Apply(actions[next++]);
+}
+
+void Session::Step() {
+    if (quitRequested) return;
+    gameWorld->Step(static_cast<float>(frameClock.dt));
+    if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
+}
+
+std::vector<std::string> Session::TakeLinks() {
+    std::vector<std::string> out;
+    out.swap(links);
+    return out;
+}
+
+int Session::Close() {
+    if (closed || !gameWorld) return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
+    closed = true;
+    if (auto* store = gameWorld->Get<platform::SettingsStore>()) {
+        if (!store->Save()) err << "zadizu: the settings could not be saved\n";
+    }
+    if (quitRequested) traceWriter->Write("quit");
+    gameWorld->SetObserver(nullptr);
+    gameWorld.reset();
+    if (traceOut) traceOut->flush();
+    return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
+}
+
+} // namespace app

@@ -1,0 +1,107 @@
+#include "enemies/BedHideArea.h"
+
+#include "interaction/PlayerRootMarker.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+namespace {
+
+void Show(const platform::Ref<platform::GameObject>& object, bool visible) {
+    if (platform::GameObject* o = object.Get()) o->SetActive(visible);
+}
+
+void SetScaleY(platform::GameObject& object, float y) {
+    platform::Vec3 scale = object.transform().localScale();
+    scale.y = y;
+    object.transform().SetLocalScale(scale);
+}
+
+} // namespace
+
+platform::Ref<BedHideArea> BedHideArea::currentActiveArea;
+
+void BedHideArea::Start() {
+    Show(hideButton, false);
+    Show(unhideButton, false);
+}
+
+void BedHideArea::OnTriggerEnter(platform::Collider& other) {
+    if (!gameObject().CompareTag(requiredTriggerTag)) return;
+    const PlayerRootMarker* marker = other.GetComponentInParent<PlayerRootMarker>();
+    if (!marker) return;
+    platform::GameObject& root = marker->gameObject();
+    currentPlayer = &root;
+    if (!firstPersonController) firstPersonController = root.GetComponent<platform::FirstPersonController>();
+    if (!playerRb) playerRb = root.GetComponent<platform::Rigidbody>();
+    playerInside = true;
+    currentActiveArea = this;
+    if (!isHidden) Show(hideButton, true);
+}
+
+void BedHideArea::OnTriggerExit(platform::Collider& other) {
+    const PlayerRootMarker* marker = other.GetComponentInParent<PlayerRootMarker>();
+    if (!marker || !currentPlayer || &marker->gameObject() != currentPlayer.Get()) return;
+    playerInside = false;
+    if (isHidden) return;
+    Show(hideButton, false);
+    Show(unhideButton, false);
+}
+
+void BedHideArea::HidePlayer() {
+    if (currentActiveArea.Get() != this || !playerInside || !currentPlayer || isHidden) return;
+    platform::GameObject* point = hidePoint.Get();
+    if (!point || !exitPoint) {
+        // Hiding without a way back out would trap the player under the bed.
+        if (!warnedMissingPoints)
+            world().log.Warning("BedHideArea \"" + gameObject().name() + "\": hidePoint and exitPoint must be set");
+        warnedMissingPoints = true;
+        return;
+    }
+    platform::GameObject& p = *currentPlayer;
+    isHidden = true;
+    if (platform::Rigidbody* body = playerRb.Get()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetKinematic(true);
+    }
+    const platform::Quat facing = point->transform().rotation();
+    world().Teleport(p, point->transform().position(), &facing);
+    SetScaleY(p, hideScaleY);
+    if (platform::FirstPersonController* controller = firstPersonController.Get()) {
+        controller->playerCanMove = false;
+        controller->cameraCanMove = true;
+    }
+    Show(joystickRoot, false);
+    Show(movementControlsRoot, false);
+    Show(hideButton, false);
+    Show(unhideButton, true);
+}
+
+void BedHideArea::UnhidePlayer() {
+    if (!isHidden || !currentPlayer) return;
+    platform::GameObject& p = *currentPlayer;
+    if (platform::GameObject* point = exitPoint.Get()) {
+        const platform::Quat facing = point->transform().rotation();
+        world().Teleport(p, point->transform().position(), &facing);
+    }
+    SetScaleY(p, normalScaleY);
+    if (platform::Rigidbody* body = playerRb.Get()) {
+        body->SetKinematic(false);
+        body->SetVelocity({0, 0, 0});
+    }
+    if (platform::FirstPersonController* controller = firstPersonController.Get()) {
+        controller->playerCanMove = true;
+        controller->cameraCanMove = true;
+    }
+    Show(joystickRoot, true);
+    Show(movementControlsRoot, true);
+    isHidden = false;
+    Show(unhideButton, false);
+    if (playerInside) Show(hideButton, true);
+}
+
+} // namespace game

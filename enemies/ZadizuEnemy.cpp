@@ -1,0 +1,20 @@
+#include "enemies/ZadizuEnemy.h"
+
+#include "enemies/EnemyHealth.h"
+#include "enemies/Zadizu.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collision.h"
+
+namespace game {
+
+void ZadizuEnemy::Start() {
+    enemyHealth = GetComponent<EnemyHealth>();
+    zadizuSpawner = Zadizu::instance;
+}
+
+void ZadizuEnemy::OnCollisionEnter(const platform::Collision& collision) {
+    // Goods hitting this enemy are noticed but do nothing; Zadizu takes her own hits.
+    if (collision.gameObject && collision.gameObject->CompareTag("Item")) (void)collision.relativeVelocity;
+}
+
+} // namespace game

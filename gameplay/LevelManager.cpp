@@ -1,0 +1,48 @@
+#include "gameplay/LevelManager.h"
+
+#include "gameplay/LevelGoalSteps.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+
+#include <string>
+
+namespace game {
+
+void LevelManager::Start() {
+    level_goal::Show(successPanel, false);
+    level_goal::ClearDescription(levelDescriptionText);
+    UpdateBreakItemCounter();
+    StartRoutine(DisplayLevelDescription());
+    StartRoutine(CheckDestroyedObjects());
+}
+
+void LevelManager::UpdateBreakItemCounter() {
+    if (platform::Text* t = breakItemCounterText.Get())
+        t->SetText(std::to_string(brokenItemsCount) + " / " + std::to_string(requiredBrokenItems));
+}
+
+platform::Routine LevelManager::CheckDestroyedObjects() {
+    while (true) {
+        brokenItemsCount = 0;
+        for (const auto& item : breakableItems) {
+            const platform::GameObject* o = item.Get();
+            if (!o || !o->activeInHierarchy()) ++brokenItemsCount;
+        }
+        UpdateBreakItemCounter();
+        if (brokenItemsCount >= requiredBrokenItems) {
+            StartRoutine(LevelCompleted());
+            co_return;
+        }
+        co_await platform::WaitSeconds(CHECK_INTERVAL);
+    }
+}
+
+platform::Routine LevelManager::LevelCompleted() {
+    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+}
+
+platform::Routine LevelManager::DisplayLevelDescription() {
+    co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#include "gameplay/ZadizuHitManager.h"
+
+#include "gameplay/LevelGoalSteps.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+
+#include <string>
+
+namespace game {
+
+platform::Ref<ZadizuHitManager> ZadizuHitManager::instance;
+
+void ZadizuHitManager::Awake() {
+    instance = this;
+}
+
+void ZadizuHitManager::Start() {
+    level_goal::ClearDescription(levelDescriptionText);
+    StartRoutine(DisplayLevelDescription());
+    UpdateBreakItemCounter();
+    level_goal::Show(successPanel, false);
+}
+
+void ZadizuHitManager::UpdateBreakItemCounter() {
+    if (platform::Text* t = HitItemCounterText.Get())
+        t->SetText(std::to_string(currentHits) + " / " + std::to_string(zadizuHitItem));
+}
+
+void ZadizuHitManager::RegisterHit() {
+    ++currentHits;
+    UpdateBreakItemCounter();
+    world().log.Info("Item hit Zadizu! Current hits: " + std::to_string(currentHits));
+    if (currentHits == zadizuHitItem) StartRoutine(ShowSuccessPanel());
+}
+
+platform::Routine ZadizuHitManager::ShowSuccessPanel() {
+    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+}
+
+platform::Routine ZadizuHitManager::DisplayLevelDescription() {
+    co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+#include <string>
+
+namespace platform {
+class Button;
+class Camera;
+class Outline;
+} // namespace platform
+
+namespace game {
+
+// A can of soup on a shelf. Looked at from within rayDistance metres it lights up and the soup
+// pick button shows; pressing it eats the can: it is gone for good (1 under uniqueID in the
+// settings store, checked when the can is created) and the task chain is told. All cans share
+// one pick button and one current target; the first can to start in a loaded scene puts the
+// click handler on the button.
+class CannedSoupEdible : public platform::Component {
+public:
+    platform::Ref<platform::Outline> currentOutline;
+    std::string uniqueID;
+    platform::Ref<platform::Camera> playerCamera;
+    float rayDistance = 4; // metres
+    std::string targetTag = "Item";
+    platform::Ref<platform::Button> pickButton;
+
+    static platform::Ref<CannedSoupEdible> currentTarget;
+    static bool isButtonHooked;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void OnPickButtonClicked();
+    void PickItem();
+    void ShowPickButton();
+    void HidePickButton();
+    void ClearOutline();
+    void CheckRayHit();
+
+private:
+    static void EatCurrentTarget();
+    // The button that carries the hook; when it goes with its scene, the next scene hooks anew.
+    static platform::Ref<platform::Button> hookedButton;
+    bool eaten = false;
+};
+
+} // namespace game

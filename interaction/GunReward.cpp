@@ -1,0 +1,46 @@
+#include "interaction/GunReward.h"
+
+#include "ads/Ads_Manager.h"
+#include "ads/Qor_AdIDs.h"
+#include "gameplay/TaskManager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/store/settings_store.h"
+
+namespace game {
+
+void GunReward::Start() {
+    const platform::SettingsStore* store = world().Get<platform::SettingsStore>();
+    if (store && store->GetInt(SAVE_KEY, 0) == 1) {
+        GiveGun();
+        isRewardGiven = true;
+        gameObject().SetActive(false);
+    }
+}
+
+void GunReward::OnTriggerEnter(platform::Collider& other) {
+    if (isRewardGiven || !other.gameObject().CompareTag(playerTag)) return;
+    if (Ads_Manager* ads = Ads_Manager::Instance.Get(); ads && Qor_AdIDs::isGunAdShow) {
+        if (Qor_AdIDs::isGunAdReward)
+            ads->ShowRewardedVideo();
+        else
+            ads->ShowInterstitial();
+    }
+    GiveGun();
+    if (platform::SettingsStore* store = world().Get<platform::SettingsStore>()) {
+        store->SetInt(SAVE_KEY, 1);
+        (void)store->Save(); // a failed save logs and is retried with the next one
+    }
+    isRewardGiven = true;
+    world().Destroy(gameObject());
+}
+
+void GunReward::GiveGun() {
+    for (const auto& gun : allPlayerGuns)
+        if (platform::GameObject* g = gun.Get()) g->SetActive(false);
+    if (platform::GameObject* gun = gunToGive.Get()) gun->SetActive(true);
+    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGunPicked();
+}
+
+} // namespace game

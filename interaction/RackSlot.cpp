@@ -1,0 +1,29 @@
+#include "interaction/RackSlot.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+bool RackSlot::CanPlace() const {
+    return !occupied && placePoint;
+}
+
+void RackSlot::PlaceItem(platform::Ref<platform::Rigidbody> body) {
+    platform::Rigidbody* rb = body.Get();
+    platform::GameObject* point = placePoint.Get();
+    if (!rb || !CanPlace() || !point) return;
+    occupied = true;
+    storedItem = body;
+    rb->gameObject().SetParent(point, true);
+    rb->transform().SetLocalPosition({0, 0, 0});
+    rb->transform().SetLocalRotation(platform::Quat{1, 0, 0, 0});
+    rb->SetKinematic(true);
+}
+
+void RackSlot::ClearSlot() {
+    occupied = false;
+    storedItem.Reset();
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+#include <string>
+
+namespace game {
+
+// A floor item whose removal is remembered across restarts. When it is put on a rack it is
+// marked taken under "WorldItemTaken_" + uniqueId; a taken item switches itself off at start.
+class WorldItemSaveID : public platform::Component {
+public:
+    std::string uniqueId;
+
+    void Start() override;
+
+    void MarkTaken();
+    std::string TakenKey() const { return "WorldItemTaken_" + uniqueId; }
+};
+
+} // namespace game

@@ -1,0 +1,436 @@
+// The desktop game's parts that need no window: the key table, turning SDL events into input,
+// the recording and its frame timing, and a whole session driven by made-up input that the
+// headless runner must replay to the same trace.
+
+#include "app/desktop.h"
+#include "app/desktop_driver.h"
+#include "app/desktop_input.h"
+#include "app/engine.h"
+#include "app/recorder.h"
+#include "app/runner.h"
+#include "app/session.h"
+#include "platform/core/game_object.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/input/input_actions.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using platform::Vec2;
+
+namespace app {
+namespace {
+
+TEST(ButtonKeys, KeysNameTheOnScreenButtons) {
+    struct Case {
+        SDL_Keycode key;
+        const char* firstObject;
+        bool hold;
+    };
+    const Case cases[] = {
+        {SDLK_e, "PickButton", false},       {SDLK_f, "ThrowButton", false},   {SDLK_r, "PutButton", false},
+        {SDLK_q, "DoorButton", false},       {SDLK_h, "HideButton", false},    {SDLK_u, "UnhideButton", false},
+        {SDLK_g, "FireButton", true},        {SDLK_l, "FlashOnButton", false}, {SDLK_p, "ResumeButton", false},
+        {SDLK_ESCAPE, "PauseButton", false},
+    };
+    for (const auto& c : cases) {
+        const ButtonKey* row = FindButtonKey(c.key);
+        ASSERT_NE(row, nullptr) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(row->objects.front(), c.firstObject);
+        EXPECT_EQ(row->hold, c.hold) << row->key;
+    }
+    EXPECT_EQ(FindButtonKey(SDLK_z), nullptr);
+    EXPECT_EQ(FindButtonKey(SDLK_w), nullptr) << "movement keys are not buttons";
+}
+
+// A world with one canvas of buttons, built by hand.
+class ButtonWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllTypes();
+        world.log.SetConsole(false);
+        world.AddService<platform::UiSystem>(world);
+        canvas = &world.CreateObject("Canvas");
+        canvas->AddComponent<platform::Canvas>();
+        canvas->AddComponent<platform::RectTransform>();
+    }
+    platform::GameObject& AddButton(const std::string& name, Vec2 at, bool active = true,
+                                    platform::GameObject* parent = nullptr) {
+        platform::GameObject& o = world.CreateObject(name, parent ? parent : canvas);
+        auto& rect = o.AddComponent<platform::RectTransform>();
+        rect.anchoredPosition = at;
+        rect.sizeDelta = {100, 60};
+        o.AddComponent<platform::Image>();
+        o.AddComponent<platform::Button>();
+        o.SetActive(active);
+        return o;
+    }
+    platform::World world;
+    platform::GameObject* canvas = nullptr;
+};
+
+TEST_F(ButtonWorld, AKeyPicksTheButtonThatIsShownAndReachable) {
+    AddButton("FlashOnButton", {0, 0}, false);
+    platform::GameObject& off = AddButton("FlashOffButton", {0, 0});
+    platform::GameObject& pause = AddButton("PauseButton", {300, 0});
+    platform::GameObject& resume = AddButton("ResumeButton", {-300, 0}, false);
+    // Outside every canvas: never a widget.
+    world.CreateObject("PickButton");
+
+    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_l)), &off);
+    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_p)), &pause);
+    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_e)), nullptr);
+
+    // The pause panel comes up over the pause button: P now means resume.
+    resume.SetActive(true);
+    AddButton("PausePanel", {300, 0});
+    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_p)), &resume);
+    // Names are found below nested objects too, the active one first.
+    platform::GameObject& group = world.CreateObject("Group", canvas);
+    AddButton("HideButton", {0, 200}, false);
+    platform::GameObject& hide = AddButton("HideButton", {0, -200}, true, &group);
+    EXPECT_EQ(FindWidgetByName(world, "HideButton"), &hide);
+}
+
+SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event MouseMotion(int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+SDL_Event MouseButton(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(DesktopInput, KeyboardMovesJumpsAndPressesButtons) {
+    DesktopInput input;
+    input.Handle(KeyEvent(SDLK_w, true));
+    input.Handle(KeyEvent(SDLK_d, true));
+    input.Handle(KeyEvent(SDLK_LSHIFT, true));
+    input.Handle(KeyEvent(SDLK_SPACE, true));
+    input.Handle(KeyEvent(SDLK_SPACE, true, true)); // auto-repeat is not a second jump
+    input.Handle(KeyEvent(SDLK_e, true));
+    input.Handle(KeyEvent(SDLK_e, true, true));
+    input.Handle(KeyEvent(SDLK_e, false));
+    InputFrame f = input.TakeFrame(1.0f / 60);
+    EXPECT_NEAR(f.move.x, 0.703f, 0.01f);
+    EXPECT_NEAR(f.move.y, 0.703f, 0.01f);
+    EXPECT_TRUE(f.sprint);
+    EXPECT_TRUE(f.jump);
+    ASSERT_EQ(f.buttons.size(), 2u);
+    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_e));
+    EXPECT_TRUE(f.buttons[0].down);
+    EXPECT_FALSE(f.buttons[1].down);
+
+    // Held keys stay held; presses are reported once.
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_GT(f.move.y, 0.5f);
+    EXPECT_FALSE(f.jump);
+    EXPECT_TRUE(f.buttons.empty());
+
+    input.Handle(KeyEvent(SDLK_UP, true));
+    input.Handle(KeyEvent(SDLK_LCTRL, true));
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.Handle(away);
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_TRUE(f.focusLost);
+    EXPECT_EQ(f.move, (Vec2{0, 0})) << "keys held when the window lost focus are let go";
+    EXPECT_FALSE(f.crouch);
+}
+
+TEST(DesktopInput, MouseLooksOnlyWhileCapturedAndClicksWidgetsWhenFree) {
+    DesktopInput input;
+    input.SetWindowSize(1280, 720);
+    input.SetWidgetTest([](Vec2 p) { return p.x < 200 && p.y < 200; }); // a widget at the bottom-left
+    input.SetCaptured(true);
+    input.Handle(MouseMotion(10, -5));
+    input.Handle(MouseButton(true, 640, 360)); // captured: fires
+    InputFrame f = input.TakeFrame(1.0f / 60);
+    EXPECT_NEAR(f.look.x, -5 * input.mouseDegreesPerPixel, 1e-5f);
+    EXPECT_NEAR(f.look.y, 10 * input.mouseDegreesPerPixel, 1e-5f);
+    ASSERT_EQ(f.buttons.size(), 1u);
+    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_g));
+
+    input.Handle(KeyEvent(SDLK_ESCAPE, true));
+    input.Handle(MouseMotion(50, 50));
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_TRUE(f.captureChanged);
+    EXPECT_FALSE(f.capture);
+    EXPECT_FALSE(input.captured());
+    EXPECT_EQ(f.look, (Vec2{0, 0}));
+    ASSERT_EQ(f.buttons.size(), 1u) << "Esc also pauses";
+    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_ESCAPE));
+
+    // Free pointer: a click on a widget goes to the UI at the canvas point (+Y up) ...
+    input.Handle(MouseButton(true, 50, 700));
+    input.Handle(MouseButton(false, 52, 698));
+    f = input.TakeFrame(1.0f / 60);
+    ASSERT_EQ(f.pointer.size(), 2u);
+    EXPECT_TRUE(f.pointer[0].down);
+    EXPECT_NEAR(f.pointer[0].canvasPoint.x, 50, 0.5f);
+    EXPECT_NEAR(f.pointer[0].canvasPoint.y, 20, 0.5f);
+    EXPECT_FALSE(f.pointer[1].down);
+    EXPECT_FALSE(f.captureChanged);
+    // ... and one anywhere else takes the pointer back.
+    input.Handle(MouseButton(true, 640, 360));
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_TRUE(f.pointer.empty());
+    EXPECT_TRUE(f.captureChanged && f.capture);
+}
+
+TEST(DesktopInput, TouchJoystickOnTheLeftLookOnTheRightTapsOnWidgets) {
+    DesktopInput input;
+    input.SetWindowSize(1000, 500);
+    input.SetWidgetTest([](Vec2 p) { return p.x > 1100 && p.y > 600; }); // top-right corner
+    input.Handle(Finger(SDL_FINGERDOWN, 1, 0.2f, 0.5f));
+    input.Handle(Finger(SDL_FINGERMOTION, 1, 0.2f, 0.5f - 0.12f)); // one radius up
+    input.Handle(Finger(SDL_FINGERDOWN, 2, 0.7f, 0.5f));
+    input.Handle(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.5f)); // a tenth of the width to the right
+    input.Handle(Finger(SDL_FINGERDOWN, 3, 0.95f, 0.05f));
+    InputFrame f = input.TakeFrame(1.0f / 60);
+    EXPECT_NEAR(f.move.x, 0, 1e-3f);
+    EXPECT_NEAR(f.move.y, 1, 1e-3f);
+    EXPECT_NEAR(f.look.y, 18, 1e-3f);
+    EXPECT_NEAR(f.look.x, 0, 1e-3f);
+    ASSERT_EQ(f.pointer.size(), 1u);
+    EXPECT_TRUE(f.pointer[0].down);
+
+    input.Handle(Finger(SDL_FINGERUP, 1, 0.2f, 0.3f));
+    input.Handle(Finger(SDL_FINGERUP, 3, 0.95f, 0.05f));
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_EQ(f.move, (Vec2{0, 0}));
+    ASSERT_EQ(f.pointer.size(), 1u);
+    EXPECT_FALSE(f.pointer[0].down);
+}
+
+TEST(WindowSize, ParsesWidthByHeight) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {{"1280x720", true, 1280, 720}, {"800x600", true, 800, 600}, {"1280", false, 0, 0},
+                          {"x720", false, 0, 0},         {"12x10", false, 0, 0},      {"1280x-720", false, 0, 0},
+                          {"1280X720", false, 0, 0},     {"99999999x1", false, 0, 0}};
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(ParseWindowSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h)) << c.text;
+        }
+    }
+}
+
+TEST(FrameClock, EveryFrameTimeIsDueOnItsOwnFrameAndNotBefore) {
+    for (double dt : {1.0 / 60, 1.0 / 30, 0.02}) {
+        FrameClock clock{dt};
+        for (std::uint64_t f = 1; f <= 200000; f += (f < 1000 ? 1 : 997)) {
+            double at = clock.TimeOf(f);
+            ASSERT_TRUE(clock.Due(at, f)) << dt << " " << f;
+            ASSERT_FALSE(clock.Due(at, f - 1)) << dt << " " << f;
+            ASSERT_EQ(clock.FrameOf(at), f);
+            // Written to JSON and read back, the time is still the same frame's.
+            ASSERT_EQ(clock.FrameOf(nlohmann::json::parse(nlohmann::json(at).dump()).get<double>()), f);
+        }
+        EXPECT_EQ(clock.FrameOf(0), 1u);
+        EXPECT_EQ(clock.FramesFor(1.0), static_cast<std::uint64_t>(std::llround(1.0 / dt)));
+    }
+}
+
+TEST(Recorder, WritesARunnerScriptWithFrameTimesAndHeldMovesThatEndOnTime) {
+    FrameClock clock{1.0 / 60};
+    Recorder r(clock);
+    r.Move(3, 0, 1, true);
+    r.Look(4, 12.5f, 350.25f);
+    r.Widget(5, "click", "/Canvas/PickButton");
+    r.Move(9, 0.5f, 0, false); // ends the first move
+    r.Jump(9);
+    r.Crouch(10, true);
+    r.Move(12, 0, 0, false); // standing still needs no length
+    r.App(15, "pause");
+    r.Add(20, nlohmann::ordered_json{{"at", 0.1}, {"call", "/GameManager#GameManager.AddKeys"}, {"arg", 2}});
+    r.Move(21, -1, 0, false);
+    nlohmann::ordered_json script = r.Script(30);
+    ASSERT_EQ(script.size(), 10u);
+    EXPECT_EQ(script[1].dump(), R"({"at":0.06666666666666667,"look":[12.5,350.25]})");
+    EXPECT_EQ(script[2].dump(), R"({"at":0.08333333333333333,"click":"/Canvas/PickButton"})");
+    EXPECT_EQ(script[5]["crouch"], true);
+    EXPECT_EQ(script[7]["app"], "pause");
+    EXPECT_EQ(script[8].dump(), R"({"at":0.3333333333333333,"call":"/GameManager#GameManager.AddKeys","arg":2})");
+    // Moves last until half a frame before the next change (the runner's countdown then runs
+    // out during the last frame whatever the float rounding); a held move until the end.
+    EXPECT_NEAR(script[0]["for"].get<double>(), 5.5 / 60, 1e-12);
+    EXPECT_EQ(script[0]["sprint"], true);
+    EXPECT_NEAR(script[3]["for"].get<double>(), 2.5 / 60, 1e-12);
+    EXPECT_EQ(script[6]["for"], 0.0);
+    EXPECT_NEAR(script[9]["for"].get<double>(), 8.5 / 60, 1e-12);
+
+    // The runner reads it back, each action due on the frame it was recorded on.
+    std::string error;
+    auto parsed = ParseScript(nlohmann::json::parse(script.dump()), error);
+    ASSERT_TRUE(parsed) << error;
+    const std::uint64_t frames[] = {3, 4, 5, 9, 9, 10, 12, 15, 20, 21};
+    ASSERT_EQ(parsed->size(), std::size(frames));
+    for (std::size_t i = 0; i < parsed->size(); ++i)
+        EXPECT_EQ(clock.FrameOf((*parsed)[i].at), frames[i]) << i;
+}
+
+// A scratch data directory that each run starts from in the same state.
+class ReplayTest : public ::testing::Test {
+protected:
+    // A room with a player, a speaker and two buttons, so every kind of input has an effect the
+    // trace shows.
+    static constexpr const char* SCENE = R"({
+      "name": "Desktop Replay",
+      "objects": [
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "PickButton", "components": [
+                { "type": "RectTransform", "anchoredPosition": [400, -200], "sizeDelta": [160, 80] },
+                { "type": "Image" },
+                { "type": "Button", "onClick": [ { "target": "/Speaker#AudioSource", "method": "Play" } ] } ] },
+            { "name": "ThrowButton", "components": [
+                { "type": "RectTransform", "anchoredPosition": [-400, -200], "sizeDelta": [160, 80] },
+                { "type": "Image" },
+                { "type": "Button", "onClick": [ { "target": "/Speaker#AudioSource", "method": "Stop" } ] } ] } ] },
+        { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "clip:Gem" } ] },
+        { "name": "Floor", "static": true, "position": [0, -0.5, 0],
+          "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
+        { "name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
+            { "type": "CapsuleCollider", "radius": 0.3, "height": 1.7 },
+            { "type": "Rigidbody", "mass": 4, "freezeRotation": true },
+            { "type": "FirstPersonController", "playerCamera": "./Camera" } ],
+          "children": [ { "name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
+                          "components": [ { "type": "Camera" } ] } ] }
+      ] })";
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zadizu-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "base");
+        std::ofstream(root / "replay.scene.json") << SCENE;
+        // Some saved state to start from.
+        HeadlessOptions seedRun;
+        seedRun.sceneFile = root / "replay.scene.json";
+        seedRun.seconds = 0.1;
+        seedRun.dataDir = root / "base";
+        std::ostringstream quiet;
+        ASSERT_EQ(RunHeadless(seedRun, quiet), EXIT_DONE) << quiet.str();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    // The same path each run, so log lines naming it agree.
+    fs::path FreshDataDir() {
+        fs::remove_all(root / "data");
+        fs::copy(root / "base", root / "data", fs::copy_options::recursive);
+        return root / "data";
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path root;
+};
+
+TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.sceneFile = root / "replay.scene.json";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        DesktopDriver driver(session, &recorder, false);
+        std::string error;
+        auto script = ParseScript(nlohmann::json::parse(R"([{"at": 0.3, "inspect": ["/Player#Transform.position"]},
+                                                            {"at": 1.9, "inspect": ["/Player#Transform.position",
+                                                             "/Player#FirstPersonController.yaw"]}])"),
+                                  error);
+        ASSERT_TRUE(script) << error;
+        driver.SetScript(*script,
+                         {nlohmann::ordered_json::parse(R"({"at": 0.3, "inspect": ["/Player#Transform.position"]})"),
+                          nlohmann::ordered_json::parse(R"({"at": 1.9, "inspect": ["/Player#Transform.position",
+                                                                 "/Player#FirstPersonController.yaw"]})")});
+        auto* throwButton = session.world().Find("/Canvas/ThrowButton");
+        ASSERT_NE(throwButton, nullptr);
+        Vec2 throwAt = platform::RectTransform::RectOf(*throwButton).center() + Vec2{30, 10};
+
+        for (int f = 1; f <= 120; ++f) {
+            InputFrame in;
+            if (f >= 11 && f < 40) in.move = {0, 1};
+            if (f >= 15 && f < 25) in.sprint = true;
+            if (f >= 40 && f < 70) in.move = {0.5f, -0.25f};
+            if (f >= 20 && f < 30) in.look = {0.37f * static_cast<float>(f % 3), -1.3f};
+            if (f == 30) in.jump = true;
+            if (f >= 80 && f < 90) in.crouch = true;
+            if (f == 50) in.buttons.push_back({FindButtonKey(SDLK_e), true});
+            if (f == 51) in.buttons.push_back({FindButtonKey(SDLK_e), false});
+            if (f == 60) in.pointer.push_back({throwAt, true});
+            if (f == 63) in.pointer.push_back({throwAt, false});
+            if (f == 95) in.focusLost = true;
+            if (f == 100) in.focusGained = true;
+            driver.RunFrame(&in);
+        }
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    std::string error;
+    ASSERT_TRUE(recorder.Save(root / "recorded.json", 121, error)) << error;
+    std::string recorded = Read(root / "recorded.json");
+    for (const char* verb : {"\"move\"", "\"look\"", "\"jump\"", "\"crouch\"", "\"click\"", "\"press\"", "\"release\"",
+                             "\"app\":\"pause\"", "\"app\":\"resume\"", "\"app\":\"quit\"", "\"inspect\""})
+        EXPECT_NE(recorded.find(verb), std::string::npos) << verb << " in\n" << recorded;
+
+    HeadlessOptions replay;
+    replay.sceneFile = root / "replay.scene.json";
+    replay.dataDir = FreshDataDir();
+    replay.script = root / "recorded.json";
+    replay.trace = (root / "replay.jsonl").string();
+    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+
+    std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    for (const char* ev : {"\"ev\":\"click\"", "\"ev\":\"press\"", "\"ev\":\"release\"", "\"op\":\"play\"",
+                           "\"op\":\"stop\"", "\"ev\":\"value\""})
+        EXPECT_NE(window.find(ev), std::string::npos) << ev << " in\n" << window;
+    EXPECT_NE(window.find("\"ev\":\"quit\""), std::string::npos);
+    EXPECT_EQ(window, headless);
+}
+
+} // namespace
+} // namespace app

@@ -1,0 +1,164 @@
+// The desktop game in a real window, on a virtual X display (xvfb-run): a screenshot of a
+// scene, and a session driven by a script and recorded, whose recording the headless runner
+// replays to the same trace. Skipped where xvfb-run is missing.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t BigEndian(const std::string& s, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+// Reads an 8-bit RGBA PNG as the game writes it (rows unfiltered). False if it is anything else.
+bool ReadPng(const fs::path& file, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    std::string data = Read(file);
+    if (data.size() < 8 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+    std::string idat;
+    for (std::size_t at = 8; at + 8 <= data.size();) {
+        std::uint32_t length = BigEndian(data, at);
+        std::string type = data.substr(at + 4, 4);
+        if (at + 12 + length > data.size()) return false;
+        if (type == "IHDR") {
+            width = static_cast<int>(BigEndian(data, at + 8));
+            height = static_cast<int>(BigEndian(data, at + 12));
+            if (data[at + 16] != 8 || data[at + 17] != 6) return false;
+        } else if (type == "IDAT") {
+            idat += data.substr(at + 8, length);
+        }
+        at += 12 + length;
+    }
+    if (width <= 0 || height <= 0) return false;
+    std::size_t stride = static_cast<std::size_t>(width) * 4 + 1;
+    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(height));
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())) !=
+            Z_OK ||
+        size != raw.size())
+        return false;
+    rgba.clear();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * stride;
+        if (row[0] != 0) return false;
+        rgba.insert(rgba.end(), row + 1, row + stride);
+    }
+    return true;
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        zadizu = ZADIZU_BIN;
+        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
+        // Pictures and the recording stay behind for a look after the run.
+        artifacts = ZADIZU_ARTIFACTS;
+        fs::create_directories(artifacts);
+        root = fs::temp_directory_path() /
+               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "base");
+    }
+    void TearDown() override {
+        if (!root.empty()) fs::remove_all(root);
+    }
+    // The same path each run, so log lines naming it agree.
+    fs::path FreshDataDir() {
+        fs::remove_all(root / "data");
+        fs::copy(root / "base", root / "data", fs::copy_options::recursive);
+        return root / "data";
+    }
+    int Zadizu(const std::string& args, bool window) {
+        std::string command = (window ? "xvfb-run -a -s '-screen 0 1280x720x24' " : "") + Quote(zadizu) + " " + args +
+                              " 2>" + Quote((root / "stderr.txt").string());
+        int rc = std::system(command.c_str());
+        lastErrors = Read(root / "stderr.txt");
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string zadizu;
+    fs::path artifacts, root;
+    std::string lastErrors;
+};
+
+TEST_F(DesktopWindow, ScreenshotOfASceneIsSavedAndShowsSomething) {
+    fs::path shot = artifacts / "engine-test.png";
+    fs::remove(shot);
+    ASSERT_EQ(Zadizu("play --scene 'Engine Test' --data-dir " + Quote(FreshDataDir().string()) + " --screenshot " +
+                         Quote(shot.string()) + " --screenshot-at 1",
+                     true),
+              0)
+        << lastErrors;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(ReadPng(shot, w, h, rgba)) << shot;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    std::set<std::uint32_t> colours;
+    int bright = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 600) ++bright;
+    }
+    EXPECT_GT(colours.size(), 8u) << "a blank picture";
+    EXPECT_GT(bright, 200) << "no light text on the picture";
+}
+
+TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameTrace) {
+    ASSERT_EQ(Zadizu("headless --scene 'Interaction Test' --seconds 0.2 --data-dir " + Quote((root / "base").string()),
+                     false),
+              0)
+        << lastErrors;
+    std::ofstream(root / "script.json") << R"([
+      {"at": 0.2, "move": [0, 1], "for": 0.6, "sprint": true},
+      {"at": 0.5, "look": [10, 45]},
+      {"at": 0.8, "jump": true},
+      {"at": 1.0, "crouch": true},
+      {"at": 1.2, "click": "/Canvas/PickButton"},
+      {"at": 1.3, "press": "/Canvas/ThrowButton"},
+      {"at": 1.4, "release": "/Canvas/ThrowButton"},
+      {"at": 1.5, "inspect": ["/Player#Transform.position"]}
+    ])";
+    fs::path window = root / "window.jsonl", replay = root / "replay.jsonl", recorded = artifacts / "recorded.json";
+    ASSERT_EQ(Zadizu("play --scene 'Interaction Test' --data-dir " + Quote(FreshDataDir().string()) + " --script " +
+                         Quote((root / "script.json").string()) + " --record " + Quote(recorded.string()) +
+                         " --trace " + Quote(window.string()) + " --screenshot " +
+                         Quote((artifacts / "interaction-test.png").string()) + " --screenshot-at 2",
+                     true),
+              0)
+        << lastErrors;
+    ASSERT_EQ(Zadizu("headless --scene 'Interaction Test' --data-dir " + Quote(FreshDataDir().string()) + " --script " +
+                         Quote(recorded.string()) + " --trace " + Quote(replay.string()),
+                     false),
+              0)
+        << lastErrors;
+    std::string a = Read(window), b = Read(replay);
+    EXPECT_NE(a.find("\"ev\":\"value\""), std::string::npos) << a;
+    EXPECT_NE(a.find("\"ev\":\"quit\""), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+}
+
+} // namespace

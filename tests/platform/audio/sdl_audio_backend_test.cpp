@@ -1,0 +1,126 @@
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sdl_audio_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace platform::test {
+
+TEST(AudioRolloff, LinearAndInverseFallOffBetweenMinAndMaxDistance) {
+    struct Case {
+        AudioRolloff::Mode mode;
+        float distance;
+        float gain;
+    };
+    const Case cases[] = {
+        {AudioRolloff::Mode::Linear, 0, 1},     {AudioRolloff::Mode::Linear, 2, 1},
+        {AudioRolloff::Mode::Linear, 6, 0.5f},  {AudioRolloff::Mode::Linear, 10, 0},
+        {AudioRolloff::Mode::Linear, 50, 0},    {AudioRolloff::Mode::Inverse, 1, 1},
+        {AudioRolloff::Mode::Inverse, 4, 0.5f}, {AudioRolloff::Mode::Inverse, 8, 0.25f},
+        {AudioRolloff::Mode::Inverse, 10, 0},
+    };
+    for (const auto& c : cases) {
+        AudioRolloff r;
+        r.mode = c.mode;
+        r.minDistance = 2;
+        r.maxDistance = 10;
+        EXPECT_NEAR(r.Gain(c.distance), c.gain, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
+    }
+}
+
+TEST(AudioMix, PositionedSoundsFadeWithDistanceAndPanWhileFlatOnesDoNot) {
+    AudioRolloff rolloff; // inverse, 1..30 m
+    const Vec3 ears{0, 1, 0};
+    const Vec3 right{1, 0, 0};
+    VoiceParams p;
+    p.volume = 0.8f;
+    p.position = {4, 1, 0}; // 4 m to the right
+
+    p.spatialBlend = 0;
+    VoiceMix flat = MixVoice(p, 0.5f, ears, right, rolloff);
+    EXPECT_NEAR(flat.gain, 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(flat.left, 1);
+    EXPECT_FLOAT_EQ(flat.right, 1);
+
+    p.spatialBlend = 1;
+    VoiceMix placed = MixVoice(p, 0.5f, ears, right, rolloff);
+    EXPECT_NEAR(placed.gain, 0.4f * 0.25f, 1e-5f);
+    EXPECT_NEAR(placed.left, 0, 1e-5f);
+    EXPECT_FLOAT_EQ(placed.right, 1);
+
+    p.position = {0, 1, -100}; // out of hearing
+    EXPECT_FLOAT_EQ(MixVoice(p, 1, ears, right, rolloff).gain, 0);
+    p.position = ears; // at the ears: full and centred
+    VoiceMix near = MixVoice(p, 1, ears, right, rolloff);
+    EXPECT_NEAR(near.gain, 0.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(near.left, 1);
+    EXPECT_FLOAT_EQ(near.right, 1);
+}
+
+TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = SdlAudioBackend::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(backend, nullptr);
+    EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
+}
+
+// SDL's disk driver mixes into a file: a real mixer without a sound card.
+TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
+    auto file = std::filesystem::temp_directory_path() / "zadizu-disk-audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::string error;
+    auto backend = SdlAudioBackend::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
+
+    auto clip = AudioClip::FromRecipe(
+        "Beep", Json::parse(R"({"duration": 0.5, "layers": [{"wave": "sine", "freq": 440, "decay": 0.4}]})"), error);
+    ASSERT_NE(clip, nullptr) << error;
+    SilentAudioBackend reference;
+    VoiceParams oneShot;
+    VoiceParams looped;
+    looped.loop = true;
+    looped.pitch = 1.5f;
+    looped.spatialBlend = 1;
+    looped.position = {3, 0, 0};
+    VoiceId a = backend->Play(*clip, oneShot), ra = reference.Play(*clip, oneShot);
+    VoiceId b = backend->Play(*clip, looped), rb = reference.Play(*clip, looped);
+    backend->SetListenerPose({0, 0, 0}, {1, 0, 0});
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame == 10) {
+            backend->SetPaused(b, true);
+            reference.SetPaused(rb, true);
+        }
+        if (frame == 20) {
+            backend->SetListener(0.5f, true);
+            reference.SetListener(0.5f, true);
+        }
+        if (frame == 25) {
+            backend->SetListener(0.5f, false);
+            reference.SetListener(0.5f, false);
+            backend->SetPaused(b, false);
+            reference.SetPaused(rb, false);
+        }
+        backend->Update(1.0f / 60);
+        reference.Update(1.0f / 60);
+        ASSERT_EQ(backend->IsAlive(a), reference.IsAlive(ra)) << frame;
+        ASSERT_EQ(backend->IsPlaying(b), reference.IsPlaying(rb)) << frame;
+        ASSERT_FLOAT_EQ(backend->Position(b), reference.Position(rb)) << frame;
+    }
+    EXPECT_FALSE(backend->IsAlive(a)) << "the one-shot ended after half a second";
+    EXPECT_TRUE(backend->IsPlaying(b));
+    backend->Stop(b);
+    EXPECT_FALSE(backend->IsAlive(b));
+    backend.reset();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+} // namespace platform::test
