@@ -240,12 +240,17 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& target) {
 }
 
 bool NavCrowd::SetPath(NavAgentId id, const NavPath& path) {
+    if (path.status == NavPathStatus::Invalid || path.corners.empty()) return false;
+    return SetPathEnd(id, path.corners.back(), path.status == NavPathStatus::Partial);
+}
+
+bool NavCrowd::SetPathEnd(NavAgentId id, const glm::vec3& end, bool partial) {
     AgentSlot* slot = Find(id);
-    if (!slot || path.status == NavPathStatus::Invalid || path.corners.empty()) return false;
+    if (!slot) return false;
     // The path's polygons may be stale after an obstacle rebuilt a tile, so the crowd plans its own
     // corridor to the path's end; for a partial path that end is already the closest reachable point.
-    if (!Request(*slot, path.corners.back())) return false;
-    slot->requestedPartial = path.status == NavPathStatus::Partial;
+    if (!Request(*slot, end)) return false;
+    slot->requestedPartial = partial;
     ApplySpeed(*slot);
     return true;
 }

@@ -71,6 +71,8 @@ public:
     [[nodiscard]] bool SetDestination(NavAgentId id, const glm::vec3& target);
     // Follows a path from NavMesh::CalculatePath: the agent heads for its last corner.
     [[nodiscard]] bool SetPath(NavAgentId id, const NavPath& path);
+    // The same, from the end point of an already calculated path (allocates nothing).
+    [[nodiscard]] bool SetPathEnd(NavAgentId id, const glm::vec3& end, bool partial);
     void ResetPath(NavAgentId id);
     void SetStopped(NavAgentId id, bool stopped);
     bool IsStopped(NavAgentId id) const;

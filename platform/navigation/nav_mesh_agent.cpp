@@ -83,11 +83,8 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& result) const {
 bool NavMeshAgent::SetPath(const NavMeshPath& newPath) {
     NavCrowd* c = Crowd();
     if (!c || newPath.status == NavMeshPathStatus::PathInvalid || newPath.corners.empty()) return false;
-    NavPath p;
-    p.status = newPath.status == NavMeshPathStatus::PathComplete ? NavPathStatus::Complete : NavPathStatus::Partial;
-    p.corners.assign(newPath.corners.begin(), newPath.corners.end());
     cachedPathFrame = NO_FRAME;
-    return c->SetPath(id, p);
+    return c->SetPathEnd(id, newPath.corners.back(), newPath.status == NavMeshPathStatus::PathPartial);
 }
 
 void NavMeshAgent::ResetPath() {
