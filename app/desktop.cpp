@@ -21,6 +21,11 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -55,6 +60,24 @@ bool DisplayNamed() {
 }
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL driver stays loaded until the process ends, so the leak checker can
+// still name the driver's own leftovers (and the suppressions in tests/app find them).
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string_view::npos || path.find("libgallium") != std::string_view::npos ||
+                path.find("libGLX_mesa") != std::string_view::npos || path.find("libLLVM") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 // The key list on F1: a canvas of its own, drawn over everything and see-through for the
 // pointer. It is shown and hidden by enabling its graphics, which the game never notices.
@@ -185,6 +208,7 @@ bool DesktopGame::OpenWindow() {
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    KeepGlDriverLoaded();
     // Screenshot runs go as fast as they can; play follows the display.
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
     return true;

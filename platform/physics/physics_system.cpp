@@ -70,6 +70,13 @@ void Physics::Register(Rigidbody& rb) {
     rb.handle = sim.CreateBody(desc);
     rb.writtenVersion = rb.transform().version();
     bodies.push_back(&rb);
+    // A body nested under another one is a piece of it (a jar's shards): it never pushes its owner.
+    for (GameObject* o = rb.gameObject().parent(); o; o = o->parent()) {
+        if (Rigidbody* owner = o->GetComponent<Rigidbody>(); owner && owner->handle.IsSet()) {
+            sim.SetNoContactWith(rb.handle, owner->handle);
+            break;
+        }
+    }
     if (rb.pendingVelocity != Vec3{0, 0, 0}) sim.SetLinearVelocity(rb.handle, rb.pendingVelocity);
     if (rb.pendingSpin != Vec3{0, 0, 0}) sim.SetAngularVelocity(rb.handle, rb.pendingSpin);
     // Colliders below that were static (or on an outer body) now belong to this body.
@@ -161,8 +168,8 @@ void Physics::SyncBeforeStep() {
         if (!rb->shapeChecked) {
             // Checked at the first step: colliders of the same object may register after the body.
             rb->shapeChecked = true;
-            bool any = std::any_of(colliders.begin(), colliders.end(), [rb](const Collider* c) { return c->body == rb; });
-            if (!any)
+            // A body whose colliders are only switched off (a good on display in a rack) is fine.
+            if (!rb->gameObject().GetComponentInChildren<Collider>(true))
                 world.log.Warning("Rigidbody on \"" + rb->gameObject().name() +
                                   "\" has no collider; it touches nothing");
         }

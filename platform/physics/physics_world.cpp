@@ -112,6 +112,7 @@ struct PhysicsWorld::Impl {
         std::vector<std::uint32_t> colliders; // every attached collider, in attach order
         std::vector<std::uint32_t> parts;     // Bullet compound child index -> collider
         std::vector<std::uint32_t> followers; // triggers and meshes: own objects that follow the body
+        std::uint32_t noContactWith = PHYSICS_NO_INDEX; // a body this one never touches (its owner)
         // Velocities at the start of the current step, before the solver: contact events use them.
         btVector3 preLinear{0, 0, 0};
         btVector3 preAngular{0, 0, 0};
@@ -141,12 +142,18 @@ struct PhysicsWorld::Impl {
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
     // keeps apart the parts of one body and colliders that are both static.
     struct PairFilter final : btOverlapFilterCallback {
+        const std::vector<BodySlot>* bodies = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
             const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
             const int bodyA = a->getUserIndex2();
             const int bodyB = b->getUserIndex2();
-            return bodyA != bodyB; // also false when both are -1 (static)
+            if (bodyA == bodyB) return false; // also when both are -1 (static)
+            if (bodyA >= 0 && bodyB >= 0 && bodies) {
+                const auto ua = static_cast<std::uint32_t>(bodyA), ub = static_cast<std::uint32_t>(bodyB);
+                if ((*bodies)[ua].noContactWith == ub || (*bodies)[ub].noContactWith == ua) return false;
+            }
+            return true;
         }
     };
 
@@ -303,6 +310,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->setGravity(gravity);
+        pairFilter.bodies = &bodies;
         world->getPairCache()->setOverlapFilterCallback(&pairFilter);
         world->setInternalTickCallback(&Impl::PreTick, this, true);
         probeObject.setCollisionShape(&probeSphere);
@@ -840,6 +848,10 @@ void PhysicsWorld::DestroyBody(PhysicsBodyHandle body) {
     b->parts.clear();
     b->followers.clear();
     b->rigid.reset();
+    // A later body in this slot is not the owner its pieces ignored.
+    b->noContactWith = PHYSICS_NO_INDEX;
+    for (auto& other : impl->bodies)
+        if (other.noContactWith == body.index) other.noContactWith = PHYSICS_NO_INDEX;
     b->compound.reset();
     b->alive = false;
     ++b->generation;
@@ -1051,6 +1063,18 @@ void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const 
 bool PhysicsWorld::IsSleeping(PhysicsBodyHandle body) const {
     const Impl::BodySlot* b = impl->Body(body);
     return b && b->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other) {
+    Impl::BodySlot* b = impl->Body(body);
+    if (!b) return;
+    b->noContactWith = impl->Body(other) ? other.index : PHYSICS_NO_INDEX;
+    // Pairs found before the rule was set go at once.
+    auto* cache = impl->world->getPairCache();
+    auto* dispatcher = impl->world->getDispatcher();
+    if (auto* proxy = b->rigid->getBroadphaseHandle()) cache->cleanProxyFromPairs(proxy, dispatcher);
+    for (std::uint32_t f : b->followers)
+        if (auto* proxy = impl->colliders[f].object->getBroadphaseHandle()) cache->cleanProxyFromPairs(proxy, dispatcher);
 }
 
 void PhysicsWorld::WakeUp(PhysicsBodyHandle body) {

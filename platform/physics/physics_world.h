@@ -71,6 +71,10 @@ public:
     void AddExplosionForce(PhysicsBodyHandle body, float force, const glm::vec3& centre, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // The body never touches other (nor other it): the pieces of a thing do not push the thing.
+    // An unset other clears the rule.
+    void SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other);
+
     bool IsSleeping(PhysicsBodyHandle body) const;
     void WakeUp(PhysicsBodyHandle body);
 

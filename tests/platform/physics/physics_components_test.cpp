@@ -217,4 +217,26 @@ TEST_F(PhysicsComponents, DestroyingABodyTurnsItsChildCollidersStatic) {
     EXPECT_TRUE(physics->Raycast({4, 5, 0}, {0, -1, 0}));
 }
 
+TEST_F(PhysicsComponents, APieceNestedInABodyNeverPushesItSoTheBodyFallsAsleep) {
+    Floor();
+    world.BeginBuild();
+    GameObject& jar = world.CreateObject("Jar");
+    jar.transform().SetPosition({0, 0.5f, 0});
+    jar.AddComponent<Rigidbody>();
+    jar.AddComponent<BoxCollider>();
+    GameObject& shard = world.CreateObject("Shard", &jar);
+    shard.transform().SetLocalPosition({0.1f, 0, 0}); // inside the jar's box
+    shard.AddComponent<Rigidbody>().isKinematic = true;
+    shard.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+    world.EndBuild();
+    Run(4);
+    EXPECT_TRUE(jar.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_NEAR(jar.transform().position().x, 0.0f, 1e-3f);
+    // The rule is between the piece and its owner only: the piece still stops a thrown box.
+    GameObject& ball = Box("Ball", {3, 0.5f, 0}, 0.2f);
+    ball.GetComponent<Rigidbody>()->SetVelocity({-6, 0, 0});
+    Run(1);
+    EXPECT_GT(ball.transform().position().x, 0.4f);
+}
+
 } // namespace
