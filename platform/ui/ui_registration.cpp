@@ -3,6 +3,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
@@ -46,6 +47,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("raycastTarget", &Image::raycastTarget);
 
     registry.Register<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    registry.Register<HoldButton>("HoldButton")
+        .Field("onPointerDown", &HoldButton::onPointerDown)
+        .Field("onPointerUp", &HoldButton::onPointerUp)
+        .Property<bool>("isHeld", [](const HoldButton& b) { return b.isHeld(); }, nullptr);
 
     registry.Register<Slider>("Slider")
         .Property<float>(

@@ -1,5 +1,6 @@
 #include "platform/core/world_observer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
@@ -201,4 +202,33 @@ TEST(UiAssets, EverySpriteInTheListLoads) {
     }
 }
 
+} // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+class HoldButtons : public UiWorld {};
+
+TEST_F(HoldButtons, DownAndUpFireTheirEventsAndSwitchingOffWhileHeldLetsGo) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& fire = MakeWidget("FireButton", canvas, 100, 100, 80, 80);
+    fire.AddComponent<Button>();
+    auto& hold = fire.AddComponent<HoldButton>();
+    int downs = 0, ups = 0;
+    hold.onPointerDown.AddListener([&] { ++downs; });
+    hold.onPointerUp.AddListener([&] { ++ups; });
+    ASSERT_TRUE(ui->Press(fire).handled);
+    EXPECT_TRUE(hold.isHeld());
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    EXPECT_TRUE(ui->Release(fire).handled);
+    EXPECT_EQ(ups, 1);
+    EXPECT_FALSE(hold.isHeld());
+    ASSERT_TRUE(ui->Press(fire).handled);
+    fire.SetActive(false);
+    EXPECT_EQ(ups, 2);
+    EXPECT_FALSE(hold.isHeld());
+}
+
+} // namespace
 } // namespace platform::test
