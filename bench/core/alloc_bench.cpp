@@ -2,62 +2,13 @@
 // on the next frame, delayed calls pending. None of it should touch the heap.
 
 #include "platform/core/world.h"
+#include "tests/support/counting_allocator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                                                : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace platform {
 namespace {
@@ -100,7 +51,7 @@ struct Dormant : Component {
 };
 
 void BM_SteadyStateFrameAllocations(benchmark::State& state) {
-    const std::uint64_t atSetup = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t atSetup = test_support::HeapAllocations();
     World world;
     world.log.SetConsole(false);
     Walker* first = nullptr;
@@ -123,15 +74,15 @@ void BM_SteadyStateFrameAllocations(benchmark::State& state) {
         host.Invoke("Later", 1e6f, [] {});
     for (int i = 0; i < 120; ++i)
         world.Step(FRAME); // warm up: every buffer at its working size
-    if (allocations.load(std::memory_order_relaxed) == atSetup) {
+    if (test_support::HeapAllocations() == atSetup) {
         state.SkipWithError("the allocation counter saw nothing: operator new is not replaced");
         return;
     }
 
-    const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = test_support::HeapAllocations();
     for (auto _ : state)
         world.Step(FRAME);
-    const std::uint64_t after = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t after = test_support::HeapAllocations();
     state.counters["allocs_per_frame"] = static_cast<double>(after - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyStateFrameAllocations);

@@ -8,6 +8,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/counting_allocator.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -21,56 +22,6 @@
 #include <new>
 #include <string>
 #include <unistd.h>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                                                : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -160,8 +111,8 @@ Json AisleScene() {
 }
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(test_support::HeapAllocations() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 void BM_DetectionWalk(benchmark::State& state) {
@@ -173,7 +124,7 @@ void BM_DetectionWalk(benchmark::State& state) {
     w.Frames(3);
     auto* detector = w.world->Find("/Player")->GetComponent<game::PlayerDetection>();
     detector->DetectInteractables(); // the hit buffer has grown to its size
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = test_support::HeapAllocations();
     for (auto _ : state) {
         detector->DetectInteractables();
         benchmark::DoNotOptimize(detector->canPick);
@@ -193,7 +144,7 @@ void BM_DetectionRayOnly(benchmark::State& state) {
     auto& physics = w.world->Require<platform::Physics>();
     const platform::Vec3 origin{0, 1, 0.05f};
     std::size_t hits = physics.RaycastAll(origin, {0, 0, 1}, 5).size();
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = test_support::HeapAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(physics.RaycastAll(origin, {0, 0, 1}, 5).size());
     ReportAllocations(state, before);
@@ -208,7 +159,7 @@ void BM_InteractionTestSceneFrame(benchmark::State& state) {
         return;
     }
     w.Frames(300); // goods settled, start-up routines done
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = test_support::HeapAllocations();
     for (auto _ : state)
         w.world->Step(DT);
     ReportAllocations(state, before);
@@ -239,7 +190,7 @@ void ManyGoods(benchmark::State& state, bool moving) {
         for (platform::GameObject* o : w.world->roots())
             if (auto* rb = o->GetComponent<platform::Rigidbody>()) rb->SetVelocity({0.2f, 0, 0});
     w.Frames(moving ? 2 : 240);
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = test_support::HeapAllocations();
     for (auto _ : state)
         w.world->Step(DT);
     ReportAllocations(state, before);

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/support/counting_allocator.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,35 +23,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -139,9 +111,9 @@ void BM_RenderAisles(benchmark::State& state) {
     std::uint64_t allocated = 0;
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        const std::uint64_t before = allocations.load();
+        const std::uint64_t before = test_support::HeapAllocations();
         renderer.Render(world, WIDTH, HEIGHT);
-        allocated += allocations.load() - before;
+        allocated += test_support::HeapAllocations() - before;
         state.SetIterationTime(ThreadSeconds() - start);
         SDL_GL_SwapWindow(window); // the GPU's share stays outside the measured time
     }

@@ -1,5 +1,6 @@
 // Steady-state navigation must not allocate: this binary replaces the global operator new and
 // Detour's allocator with counting versions and checks a warm scene frame by frame.
+#include "tests/support/counting_allocator.h"
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 
 namespace {
 
-std::atomic<long> heapAllocations{0};
 std::atomic<long> detourAllocations{0};
 
 void* DetourCountingAlloc(std::size_t size, dtAllocHint) {
@@ -27,27 +27,6 @@ void DetourCountingFree(void* ptr) {
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace platform {
 namespace {
@@ -80,11 +59,11 @@ TEST(NavSteadyState, WalkingAgentsAndRepeatedQueriesDoNotAllocate) {
     };
     for (int i = 0; i < 120; ++i)
         step(); // warm-up: buffers reach their working size
-    const long heapBefore = heapAllocations.load();
+    const long heapBefore = static_cast<long>(test_support::HeapAllocations());
     const long detourBefore = detourAllocations.load();
     for (int i = 0; i < 600; ++i)
         step();
-    EXPECT_EQ(heapAllocations.load() - heapBefore, 0);
+    EXPECT_EQ(static_cast<long>(test_support::HeapAllocations()) - heapBefore, 0);
     EXPECT_EQ(detourAllocations.load() - detourBefore, 0);
     EXPECT_FALSE(path.corners.empty());
 }

@@ -5,37 +5,13 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "tests/platform/navigation/nav_test_level.h"
+#include "tests/support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace platform;
 
@@ -77,8 +53,8 @@ TEST(NavigationComponentFrames, ChasingAgentsAndAMovingObstacleDoNotAllocate) {
     };
     for (int i = 0; i < 200; ++i)
         frame(i); // warm: every buffer grown
-    const long before = allocations.load();
+    const long before = static_cast<long>(test_support::HeapAllocations());
     for (int i = 200; i < 400; ++i)
         frame(i);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(static_cast<long>(test_support::HeapAllocations()) - before, 0);
 }

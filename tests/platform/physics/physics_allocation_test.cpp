@@ -3,6 +3,7 @@
 // through a counter too, so both our code and Bullet's are covered.
 
 #include "platform/physics/physics_world.h"
+#include "tests/support/counting_allocator.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -14,14 +15,7 @@
 
 namespace {
 
-std::size_t newCount = 0;    // calls of operator new since start
 std::size_t bulletCount = 0; // calls of Bullet's allocator since it was hooked
-
-void* CountedMalloc(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
 
 void* BulletAlloc(std::size_t size) {
     ++bulletCount;
@@ -34,49 +28,6 @@ void BulletFree(void* p) {
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    ++newCount;
-    return CountedMalloc(size);
-}
-void* operator new[](std::size_t size) {
-    ++newCount;
-    return CountedMalloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++newCount;
-    void* p = std::aligned_alloc(static_cast<std::size_t>(align),
-                                 (size + static_cast<std::size_t>(align) - 1) & ~(static_cast<std::size_t>(align) - 1));
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-
 namespace platform {
 namespace {
 
@@ -86,7 +37,7 @@ struct Counts {
 };
 
 Counts Snapshot() {
-    return {newCount, bulletCount};
+    return {static_cast<std::size_t>(test_support::HeapAllocations()), bulletCount};
 }
 
 // A floor, resting boxes, a ball bouncing under a trigger, and a kinematic paddle that sweeps
@@ -131,7 +82,7 @@ protected:
         blade.size = {0.5f, 1.0f, 6.0f};
         (void)world.CreateCollider(blade, paddle);
         // Building a scene allocates: proves both counters are live.
-        EXPECT_GT(newCount, start.ours);
+        EXPECT_GT(static_cast<std::size_t>(test_support::HeapAllocations()), start.ours);
         EXPECT_GT(bulletCount, start.bullet);
     }
 
