@@ -20,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -28,10 +29,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -60,6 +65,56 @@ bool DisplayNamed() {
 }
 
 namespace {
+
+// Per-frame timings of one window session, summed up when it ends (zadizu play --stats).
+class FrameStats {
+public:
+    void Simulation(double ms) { simulation.push_back(ms); }
+    void Render(double ms) { render.push_back(ms); }
+    void Frame(double ms) { frame.push_back(ms); }
+
+    void Print(std::ostream& out, std::string_view quality, int width, int height) const {
+        out << "stats: quality " << quality << ", " << width << "x" << height << "\n";
+        Line(out, "simulation (World::Step)", simulation, false);
+        Line(out, "render (Renderer::Render, CPU)", render, false);
+        Line(out, "frame (whole loop)", frame, true);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        char text[96];
+        // Linux gives ru_maxrss in kilobytes.
+        std::snprintf(text, sizeof text, "stats: peak resident memory %.1f MB\n",
+                      static_cast<double>(usage.ru_maxrss) / 1024.0);
+        out << text;
+    }
+
+private:
+    static void Line(std::ostream& out, const char* what, std::vector<double> ms, bool fps) {
+        if (ms.empty()) {
+            out << "stats: " << what << ": no frames\n";
+            return;
+        }
+        double sum = 0;
+        for (double v : ms)
+            sum += v;
+        std::sort(ms.begin(), ms.end());
+        // Nearest rank: the smallest value at least this share of the frames reach.
+        auto rank = [&ms](double share) {
+            auto n = static_cast<std::size_t>(std::ceil(share * static_cast<double>(ms.size())));
+            return ms[std::clamp<std::size_t>(n, 1, ms.size()) - 1];
+        };
+        const double mean = sum / static_cast<double>(ms.size());
+        const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+        char text[256];
+        int n = std::snprintf(text, sizeof text, "stats: %s ms: mean %.3f median %.3f p95 %.3f (%zu frames)", what,
+                              mean, median, rank(0.95), ms.size());
+        if (fps && sum > 0 && n > 0 && static_cast<std::size_t>(n) < sizeof text)
+            std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "; %.1f fps",
+                          1000.0 * static_cast<double>(ms.size()) / sum);
+        out << text << "\n";
+    }
+
+    std::vector<double> simulation, render, frame;
+};
 
 #if defined(__SANITIZE_ADDRESS__)
 // Sanitizer builds: the GL driver stays loaded until the process ends, so the leak checker can
@@ -175,6 +230,7 @@ private:
     std::vector<OJson> rawScript;
     std::optional<Recorder> recorder;
     std::optional<DesktopDriver> driver;
+    FrameStats frameStats;
     bool fullscreen = false;
     bool sdlStarted = false;
 };
@@ -317,6 +373,8 @@ int DesktopGame::Run() {
         return backend;
     };
     if (int code = session.Open(setup); code != EXIT_DONE) return code;
+    if (options.quality >= 0)
+        if (auto* device = session.world().Get<platform::Device>()) device->SetQualityLevel(options.quality);
     if (!options.record.empty()) recorder.emplace(session.clock());
     driver.emplace(session, recorder ? &*recorder : nullptr, !options.screenshot.empty());
     driver->SetScript(std::move(script), std::move(rawScript));
@@ -344,6 +402,7 @@ int DesktopGame::Run() {
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     bool screenshotFailed = false;
+    std::uint64_t loops = 0;
     while (running && !session.quit()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -360,6 +419,8 @@ int DesktopGame::Run() {
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
+        // The first pass has no frame before it to measure from.
+        if (options.stats && loops++ > 0) frameStats.Frame(real * 1000.0);
         int steps = 1;
         if (!screenshotRun) {
             // Real time in whole fixed steps; after a stall, catch up a little and drop the rest.
@@ -372,8 +433,15 @@ int DesktopGame::Run() {
             if (in.quit) running = false;
             WindowRequests(in);
             // The frame's input goes with its first step.
-            for (int s = 0; s < steps && running && !session.quit(); ++s)
+            for (int s = 0; s < steps && running && !session.quit(); ++s) {
+                // The step's time: World::Step with the frame's script actions and input.
+                auto stepStarted = std::chrono::steady_clock::now();
                 driver->RunFrame(s == 0 ? &in : nullptr);
+                if (options.stats)
+                    frameStats.Simulation(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted)
+                            .count());
+            }
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
             if (in.screenshot) {
@@ -394,6 +462,7 @@ int DesktopGame::Run() {
                 SDL_EnableScreenSaver();
         }
         Draw();
+        if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
         if (screenshotRun && session.frame() >= screenshotFrame) {
             screenshotFailed = !SaveScreenshot(options.screenshot);
             running = false;
@@ -401,6 +470,13 @@ int DesktopGame::Run() {
         SDL_GL_SwapWindow(window);
     }
     driver->End();
+    if (options.stats) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        auto* device = session.world().Get<platform::Device>();
+        frameStats.Print(std::cout, device ? device->qualityName() : std::string_view("?"), w, h);
+        std::cout.flush();
+    }
     linkOpener.reset();
     int code = session.Close();
     if (recorder) {

@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
 
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
     std::filesystem::path playDataDir;
-    bool playFullscreen = false;
+    bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
+    int playQuality = -1;
     auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
     play->add_option("--scene", playScene, "Scene name to start on");
     play->add_option("--data-dir", playDataDir, "Data directory (settings store, log, screenshots)");
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
     play->add_option("--trace", playTrace, "Trace file, or - for standard output");
     auto* shot = play->add_option("--screenshot", playShot, "Save a PNG at --screenshot-at and exit");
     auto* shotAt = play->add_option("--screenshot-at", playShotAt, "Simulated seconds of the screenshot");
+    play->add_option("--quality", playQuality, "Graphics quality 0 (Very Low) .. 5 (Ultra); default 2 (Medium)")
+        ->check(CLI::Range(0, 5));
+    play->add_flag("--stats", playStats,
+                   "At the end, print simulation, render and frame times (mean, median, 95th percentile) and "
+                   "peak memory");
     shot->needs(shotAt);
     shotAt->needs(shot);
 
@@ -74,6 +80,8 @@ int main(int argc, char** argv) {
     desktop.trace = playTrace;
     desktop.screenshot = playShot;
     desktop.screenshotAt = playShotAt;
+    desktop.quality = playQuality;
+    desktop.stats = playStats;
     return app::RunDesktop(desktop, std::cerr);
 #else
     std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";
