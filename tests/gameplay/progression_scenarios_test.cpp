@@ -4,6 +4,7 @@
 
 #include "platform/store/settings_store.h"
 #include "tests/platform/store/temp_dir.h"
+#include "tests/support/scenario_runner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,48 +19,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One run's trace, one JSON object per line.
-struct Trace {
-    std::vector<Json> events;
-
-    std::vector<Json> All(std::string_view ev, const std::function<bool(const Json&)>& match = nullptr) const {
-        std::vector<Json> out;
-        for (const auto& e : events)
-            if (e["ev"] == ev && (!match || match(e))) out.push_back(e);
-        return out;
-    }
-    std::vector<std::string> Texts(std::string_view path) const {
-        std::vector<std::string> out;
-        for (const auto& e : All("text", [&](const Json& j) { return j["path"] == path; }))
-            out.push_back(e["value"].get<std::string>());
-        return out;
-    }
-    std::vector<Json> Active(std::string_view path, bool value) const {
-        return All("active", [&](const Json& j) { return j["path"] == path && j["value"] == value; });
-    }
-    std::vector<Json> Values(std::string_view ref) const {
-        return All("value", [&](const Json& j) { return j["ref"] == ref; });
-    }
-    std::vector<Json> Stores(std::string_view key) const {
-        return All("store", [&](const Json& j) { return j["op"] == "set" && j["key"] == key; });
-    }
-};
+using test_support::Trace;
 
 class ProgressionScenario : public ::testing::Test {
 protected:
     // Runs the scene for `seconds` with a script of tests/scenarios (or none); returns the exit code.
     int Run(const std::string& script, double seconds, Trace& trace) {
-        auto traceFile = dir.Path() / ("trace-" + std::to_string(++runs) + ".jsonl");
-        std::string command = std::string("'") + ZADIZU_BINARY + "' headless --scene-file '" + ZADIZU_SOURCE_DIR +
-                              "/assets/scenes/Progression Test.scene.json' --seconds " + std::to_string(seconds) +
-                              " --data-dir '" + dir.Path().string() + "' --trace '" + traceFile.string() + "'";
-        if (!script.empty())
-            command += std::string(" --script '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/" + script + "'";
-        int status = std::system(command.c_str());
-        std::ifstream in(traceFile);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) trace.events.push_back(Json::parse(line));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::RunHeadless(test_support::SceneFile("Progression Test"), seconds, dir.Path(), script,
+                                         ++runs, trace);
     }
 
     platform::TempDir dir;

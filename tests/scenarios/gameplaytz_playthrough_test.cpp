@@ -3,6 +3,7 @@
 // the remote, the escape), what a second launch keeps of it, and a catch that starts day 2.
 
 #include "tests/platform/store/temp_dir.h"
+#include "tests/support/scenario_runner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,55 +18,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Trace {
-    std::vector<Json> events;
-
-    std::vector<Json> All(std::string_view ev, const std::function<bool(const Json&)>& match = nullptr) const {
-        std::vector<Json> out;
-        for (const auto& e : events)
-            if (e["ev"] == ev && (!match || match(e))) out.push_back(e);
-        return out;
-    }
-    std::vector<std::string> Texts(std::string_view path) const {
-        std::vector<std::string> out;
-        for (const auto& e : All("text", [&](const Json& j) { return j["path"] == path; }))
-            out.push_back(e["value"].get<std::string>());
-        return out;
-    }
-    std::vector<Json> Active(std::string_view path, bool value) const {
-        return All("active", [&](const Json& j) { return j["path"] == path && j["value"] == value; });
-    }
-    std::vector<Json> Values(std::string_view ref) const {
-        return All("value", [&](const Json& j) { return j["ref"] == ref; });
-    }
-    std::vector<Json> Stores(std::string_view prefix) const {
-        return All("store", [&](const Json& j) {
-            return j["op"] == "set" && j["key"].get<std::string>().rfind(prefix, 0) == 0;
-        });
-    }
-    // Log lines at warning or error level.
-    std::vector<std::string> Problems() const {
-        std::vector<std::string> out;
-        for (const auto& e : All("log", [](const Json& j) { return j["level"] != "info"; }))
-            out.push_back(e["msg"].get<std::string>());
-        return out;
-    }
-};
+using test_support::Trace;
 
 class GamePlayTZScenario : public ::testing::Test {
 protected:
     int Run(const std::string& script, double seconds, Trace& trace) {
-        auto traceFile = dir.Path() / ("trace-" + std::to_string(++runs) + ".jsonl");
-        std::string command = std::string("'") + ZADIZU_BINARY + "' headless --scene GamePlayTZ --seconds " +
-                              std::to_string(seconds) + " --data-dir '" + dir.Path().string() + "' --trace '" +
-                              traceFile.string() + "'";
-        if (!script.empty())
-            command += std::string(" --script '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/" + script + "'";
-        int status = std::system(command.c_str());
-        std::ifstream in(traceFile);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) trace.events.push_back(Json::parse(line));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), seconds, dir.Path(), script, ++runs,
+                                         trace);
     }
 
     platform::TempDir dir;
@@ -89,15 +48,15 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
 
     // Three goods on rack 1, each remembered by type and as taken from its shelf.
     std::vector<std::string> slots;
-    for (const auto& e : trace.Stores("GamePlayTZ_Rack_1_slot_"))
+    for (const auto& e : trace.StoresWithPrefix("GamePlayTZ_Rack_1_slot_"))
         slots.push_back(e["key"].get<std::string>() + "=" + e["value"].get<std::string>());
     EXPECT_EQ(slots, (std::vector<std::string>{"GamePlayTZ_Rack_1_slot_0=cereal", "GamePlayTZ_Rack_1_slot_1=jar",
                                                "GamePlayTZ_Rack_1_slot_2=tin"}));
-    EXPECT_EQ(trace.Stores("WorldItemTaken_").size(), 3u);
-    EXPECT_EQ(trace.Texts("/Canvas/TaskLabel"),
-              (std::vector<std::string>{"Pick up the laser gun", "Put items on a rack (0/3)",
-                                        "Put items on a rack (1/3)", "Put items on a rack (2/3)",
-                                        "Put items on a rack (3/3)", "Kill Zadizu (0/1)"}));
+    EXPECT_EQ(trace.StoresWithPrefix("WorldItemTaken_").size(), 3u);
+    EXPECT_EQ(
+        trace.Texts("/Canvas/TaskLabel"),
+        (std::vector<std::string>{"Pick up the laser gun", "Put items on a rack (0/3)", "Put items on a rack (1/3)",
+                                  "Put items on a rack (2/3)", "Put items on a rack (3/3)", "Kill Zadizu (0/1)"}));
 
     // She saw the player, chased, searched the locker, gave up and went back to wandering.
     std::vector<std::string> states;
@@ -129,9 +88,12 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
     EXPECT_EQ(second.All("spawn").size(), 3u);
     for (const auto& e : second.All("spawn"))
         EXPECT_EQ(e["path"].get<std::string>().rfind("/Racks/Rack 1/", 0), 0u) << e.dump();
-    EXPECT_EQ(second.All("active", [](const Json& j) {
-                            return j["value"] == false && j["path"].get<std::string>().rfind("/Goods/", 0) == 0;
-                        }).size(),
+    EXPECT_EQ(second
+                  .All("active",
+                       [](const Json& j) {
+                           return j["value"] == false && j["path"].get<std::string>().rfind("/Goods/", 0) == 0;
+                       })
+                  .size(),
               3u);
     EXPECT_EQ(second.Texts("/Canvas/TaskLabel"), (std::vector<std::string>{"Kill Zadizu (0/1)"}));
 }
