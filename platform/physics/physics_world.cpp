@@ -109,9 +109,9 @@ struct PhysicsWorld::Impl {
         // Body frame -> centre-of-mass frame (Bullet's rigid body transform is the latter).
         btTransform comLocal = btTransform::getIdentity();
         btTransform comLocalInverse = btTransform::getIdentity();
-        std::vector<std::uint32_t> colliders; // every attached collider, in attach order
-        std::vector<std::uint32_t> parts;     // Bullet compound child index -> collider
-        std::vector<std::uint32_t> followers; // triggers and meshes: own objects that follow the body
+        std::vector<std::uint32_t> colliders;           // every attached collider, in attach order
+        std::vector<std::uint32_t> parts;               // Bullet compound child index -> collider
+        std::vector<std::uint32_t> followers;           // triggers and meshes: own objects that follow the body
         std::uint32_t noContactWith = PHYSICS_NO_INDEX; // a body this one never touches (its owner)
         // Velocities at the start of the current step, before the solver: contact events use them.
         btVector3 preLinear{0, 0, 0};
@@ -128,6 +128,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t firstPoint;
         std::uint32_t count;
         bool trigger;
+        bool asleep; // no body of the pair is awake
     };
 
     struct Pair {
@@ -137,6 +138,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t firstPoint;
         std::uint32_t count;
         bool trigger;
+        bool asleep;
     };
 
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
@@ -697,6 +699,8 @@ struct PhysicsWorld::Impl {
             const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
             // Like Unity, solid contacts need a dynamic body on one side.
             if (!trigger && !MovesDynamically(o0) && !MovesDynamically(o1)) continue;
+            const bool asleep =
+                !(o0->isActive() && !o0->isStaticObject()) && !(o1->isActive() && !o1->isStaticObject());
             const std::size_t firstRun = runs.size();
             for (int j = 0; j < count; ++j) {
                 const btManifoldPoint& point = manifold->getContactPoint(j);
@@ -711,7 +715,7 @@ struct PhysicsWorld::Impl {
                 const std::uint64_t key = PairKey(a, b);
                 if (runs.size() == firstRun || runs.back().key != key)
                     runs.push_back({key, static_cast<std::uint32_t>(runs.size()), a, b,
-                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger});
+                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger, asleep});
                 if (!trigger) {
                     // Bullet's normal points from body1 to body0; ours from B to A.
                     const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
@@ -726,8 +730,10 @@ struct PhysicsWorld::Impl {
                   [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
         for (const Run& run : runs) {
             if (currentPairs.empty() || currentPairs.back().key != run.key)
-                currentPairs.push_back(
-                    {run.key, run.colliderA, run.colliderB, static_cast<std::uint32_t>(points.size()), 0, run.trigger});
+                currentPairs.push_back({run.key, run.colliderA, run.colliderB,
+                                        static_cast<std::uint32_t>(points.size()), 0, run.trigger, run.asleep});
+            else
+                currentPairs.back().asleep = currentPairs.back().asleep && run.asleep;
             for (std::uint32_t k = 0; k < run.count; ++k)
                 points.push_back(rawPoints[run.firstPoint + k]);
             currentPairs.back().count += run.count;
@@ -744,7 +750,10 @@ struct PhysicsWorld::Impl {
                 Emit(currentPairs[j++], ContactPhase::Enter);
             } else {
                 ++i;
-                Emit(currentPairs[j++], ContactPhase::Stay);
+                // Like the usual engines, resting contacts of sleeping bodies send no stay: a store
+                // full of goods at rest costs nothing per step.
+                const Pair& pair = currentPairs[j++];
+                if (pair.trigger || !pair.asleep) Emit(pair, ContactPhase::Stay);
             }
         }
         std::swap(previousPairs, currentPairs);
@@ -1074,7 +1083,8 @@ void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle ot
     auto* dispatcher = impl->world->getDispatcher();
     if (auto* proxy = b->rigid->getBroadphaseHandle()) cache->cleanProxyFromPairs(proxy, dispatcher);
     for (std::uint32_t f : b->followers)
-        if (auto* proxy = impl->colliders[f].object->getBroadphaseHandle()) cache->cleanProxyFromPairs(proxy, dispatcher);
+        if (auto* proxy = impl->colliders[f].object->getBroadphaseHandle())
+            cache->cleanProxyFromPairs(proxy, dispatcher);
 }
 
 void PhysicsWorld::WakeUp(PhysicsBodyHandle body) {

@@ -11,7 +11,7 @@ namespace {
 // Counts the physics callbacks its object receives.
 class ContactRecorder : public Component {
 public:
-    int enters = 0, stays = 0, exits = 0, hits = 0;
+    int enters = 0, stays = 0, exits = 0, hits = 0, touching = 0;
     float lastSpeed = 0;
     Collider* lastOther = nullptr;
     void OnTriggerEnter(Collider& other) override {
@@ -20,6 +20,7 @@ public:
     }
     void OnTriggerStay(Collider&) override { ++stays; }
     void OnTriggerExit(Collider&) override { ++exits; }
+    void OnCollisionStay(const Collision&) override { ++touching; }
     void OnCollisionEnter(const Collision& c) override {
         ++hits;
         lastSpeed = glm::length(c.relativeVelocity);
@@ -237,6 +238,21 @@ TEST_F(PhysicsComponents, APieceNestedInABodyNeverPushesItSoTheBodyFallsAsleep) 
     ball.GetComponent<Rigidbody>()->SetVelocity({-6, 0, 0});
     Run(1);
     EXPECT_GT(ball.transform().position().x, 0.4f);
+}
+
+TEST_F(PhysicsComponents, ASleepingBodySendsNoStayUntilItWakes) {
+    Floor();
+    GameObject& box = Box("Box", {0, 0.5f, 0});
+    auto& rec = box.AddComponent<ContactRecorder>();
+    Run(4);
+    ASSERT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
+    rec.touching = 0;
+    Run(1);
+    EXPECT_EQ(rec.touching, 0);
+    EXPECT_EQ(rec.exits, 0);
+    box.GetComponent<Rigidbody>()->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    Run(0.2f);
+    EXPECT_GT(rec.touching, 0);
 }
 
 } // namespace
