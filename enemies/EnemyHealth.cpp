@@ -1,6 +1,6 @@
 #include "enemies/EnemyHealth.h"
 
-#include "enemies/ObjectCopy.h"
+#include "platform/scene/object_copy.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -54,7 +54,7 @@ platform::Routine EnemyHealth::RespawnRoutine() {
     co_await platform::WaitSeconds(RESPAWN_DELAY);
     platform::GameObject& self = gameObject();
     if (self.destroyRequested()) co_return; // an earlier replacement already took its place
-    if (platform::GameObject* copy = CopyObject(self, self.transform().position(), self.transform().rotation()))
+    if (platform::GameObject* copy = platform::CopyObject(self, self.transform().position(), self.transform().rotation()))
         copy->SetActive(true);
     world().Destroy(self);
 }

@@ -1,4 +1,4 @@
-#include "enemies/ObjectCopy.h"
+#include "platform/scene/object_copy.h"
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-namespace game {
+namespace platform {
 
 namespace {
 
 // Resolves the copied fields' references against the live world, then swaps an object or
 // component of the source tree for its counterpart in the copy.
-class CopyResolver : public platform::LiveResolver {
+class CopyResolver : public LiveResolver {
 public:
-    CopyResolver(platform::World& w, const std::unordered_map<const platform::GameObject*, platform::GameObject*>& o,
-                 const std::unordered_map<const platform::Component*, platform::Component*>& c)
+    CopyResolver(World& w, const std::unordered_map<const GameObject*, GameObject*>& o,
+                 const std::unordered_map<const Component*, Component*>& c)
         : LiveResolver(w), objectMap(o), componentMap(c) {}
 
     ObjectResult ResolveObject(std::string_view path) const override {
@@ -28,25 +28,25 @@ public:
         return r;
     }
     ComponentResult ResolveComponent(std::string_view path, std::string_view typeName,
-                                     const platform::TypeInfo* wanted) const override {
+                                     const TypeInfo* wanted) const override {
         ComponentResult r = LiveResolver::ResolveComponent(path, typeName, wanted);
         if (auto it = componentMap.find(r.component); r.found && it != componentMap.end()) r.component = it->second;
         return r;
     }
 
 private:
-    const std::unordered_map<const platform::GameObject*, platform::GameObject*>& objectMap;
-    const std::unordered_map<const platform::Component*, platform::Component*>& componentMap;
+    const std::unordered_map<const GameObject*, GameObject*>& objectMap;
+    const std::unordered_map<const Component*, Component*>& componentMap;
 };
 
 struct Copier {
-    platform::World& world;
-    std::unordered_map<const platform::GameObject*, platform::GameObject*> objects;
-    std::unordered_map<const platform::Component*, platform::Component*> components;
-    std::vector<std::pair<const platform::Component*, platform::Component*>> pairs;
+    World& world;
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
 
-    platform::GameObject& CreateTree(const platform::GameObject& src, platform::GameObject* parent) {
-        platform::GameObject& dst = world.CreateObject(src.name(), parent);
+    GameObject& CreateTree(const GameObject& src, GameObject* parent) {
+        GameObject& dst = world.CreateObject(src.name(), parent);
         dst.SetTag(src.tag());
         dst.SetLayer(src.layer());
         dst.SetStatic(src.isStatic());
@@ -56,13 +56,13 @@ struct Copier {
         if (!src.activeSelf()) dst.SetActive(false);
         objects.emplace(&src, &dst);
         for (const auto& c : src.components()) {
-            const platform::TypeInfo* type = c->type();
+            const TypeInfo* type = c->type();
             if (c->destroying() || !type || !type->create) continue;
-            platform::Component& copy = type->create(dst);
+            Component& copy = type->create(dst);
             components.emplace(c.get(), &copy);
             pairs.emplace_back(c.get(), &copy);
         }
-        for (const platform::GameObject* child : src.children())
+        for (const GameObject* child : src.children())
             if (!child->destroyRequested()) CreateTree(*child, &dst);
         return dst;
     }
@@ -70,8 +70,8 @@ struct Copier {
     void CopyFields() {
         CopyResolver resolver(world, objects, components);
         for (const auto& [src, dst] : pairs) {
-            for (const platform::TypeInfo* type = src->type(); type; type = type->base)
-                for (const platform::FieldInfo& field : type->fields) {
+            for (const TypeInfo* type = src->type(); type; type = type->base)
+                for (const FieldInfo& field : type->fields) {
                     if (field.readOnly || !field.get || !field.set) continue;
                     if (auto error = field.set(*dst, field.get(*src), resolver))
                         world.log.Warning("Copy of \"" + src->gameObject().name() + "\": field " + field.name +
@@ -84,16 +84,15 @@ struct Copier {
 
 } // namespace
 
-platform::GameObject* CopyObject(platform::GameObject& source, const platform::Vec3& position,
-                                 const platform::Quat& rotation) {
-    platform::World& world = source.GetWorld();
+GameObject* CopyObject(GameObject& source, const Vec3& position, const Quat& rotation) {
+    World& world = source.GetWorld();
     Copier copier{world, {}, {}, {}};
     world.BeginBuild();
-    platform::GameObject& copy = copier.CreateTree(source, source.parent());
+    GameObject& copy = copier.CreateTree(source, source.parent());
     copier.CopyFields();
     copy.transform().SetPositionAndRotation(position, rotation);
     world.EndBuild();
     return &copy;
 }
 
-} // namespace game
+} // namespace platform
