@@ -2,8 +2,9 @@
 // scene, and a session driven by a script and recorded, whose recording the headless runner
 // replays to the same trace. Skipped where xvfb-run is missing.
 
+#include "tests/support/png_reader.h"
+
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,46 +28,6 @@ std::string Quote(const std::string& s) {
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t BigEndian(const std::string& s, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
-}
-
-// Reads an 8-bit RGBA PNG as the game writes it (rows unfiltered). False if it is anything else.
-bool ReadPng(const fs::path& file, int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    std::string data = Read(file);
-    if (data.size() < 8 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
-    std::string idat;
-    for (std::size_t at = 8; at + 8 <= data.size();) {
-        std::uint32_t length = BigEndian(data, at);
-        std::string type = data.substr(at + 4, 4);
-        if (at + 12 + length > data.size()) return false;
-        if (type == "IHDR") {
-            width = static_cast<int>(BigEndian(data, at + 8));
-            height = static_cast<int>(BigEndian(data, at + 12));
-            if (data[at + 16] != 8 || data[at + 17] != 6) return false;
-        } else if (type == "IDAT") {
-            idat += data.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    if (width <= 0 || height <= 0) return false;
-    std::size_t stride = static_cast<std::size_t>(width) * 4 + 1;
-    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(height));
-    uLongf size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())) !=
-            Z_OK ||
-        size != raw.size())
-        return false;
-    rgba.clear();
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * stride;
-        if (row[0] != 0) return false;
-        rgba.insert(rgba.end(), row + 1, row + stride);
-    }
-    return true;
 }
 
 class DesktopWindow : public ::testing::Test {
@@ -114,7 +75,7 @@ TEST_F(DesktopWindow, ScreenshotOfASceneIsSavedAndShowsSomething) {
         << lastErrors;
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(ReadPng(shot, w, h, rgba)) << shot;
+    ASSERT_TRUE(test_support::ReadPng(shot, w, h, rgba)) << shot;
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     std::set<std::uint32_t> colours;

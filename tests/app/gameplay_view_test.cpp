@@ -3,8 +3,9 @@
 // the scene, the HUD labels and the flashlight's beam down the aisle. Skipped where xvfb-run is
 // missing. Both pictures stay in the build tree's artifacts directory.
 
+#include "tests/support/png_reader.h"
+
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,11 +29,6 @@ std::string Quote(const std::string& s) {
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t BigEndian(const std::string& s, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
 }
 
 struct Picture {
@@ -63,44 +59,6 @@ struct Picture {
         return n;
     }
 };
-
-// Reads an 8-bit RGBA PNG as the game writes it (rows unfiltered). False if it is anything else.
-bool ReadPng(const fs::path& file, Picture& picture) {
-    std::string data = Read(file);
-    if (data.size() < 8 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
-    int width = 0, height = 0;
-    std::string idat;
-    for (std::size_t at = 8; at + 8 <= data.size();) {
-        std::uint32_t length = BigEndian(data, at);
-        std::string type = data.substr(at + 4, 4);
-        if (at + 12 + length > data.size()) return false;
-        if (type == "IHDR") {
-            width = static_cast<int>(BigEndian(data, at + 8));
-            height = static_cast<int>(BigEndian(data, at + 12));
-            if (data[at + 16] != 8 || data[at + 17] != 6) return false;
-        } else if (type == "IDAT") {
-            idat += data.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    if (width <= 0 || height <= 0) return false;
-    std::size_t stride = static_cast<std::size_t>(width) * 4 + 1;
-    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(height));
-    uLongf size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())) !=
-            Z_OK ||
-        size != raw.size())
-        return false;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.clear();
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * stride;
-        if (row[0] != 0) return false;
-        picture.rgba.insert(picture.rgba.end(), row + 1, row + stride);
-    }
-    return true;
-}
 
 // Share of the box's pixels that are brighter (r + g + b up by 15 or more) in a than in b.
 double BrightenedShare(const Picture& a, const Picture& b, const int box[4]) {
@@ -140,7 +98,7 @@ protected:
                               " --screenshot-at 3 2>" + Quote((root / "stderr.txt").string());
         int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read(root / "stderr.txt");
-        ASSERT_TRUE(ReadPng(png, picture)) << png;
+        ASSERT_TRUE(test_support::ReadPng(png, picture.width, picture.height, picture.rgba)) << png;
         ASSERT_EQ(picture.width, 1280);
         ASSERT_EQ(picture.height, 720);
     }
