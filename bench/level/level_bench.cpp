@@ -1,7 +1,14 @@
-// The shipped gameplay level "GamePlayTZ", headless: the cost of one steady gameplay frame (goods
-// at rest, Zadizu chasing the player), the same frame with ten times the loose goods, and the cold
-// start to the first frame with and without the navmesh cache in the data directory.
+// The shipped gameplay level "GamePlayTZ", headless and live: the cost of one gameplay frame with
+// the goods at rest and Zadizu chasing the player, the same frame with ten times the loose goods
+// (the extra ones on free shelf space), and the cold start to the first frame with and without
+// the navmesh cache in the data directory.
+//
+// Every measured frame is live play: each run has a fixed number of frames, short enough that no
+// timer of the level (the ad break after a minute of play) comes due, and a run whose time scale
+// is not 1 at its end (paused, ad break up, run over) fails instead of reporting a frozen frame.
+// Before the Google Benchmark cases, main prints the live frames side by side with their ratio.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,7 +19,9 @@
 
 #include "app/engine.h"
 #include "enemies/Zadizu.h"
+#include "gameplay/GameManager.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
@@ -22,10 +31,20 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
+constexpr int SETTLE_FRAMES = 240; // goods asleep, the chase under way
+// Measured frames per run: with the set-up, 34 s of play, well inside the minute before the ad break.
+constexpr int LIVE_FRAMES = 1800;
 
 // The office is locked: from there the player stays out of her reach, so the chase never ends in
 // a catch and every frame of it is the same kind of frame (re-paths, door probes, sight).
 const platform::Vec3 PLAYER_SPOT{4.0f, 0.02f, 12.5f};
+constexpr float PLAYER_RADIUS = 0.3f; // the player's capsule
+constexpr float PLAYER_HEIGHT = 1.7f;
+
+// One free place on a shelf board for an extra good.
+struct Slot {
+    float x, boardTop, z;
+};
 
 struct Level {
     platform::TempDir data;
@@ -50,30 +69,93 @@ struct Level {
         for (int i = 0; i < n; ++i)
             world->Step(FRAME);
     }
-    // Copies of every loose item, (factor - 1) more of each, on the hall floor south of the aisles,
-    // where they rest out of her way to the office.
-    void MultiplyGoods(int factor) {
+
+    // Places along the two lower boards of every shelf unit, on both sides of its back panel,
+    // 0.3 m apart, that no good of the level already takes and that lie outside the player's
+    // capsule.
+    std::vector<Slot> FreeShelfSlots() const {
+        constexpr float SPACING = 0.3f, END_MARGIN = 0.15f;
+        std::vector<Slot> slots;
+        platform::GameObject* aisles = world->Find("/Aisles");
         platform::GameObject* goods = world->Find("/Goods");
-        if (!goods) return;
+        platform::GameObject* player = world->Find("/Player");
+        if (!aisles || !goods) return slots;
+        auto boxOf = [](platform::GameObject* o, platform::Vec3& size) {
+            auto* box = o ? o->GetComponent<platform::BoxCollider>() : nullptr;
+            if (box) size = box->size * o->transform().lossyScale();
+            return box != nullptr;
+        };
+        auto nearPlayer = [&](const platform::Vec3& p) {
+            for (const platform::Vec3& at : {player ? player->transform().position() : PLAYER_SPOT, PLAYER_SPOT}) {
+                const float dx = p.x - at.x, dz = p.z - at.z;
+                if (std::sqrt(dx * dx + dz * dz) < PLAYER_RADIUS + 0.2f && p.y > at.y - 0.2f &&
+                    p.y < at.y + PLAYER_HEIGHT + 0.2f)
+                    return true;
+            }
+            return false;
+        };
+        for (platform::GameObject* shelf : aisles->children()) {
+            platform::Vec3 back;
+            if (!boxOf(shelf->FindChild("Back"), back)) continue;
+            for (const char* boardName : {"Plank 1", "Plank 2"}) {
+                platform::GameObject* board = shelf->FindChild(boardName);
+                platform::Vec3 size;
+                if (!boxOf(board, size)) continue;
+                const platform::Vec3 centre = board->transform().position();
+                const float top = centre.y + size.y * 0.5f;
+                // The middle of each side, between the back panel and the board's edge.
+                const float sideOffset = (back.x * 0.5f + size.x * 0.5f) * 0.5f;
+                for (float side : {-1.0f, 1.0f}) {
+                    const float x = centre.x + side * sideOffset;
+                    for (float z = centre.z - size.z * 0.5f + END_MARGIN; z <= centre.z + size.z * 0.5f - END_MARGIN;
+                         z += SPACING) {
+                        bool taken = false;
+                        for (platform::GameObject* good : goods->children()) {
+                            const platform::Vec3 p = good->transform().position();
+                            if (std::abs(p.x - x) < 0.1f && p.y > top && p.y < top + 0.4f &&
+                                std::abs(p.z - z) < SPACING)
+                                taken = true;
+                        }
+                        if (!taken && !nearPlayer({x, top + 0.1f, z})) slots.push_back({x, top, z});
+                    }
+                }
+            }
+        }
+        return slots;
+    }
+
+    // (factor - 1) more of every loose good, spread evenly over the free shelf places. False
+    // when the shelves have too little room.
+    bool MultiplyGoods(int factor, std::string& error) {
+        platform::GameObject* goods = world->Find("/Goods");
+        if (!goods) {
+            error = "no /Goods";
+            return false;
+        }
         std::vector<std::shared_ptr<const platform::Template>> kinds;
         for (const char* name : {"GoodsTin", "GoodsCereal", "GoodsJar"})
-            kinds.push_back(world->assets.Get<platform::Template>("template", name));
+            if (auto kind = world->assets.Get<platform::Template>("template", name)) kinds.push_back(kind);
         const std::size_t extra = goods->children().size() * static_cast<std::size_t>(factor - 1);
-        struct Area {
-            float x0, x1, z0, z1;
-        };
-        const Area areas[] = {{-4.2f, 7.0f, -11.4f, -4.6f}}; // the open floor between the checkout and the aisles
-        std::size_t made = 0;
-        for (const Area& a : areas)
-            for (float z = a.z0; z <= a.z1 && made < extra; z += 0.34f)
-                for (float x = a.x0; x <= a.x1 && made < extra; x += 0.34f) {
-                    const auto& kind = kinds[made % kinds.size()];
-                    const float half = made % 3 == 1 ? 0.16f : 0.11f;
-                    if (kind) platform::Instantiate(*world, *kind, goods, platform::Vec3{x, half + 0.002f, z});
-                    ++made;
-                }
-        if (made < extra) std::fprintf(stderr, "level bench: only %zu of %zu extra goods placed\n", made, extra);
+        const std::vector<Slot> slots = FreeShelfSlots();
+        if (kinds.empty() || slots.size() < extra) {
+            error = "only " + std::to_string(slots.size()) + " free shelf places for " + std::to_string(extra) +
+                    " extra goods";
+            return false;
+        }
+        for (std::size_t i = 0; i < extra; ++i) {
+            const Slot& slot = slots[i * slots.size() / extra];
+            const auto& kind = kinds[i % kinds.size()];
+            platform::GameObject* good =
+                platform::Instantiate(*world, *kind, goods, platform::Vec3{slot.x, slot.boardTop + 0.5f, slot.z});
+            if (!good) continue;
+            // Standing on the board, 2 mm above it, as the level's own goods do.
+            platform::Vec3 size{0.2f, 0.2f, 0.2f};
+            if (auto* box = good->GetComponent<platform::BoxCollider>()) size = box->size;
+            good->transform().SetPosition({slot.x, slot.boardTop + size.y * 0.5f + 0.002f, slot.z});
+        }
+        return true;
     }
+
     // The player in the locked office, Zadizu sent after the player, the goods settled.
     bool StartChase() {
         platform::GameObject* player = world->Find("/Player");
@@ -82,43 +164,78 @@ struct Level {
         Frames(2);
         world->Teleport(*player, PLAYER_SPOT);
         zadizu->StartChaseToPlayer(true);
-        Frames(240);
+        Frames(SETTLE_FRAMES);
         return zadizu->currentState == game::AIState::Chase;
     }
+
+    // Empty when the frames just run were live play: time scale 1, no ad break up, the chase on.
+    std::string NotLive() const {
+        if (world->timeScale() != 1.0f) return "the time scale is " + std::to_string(world->timeScale()) + ", not 1";
+        if (game::GameManager* manager = game::GameManager::instance.Get())
+            if (platform::GameObject* popup = manager->AdPopupPanel.Get(); popup && popup->activeSelf())
+                return "the ad break is up";
+        if (game::Zadizu::instance && game::Zadizu::instance->currentState != game::AIState::Chase)
+            return "the chase ended during the run";
+        return {};
+    }
+
+    int GoodsAsleep() const {
+        int asleep = 0;
+        if (platform::GameObject* goods = world->Find("/Goods"))
+            for (platform::GameObject* item : goods->children())
+                if (auto* body = item->GetComponent<platform::Rigidbody>(); body && body->IsSleeping()) ++asleep;
+        return asleep;
+    }
+    int GoodsCount() const {
+        platform::GameObject* goods = world->Find("/Goods");
+        return goods ? static_cast<int>(goods->children().size()) : 0;
+    }
 };
+
+// goodsFactor 0: the level without its loose goods; 1: as shipped; n: n times the goods.
+bool OpenChase(Level& level, int goodsFactor, std::string& error) {
+    if (!level.Open(error)) return false;
+    if (goodsFactor > 1 && !level.MultiplyGoods(goodsFactor, error)) return false;
+    if (goodsFactor == 0)
+        if (platform::GameObject* goods = level.world->Find("/Goods")) goods->SetActive(false);
+    if (!level.StartChase()) {
+        error = "Zadizu is not chasing";
+        return false;
+    }
+    return true;
+}
 
 void SteadyChase(benchmark::State& state, int goodsFactor) {
     Level level;
     std::string error;
-    if (!level.Open(error)) {
+    if (!OpenChase(level, goodsFactor, error)) {
         state.SkipWithError(error.c_str());
-        return;
-    }
-    if (goodsFactor > 1) level.MultiplyGoods(goodsFactor);
-    if (goodsFactor == 0)
-        if (platform::GameObject* goods = level.world->Find("/Goods")) goods->SetActive(false);
-    if (!level.StartChase()) {
-        state.SkipWithError("Zadizu is not chasing");
         return;
     }
     for (auto _ : state)
         level.world->Step(FRAME);
-    if (game::Zadizu::instance && game::Zadizu::instance->currentState != game::AIState::Chase)
-        state.SkipWithError("the chase ended during the run");
-    int asleep = 0;
-    for (platform::GameObject* item : level.world->Find("/Goods")->children())
-        if (auto* body = item->GetComponent<platform::Rigidbody>(); body && body->IsSleeping()) ++asleep;
-    state.counters["goods"] = static_cast<double>(level.world->Find("/Goods")->children().size());
-    state.counters["asleep"] = asleep;
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    if (const std::string why = level.NotLive(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    state.counters["goods"] = level.GoodsCount();
+    state.counters["asleep"] = level.GoodsAsleep();
+    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// One steady frame of the level (budget 250 us).
-void BM_GamePlayTZ_SteadyChaseFrame(benchmark::State& state) { SteadyChase(state, 1); }
+// One live frame of the level (budget 250 us).
+void BM_GamePlayTZ_LiveChaseFrame(benchmark::State& state) {
+    SteadyChase(state, 1);
+}
 // The same with ten times the loose goods (at most ten times the frame above).
-void BM_GamePlayTZ_SteadyChaseFrame_10xGoods(benchmark::State& state) { SteadyChase(state, 10); }
+void BM_GamePlayTZ_LiveChaseFrame_10xGoods(benchmark::State& state) {
+    SteadyChase(state, 10);
+}
+// The frame without any loose goods: the part of the frame that is not goods.
+void BM_GamePlayTZ_LiveChaseFrame_NoGoods(benchmark::State& state) {
+    SteadyChase(state, 0);
+}
 
 // From nothing to the first frame: world set-up, scene load (with the navmesh bake or its cached
 // copy) and one step. withCache: the data directory holds the navmesh of an earlier load.
@@ -155,17 +272,71 @@ void ColdStart(benchmark::State& state, bool withCache) {
 }
 
 // Budget: 1 s without the cache, 200 ms with it.
-void BM_GamePlayTZ_ColdStart_NoCache(benchmark::State& state) { ColdStart(state, false); }
-void BM_GamePlayTZ_ColdStart_WithCache(benchmark::State& state) { ColdStart(state, true); }
+void BM_GamePlayTZ_ColdStart_NoCache(benchmark::State& state) {
+    ColdStart(state, false);
+}
+void BM_GamePlayTZ_ColdStart_WithCache(benchmark::State& state) {
+    ColdStart(state, true);
+}
 
-// The frame without any loose goods: the part of the frame that is not goods.
-void BM_GamePlayTZ_SteadyChaseFrame_NoGoods(benchmark::State& state) { SteadyChase(state, 0); }
-BENCHMARK(BM_GamePlayTZ_SteadyChaseFrame_NoGoods)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GamePlayTZ_SteadyChaseFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GamePlayTZ_SteadyChaseFrame_10xGoods)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayTZ_LiveChaseFrame_NoGoods)->Unit(benchmark::kMicrosecond)->Iterations(LIVE_FRAMES);
+BENCHMARK(BM_GamePlayTZ_LiveChaseFrame)->Unit(benchmark::kMicrosecond)->Iterations(LIVE_FRAMES);
+BENCHMARK(BM_GamePlayTZ_LiveChaseFrame_10xGoods)->Unit(benchmark::kMicrosecond)->Iterations(LIVE_FRAMES);
 BENCHMARK(BM_GamePlayTZ_ColdStart_NoCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_GamePlayTZ_ColdStart_WithCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+struct LiveFrame {
+    bool ok = false;
+    double us = 0;
+    int goods = 0, asleep = 0, asleepAtStart = 0;
+};
+
+// Mean cost of LIVE_FRAMES live frames, timed one by one.
+LiveFrame MeasureLiveFrame(int goodsFactor) {
+    LiveFrame out;
+    Level level;
+    std::string error;
+    if (!OpenChase(level, goodsFactor, error)) {
+        std::printf("  %dx goods: %s\n", goodsFactor, error.c_str());
+        return out;
+    }
+    out.asleepAtStart = level.GoodsAsleep();
+    const auto begin = std::chrono::steady_clock::now();
+    level.Frames(LIVE_FRAMES);
+    const auto end = std::chrono::steady_clock::now();
+    if (const std::string why = level.NotLive(); !why.empty()) {
+        std::printf("  %dx goods: not live play: %s\n", goodsFactor, why.c_str());
+        return out;
+    }
+    out.ok = true;
+    out.us = std::chrono::duration<double, std::micro>(end - begin).count() / LIVE_FRAMES;
+    out.goods = level.GoodsCount();
+    out.asleep = level.GoodsAsleep();
+    return out;
+}
+
+void PrintLiveFrames() {
+    std::printf("GamePlayTZ live frames, side by side (Zadizu chasing, goods at rest, time scale 1, %d frames "
+                "of 1/60 s after %d settling frames):\n",
+                LIVE_FRAMES, SETTLE_FRAMES);
+    const LiveFrame one = MeasureLiveFrame(1);
+    const LiveFrame ten = MeasureLiveFrame(10);
+    for (const LiveFrame* f : {&one, &ten})
+        if (f->ok)
+            std::printf("  %4d goods: %8.1f us per frame   goods asleep after settling %d of %d, at the end %d\n",
+                        f->goods, f->us, f->asleepAtStart, f->goods, f->asleep);
+    if (one.ok && ten.ok)
+        std::printf("  10x goods / 1x goods: %.2f (goal at most 10); 1x frame budget 250 us\n", ten.us / one.us);
+    std::printf("\n");
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    PrintLiveFrames();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
