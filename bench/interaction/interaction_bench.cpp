@@ -2,7 +2,7 @@
 // lookup per hit), the whole frame of the interaction test scene, and frames with 100, 1,000
 // and 10,000 loose goods at rest and moving. Each reports heap allocations per frame.
 
-#include "app/engine.h"
+#include "bench/interaction/bench_world.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
@@ -25,61 +25,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
-constexpr float DT = 1.0f / 60.0f;
-
-Json V(float x, float y, float z) {
-    return Json::array({x, y, z});
-}
-
-Json Good(const std::string& name, Json position, bool kinematic, bool gravity) {
-    return {{"name", name},
-            {"tag", "Item"},
-            {"position", std::move(position)},
-            {"components", Json::array({{{"type", "BoxCollider"}, {"size", V(0.15f, 0.2f, 0.15f)}},
-                                        {{"type", "Rigidbody"}, {"isKinematic", kinematic}, {"useGravity", gravity}},
-                                        {{"type", "Item"}},
-                                        {{"type", "Outline"}}})}};
-}
-
-// A world over a scene given as JSON, with the store in memory.
-struct BenchWorld {
-    std::unique_ptr<platform::World> world = std::make_unique<platform::World>();
-    std::filesystem::path file;
-    bool ok = false;
-
-    explicit BenchWorld(const Json& scene) {
-        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 0);
-        world->log.SetConsole(false);
-        app::EngineOptions options;
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        if (!app::SetupWorld(*world, options, error)) return;
-        file = std::filesystem::temp_directory_path() / ("zadizu-bench-" + std::to_string(getpid()) + ".scene.json");
-        std::ofstream(file) << scene.dump();
-        auto& scenes = world->Require<platform::SceneManager>();
-        ok = scenes.LoadSceneNow(scenes.AddSceneFile(file));
-    }
-    explicit BenchWorld(std::string_view sceneName) {
-        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 0);
-        world->log.SetConsole(false);
-        app::EngineOptions options;
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        if (!app::SetupWorld(*world, options, error)) return;
-        ok = world->Require<platform::SceneManager>().LoadSceneNow(sceneName);
-    }
-    ~BenchWorld() {
-        world.reset();
-        if (!file.empty()) std::filesystem::remove(file);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(DT);
-    }
-};
+using namespace bench_interaction;
 
 // An aisle between two shelves, goods standing on the shelves' edges all along the view: the
 // ray of the detector crosses the shelves and some forty goods within its five metres.
@@ -163,25 +109,17 @@ void BM_InteractionTestSceneFrame(benchmark::State& state) {
     for (auto _ : state)
         w.world->Step(DT);
     ReportAllocations(state, before);
+    // Live play only: a paused or frozen scene would time frames that do nothing.
+    if (w.world->timeScale() != 1.0f) state.SkipWithError("the time scale is not 1 at the end of the run");
 }
-BENCHMARK(BM_InteractionTestSceneFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (50 s of play with the 5 s before), so no run reaches a timer of the scene.
+BENCHMARK(BM_InteractionTestSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// n goods on a floor in a grid half a metre apart: at rest (asleep on the floor), or gliding
-// without gravity side by side (awake, never touching).
+// n goods on a floor: at rest (asleep on the floor), or gliding without gravity side by side
+// (awake, never touching).
 void ManyGoods(benchmark::State& state, bool moving) {
     const int n = static_cast<int>(state.range(0));
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-    Json objects = Json::array();
-    objects.push_back({{"name", "Floor"},
-                       {"position", V(0, -0.5f, 0)},
-                       {"components", Json::array({{{"type", "BoxCollider"},
-                                                    {"size", V(side * 0.5f + 200, 1, side * 0.5f + 200)}}})}});
-    for (int i = 0; i < n; ++i)
-        objects.push_back(
-            Good("Good " + std::to_string(i),
-                 V((i % side) * 0.5f - side * 0.25f, moving ? 1.0f : 0.1f, (i / side) * 0.5f - side * 0.25f), false,
-                 !moving));
-    BenchWorld w(Json{{"name", "Goods"}, {"objects", objects}});
+    BenchWorld w(GoodsOnFloor(n, moving));
     if (!w.ok) {
         state.SkipWithError("scene did not load");
         return;

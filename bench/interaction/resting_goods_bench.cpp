@@ -1,0 +1,174 @@
+// Resting goods through the whole engine against Bullet used directly on the same bodies, side
+// by side in lockstep, at 100, 1,000 and 10,000 goods. The engine side is a world with the game's
+// goods (box collider, body, Item, Outline) standing on a floor, stepped one fixed step per frame
+// through World::Step: physics with its syncs and callbacks, and every component. The Bullet side
+// is a btDiscreteDynamicsWorld holding the same boxes (size, margin, mass, damping) at the same
+// places on the same floor, stepped with stepSimulation: once as Bullet comes (every bounding box
+// recomputed each step) and once with bounding boxes recomputed only for moving bodies, as the
+// engine does. Both settle until every good sleeps before the timing starts.
+//
+// Goals: the engine at most 1.3x Bullet at each size, and its cost per good flat within 1.3x from
+// 100 to 10,000 goods.
+
+#include "bench/interaction/bench_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace bench_interaction;
+using Clock = std::chrono::steady_clock;
+
+constexpr float STEP = platform::PhysicsWorld::FIXED_STEP;
+constexpr int SETTLE_STEPS = 300; // Bullet puts a body to sleep after 2 s at rest
+
+// The same bodies as GoodsOnFloor, built directly with Bullet.
+struct BulletGoods {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape floorShape;
+    btCollisionObject floor;
+    btBoxShape goodShape{btVector3(0.075f, 0.1f, 0.075f)};
+    std::vector<std::unique_ptr<btRigidBody>> goods;
+
+    static btVector3 FloorHalf(int n) {
+        const float side = std::ceil(std::sqrt(static_cast<float>(n)));
+        return {(side * 0.5f + 200.0f) * 0.5f, 0.5f, (side * 0.5f + 200.0f) * 0.5f};
+    }
+
+    BulletGoods(int n, bool allBoundingBoxes) : floorShape(FloorHalf(n)) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(allBoundingBoxes);
+        floor.setCollisionShape(&floorShape);
+        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(&floor);
+        floor.forceActivationState(ISLAND_SLEEPING); // as Bullet does for a static rigid body
+        // The engine's box keeps Bullet's margin inside a box thinner than two margins.
+        goodShape.setMargin(std::min(0.04f, 0.075f * 0.5f));
+        btVector3 inertia;
+        goodShape.calculateLocalInertia(1.0f, inertia);
+        // Angular drag 0.05 per second as the engine turns it into Bullet's damping.
+        const float angularDamping = 1.0f - std::pow(1.0f + STEP * 0.05f, -1.0f / STEP);
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        for (int i = 0; i < n; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &goodShape, inertia);
+            info.m_startWorldTransform.setOrigin(
+                btVector3((i % side) * 0.5f - side * 0.25f, 0.1f, (i / side) * 0.5f - side * 0.25f));
+            info.m_angularDamping = angularDamping;
+            goods.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(goods.back().get());
+        }
+    }
+    ~BulletGoods() {
+        for (auto& g : goods)
+            world.removeRigidBody(g.get());
+        world.removeCollisionObject(&floor);
+    }
+    void Step() { world.stepSimulation(STEP, 0, STEP); }
+    int Asleep() const {
+        int n = 0;
+        for (const auto& g : goods)
+            n += g->getActivationState() == ISLAND_SLEEPING;
+        return n;
+    }
+};
+
+struct EngineGoods {
+    BenchWorld bench;
+    std::vector<platform::Rigidbody*> bodies;
+    explicit EngineGoods(int n) : bench(GoodsOnFloor(n, false)) {
+        if (bench.ok) bench.world->FindObjectsOfType(bodies);
+    }
+    void Step() { bench.world->Step(STEP); }
+    int Asleep() const {
+        int n = 0;
+        for (const platform::Rigidbody* b : bodies)
+            n += b->IsSleeping();
+        return n;
+    }
+};
+
+struct Row {
+    int goods = 0;
+    double engineUs = 0, bulletUs = 0, bulletAllUs = 0;
+    int engineAsleep = 0, bulletAsleep = 0;
+};
+
+// Steps the three worlds in turn, rotating who goes first so none always runs on a warm cache.
+Row SideBySide(int n, int measured) {
+    Row row;
+    row.goods = n;
+    EngineGoods engine(n);
+    if (!engine.bench.ok) {
+        std::printf("%6d goods: the engine's scene did not load\n", n);
+        return row;
+    }
+    BulletGoods bullet(n, false), bulletAll(n, true);
+    for (int i = 0; i < SETTLE_STEPS; ++i) {
+        engine.Step();
+        bullet.Step();
+        bulletAll.Step();
+    }
+    Clock::duration spent[3]{};
+    for (int i = 0; i < measured; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int who = (i + k) % 3;
+            const auto t0 = Clock::now();
+            if (who == 0)
+                engine.Step();
+            else if (who == 1)
+                bullet.Step();
+            else
+                bulletAll.Step();
+            spent[who] += Clock::now() - t0;
+        }
+    }
+    auto us = [measured](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / measured; };
+    row.engineUs = us(spent[0]);
+    row.bulletUs = us(spent[1]);
+    row.bulletAllUs = us(spent[2]);
+    row.engineAsleep = engine.Asleep();
+    row.bulletAsleep = bullet.Asleep();
+    return row;
+}
+
+} // namespace
+
+int main() {
+    std::printf("Resting goods, one fixed step (%.2f s) per frame, side by side after %d settling steps:\n", STEP,
+                SETTLE_STEPS);
+    std::printf("%8s %14s %22s %20s %10s %10s %12s %8s\n", "goods", "engine us", "Bullet, moving bboxes",
+                "Bullet, all bboxes", "ratio", "ratio all", "engine ns/good", "asleep");
+    std::vector<Row> rows;
+    for (const auto& [n, measured] : {std::pair{100, 2000}, std::pair{1000, 1000}, std::pair{10000, 200}}) {
+        const Row r = SideBySide(n, measured);
+        if (r.goods == 0 || r.bulletUs <= 0) continue;
+        rows.push_back(r);
+        std::printf("%8d %14.1f %22.1f %20.1f %10.2f %10.2f %12.0f %4d/%d\n", r.goods, r.engineUs, r.bulletUs,
+                    r.bulletAllUs, r.engineUs / r.bulletUs, r.engineUs / r.bulletAllUs, 1000.0 * r.engineUs / r.goods,
+                    r.engineAsleep, r.goods);
+    }
+    if (rows.size() < 3) return 1;
+    double lo = 1e30, hi = 0;
+    for (const Row& r : rows) {
+        lo = std::min(lo, r.engineUs / r.goods);
+        hi = std::max(hi, r.engineUs / r.goods);
+    }
+    std::printf("Goals: ratio at most 1.30 at each size; engine cost per good from 100 to 10,000 goods within "
+                "1.30x: %.2fx\n",
+                hi / lo);
+    return 0;
+}
