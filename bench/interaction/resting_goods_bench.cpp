@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -107,7 +108,8 @@ struct Row {
     int engineAsleep = 0, bulletAsleep = 0;
 };
 
-// Steps the three worlds in turn, rotating who goes first so none always runs on a warm cache.
+// Steps the three worlds in turn, a block of steps each, rotating who goes first: each block
+// runs on its own world's data, as a game's frame would.
 Row SideBySide(int n, int measured) {
     Row row;
     row.goods = n;
@@ -122,20 +124,24 @@ Row SideBySide(int n, int measured) {
         bullet.Step();
         bulletAll.Step();
     }
+    constexpr int BLOCK = 10;
     Clock::duration spent[3]{};
-    for (int i = 0; i < measured; ++i) {
+    for (int i = 0; i < measured / BLOCK; ++i) {
         for (int k = 0; k < 3; ++k) {
             const int who = (i + k) % 3;
             const auto t0 = Clock::now();
-            if (who == 0)
-                engine.Step();
-            else if (who == 1)
-                bullet.Step();
-            else
-                bulletAll.Step();
+            for (int step = 0; step < BLOCK; ++step) {
+                if (who == 0)
+                    engine.Step();
+                else if (who == 1)
+                    bullet.Step();
+                else
+                    bulletAll.Step();
+            }
             spent[who] += Clock::now() - t0;
         }
     }
+    measured = measured / BLOCK * BLOCK;
     auto us = [measured](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / measured; };
     row.engineUs = us(spent[0]);
     row.bulletUs = us(spent[1]);
@@ -147,20 +153,24 @@ Row SideBySide(int n, int measured) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An optional size runs that size alone, ten times longer (for a profiler).
+    const int only = argc > 1 ? std::atoi(argv[1]) : 0;
     std::printf("Resting goods, one fixed step (%.2f s) per frame, side by side after %d settling steps:\n", STEP,
                 SETTLE_STEPS);
     std::printf("%8s %14s %22s %20s %10s %10s %12s %8s\n", "goods", "engine us", "Bullet, moving bboxes",
                 "Bullet, all bboxes", "ratio", "ratio all", "engine ns/good", "asleep");
     std::vector<Row> rows;
     for (const auto& [n, measured] : {std::pair{100, 2000}, std::pair{1000, 1000}, std::pair{10000, 200}}) {
-        const Row r = SideBySide(n, measured);
+        if (only && n != only) continue;
+        const Row r = SideBySide(n, only ? 10 * measured : measured);
         if (r.goods == 0 || r.bulletUs <= 0) continue;
         rows.push_back(r);
         std::printf("%8d %14.1f %22.1f %20.1f %10.2f %10.2f %12.0f %4d/%d\n", r.goods, r.engineUs, r.bulletUs,
                     r.bulletAllUs, r.engineUs / r.bulletUs, r.engineUs / r.bulletAllUs, 1000.0 * r.engineUs / r.goods,
                     r.engineAsleep, r.goods);
     }
+    if (only) return rows.empty() ? 1 : 0;
     if (rows.size() < 3) return 1;
     double lo = 1e30, hi = 0;
     for (const Row& r : rows) {

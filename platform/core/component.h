@@ -98,6 +98,7 @@ private:
     bool started = false;
     bool enableCalled = false; // OnEnable ran and OnDisable has not
     bool destroyRequested = false;
+    bool startQueued = false;   // waits in the world's list of components to start
     std::uint8_t callbacks = 0; // which per-frame callbacks the class overrides
     int routineCount = 0;
 };

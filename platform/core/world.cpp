@@ -229,7 +229,7 @@ void World::ActivateTree(GameObject& root) {
             if (c->destroyRequested) continue;
             if (!c->awoken) {
                 c->awoken = true;
-                pendingStart.push_back(c);
+                QueueStart(*c);
                 c->Awake();
                 if (!keep || !o->hierarchyActive) break;
             }
@@ -266,8 +266,24 @@ void World::EnableComponent(Component& c) {
         return;
     }
     c.enableCalled = true;
+    // A component that was disabled before its Start left the list of components to start.
+    if (!c.started && !c.startQueued) RequeueStart(c);
     c.OnEnable();
     RefreshLists(c);
+}
+
+void World::QueueStart(Component& c) {
+    c.startQueued = true;
+    pendingStart.push_back(&c);
+}
+
+void World::RequeueStart(Component& c) {
+    c.startQueued = true;
+    // Before the younger ones, as if it had waited in the list all along.
+    auto at = pendingStart.end();
+    while (at != pendingStart.begin() && (*(at - 1))->creationOrder > c.creationOrder)
+        --at;
+    pendingStart.insert(at, &c);
 }
 
 void World::DisableComponent(Component& c) {
@@ -303,7 +319,7 @@ void World::OnComponentAdded(Component& c) {
     if (!o.registered || !o.hierarchyActive) return;
     Ref<Component> keep(&c);
     c.awoken = true;
-    pendingStart.push_back(&c);
+    QueueStart(c);
     c.Awake();
     if (keep) EnableComponent(c);
 }
@@ -460,21 +476,20 @@ void World::SetTimeScale(float scale) {
 
 void World::RunPendingStarts() {
     if (pendingStart.empty()) return;
-    // Both buffers keep their capacity, so a frame with components waiting to be enabled
-    // allocates nothing.
+    // Both buffers keep their capacity, so a steady frame allocates nothing.
     std::swap(pendingStart, startBuffer);
     for (std::size_t i = 0; i < startBuffer.size(); ++i) {
         Component* c = startBuffer[i];
         if (!c) continue;
+        c->startQueued = false;
         if (c->destroyRequested) continue;
         if (c->isEnabled && c->owner->hierarchyActive) {
             Ref<Component> keep(c);
             c->started = true;
             c->Start();
             if (keep) RefreshLists(*c);
-        } else {
-            pendingStart.push_back(c); // waits until it is enabled
         }
+        // A disabled one leaves the list; enabling it queues it again.
     }
     startBuffer.clear();
 }

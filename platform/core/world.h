@@ -163,6 +163,8 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RefreshLists(Component& c);
+    void QueueStart(Component& c);
+    void RequeueStart(Component& c);
     void RunPendingStarts();
     void RunFixedUpdate();
     void FlushDestroys();

@@ -74,6 +74,8 @@ void Physics::Register(Rigidbody& rb) {
     for (GameObject* o = rb.gameObject().parent(); o; o = o->parent()) {
         if (Rigidbody* owner = o->GetComponent<Rigidbody>(); owner && owner->handle.IsSet()) {
             sim.SetNoContactWith(rb.handle, owner->handle);
+            // Until it is needed (made dynamic), it rides along asleep.
+            sim.SetPassenger(rb.handle, true);
             break;
         }
     }

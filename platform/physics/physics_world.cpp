@@ -99,7 +99,9 @@ struct PhysicsWorld::Impl {
         bool kinematic = false;
         bool useGravity = true;
         bool freezeRotation = false;
-        bool wasActive = false;
+        // A kinematic piece inside another body (a jar's shards): it follows its pose without
+        // waking and stays asleep until it is made dynamic.
+        bool passenger = false;
         float mass = 1.0f;
         float drag = 0.0f;
         float angularDrag = 0.0f;
@@ -117,6 +119,24 @@ struct PhysicsWorld::Impl {
         btVector3 preLinear{0, 0, 0};
         btVector3 preAngular{0, 0, 0};
         btVector3 preCom{0, 0, 0};
+        std::unique_ptr<btMotionState> reporter;
+        std::uint32_t liveStamp = 0;  // step in which the body is live (awake, woken or moved)
+        std::uint32_t movedStamp = 0; // kinematic: step into which MoveKinematic moves it
+        std::uint32_t sleptStamp = 0; // step at whose end it fell asleep, or whose contacts it changed asleep
+        std::uint32_t reportedStamp = 0;
+    };
+
+    // Bullet calls setWorldTransform after each step for every dynamic body that is awake: the
+    // step learns which bodies moved without visiting the sleeping ones. getWorldTransform is
+    // asked for the pose of a kinematic body, which is the body's own.
+    struct AwakeReporter final : btMotionState {
+        const btRigidBody* rigid;
+        std::vector<std::uint32_t>* awake;
+        std::uint32_t index;
+        AwakeReporter(const btRigidBody* body, std::vector<std::uint32_t>* sink, std::uint32_t i)
+            : rigid(body), awake(sink), index(i) {}
+        void getWorldTransform(btTransform& pose) const override { pose = rigid->getWorldTransform(); }
+        void setWorldTransform(const btTransform&) override { awake->push_back(index); }
     };
 
     // A run of contact points of one collider pair inside one manifold.
@@ -129,6 +149,8 @@ struct PhysicsWorld::Impl {
         std::uint32_t count;
         bool trigger;
         bool asleep; // no body of the pair is awake
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
     };
 
     struct Pair {
@@ -139,23 +161,35 @@ struct PhysicsWorld::Impl {
         std::uint32_t count;
         bool trigger;
         bool asleep;
+        // The Bullet objects of the two colliders: a pair whose objects both sleep keeps its state.
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
     };
 
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
-    // keeps apart the parts of one body and colliders that are both static.
+    // keeps apart the parts of one body, colliders that are both static, a body and its pieces,
+    // and solid pairs without a dynamic body (kinematic with static or kinematic), which have no
+    // contacts to report; a trigger on either side keeps the pair.
     struct PairFilter final : btOverlapFilterCallback {
         const std::vector<BodySlot>* bodies = nullptr;
+        // A solid body part that the simulation moves; colliders riding on a body have their own
+        // object (userIndex set) and count as kinematic.
+        bool Dynamic(const btCollisionObject* o, int body) const {
+            return body >= 0 && o->getUserIndex() < 0 && !(*bodies)[static_cast<std::size_t>(body)].kinematic;
+        }
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
             const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
             const int bodyA = a->getUserIndex2();
             const int bodyB = b->getUserIndex2();
             if (bodyA == bodyB) return false; // also when both are -1 (static)
-            if (bodyA >= 0 && bodyB >= 0 && bodies) {
+            if (!bodies) return true;
+            if (bodyA >= 0 && bodyB >= 0) {
                 const auto ua = static_cast<std::uint32_t>(bodyA), ub = static_cast<std::uint32_t>(bodyB);
                 if ((*bodies)[ua].noContactWith == ub || (*bodies)[ub].noContactWith == ua) return false;
             }
-            return true;
+            if (!a->hasContactResponse() || !b->hasContactResponse()) return true;
+            return Dynamic(a, bodyA) || Dynamic(b, bodyB);
         }
     };
 
@@ -267,13 +301,17 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Wakes dynamic bodies whose bounds touch an area: Bullet leaves a sleeping body hanging
-    // in the air when the static collider under it goes away.
+    // Wakes the bodies whose bounds touch an area: Bullet leaves a sleeping body hanging in the
+    // air when the static collider under it goes away, and a sleeping kinematic body would miss
+    // a trigger that comes or goes. Passengers stay asleep; their contacts are read again.
     struct WakeCallback final : btBroadphaseAabbCallback {
+        Impl* impl;
+        explicit WakeCallback(Impl* owner) : impl(owner) {}
         bool process(const btBroadphaseProxy* proxy) override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* rigid = btRigidBody::upcast(object); rigid && !rigid->isStaticOrKinematicObject())
-                rigid->activate(true);
+            const int b = object->getUserIndex2();
+            if (btRigidBody::upcast(object) && object->getUserIndex() < 0 && b >= 0)
+                impl->Wake(static_cast<std::uint32_t>(b));
             return true;
         }
     };
@@ -302,6 +340,13 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsTriggerEvent> triggerEvents;
     std::vector<PhysicsCollisionEvent> collisionEvents;
     std::vector<PhysicsBodyPose> moved;
+    // Steps are numbered from 1; the body stamps compare against the number of the step to come.
+    std::uint32_t stepNow = 1;
+    std::vector<std::uint32_t> live;      // bodies live in the coming step, each once
+    std::vector<std::uint32_t> awake;     // dynamic bodies awake after the last step, ascending
+    std::vector<std::uint32_t> awakeNow;  // filled by the reporters during a step
+    std::vector<std::uint32_t> stillLive; // kinematic bodies that moved in the last step
+    std::vector<Pair> freshPairs;
 
     // Query scratch.
     mutable btSphereShape probeSphere{0.5f};
@@ -315,6 +360,9 @@ struct PhysicsWorld::Impl {
         pairFilter.bodies = &bodies;
         world->getPairCache()->setOverlapFilterCallback(&pairFilter);
         world->setInternalTickCallback(&Impl::PreTick, this, true);
+        // Bounding boxes of sleeping and static objects stay as they are; every pose we set
+        // ourselves updates its box at once.
+        world->setForceUpdateAllAabbs(false);
         probeObject.setCollisionShape(&probeSphere);
         probeObject.setUserIndex(-1);
         probeObject.setUserIndex2(-1);
@@ -498,7 +546,7 @@ struct PhysicsWorld::Impl {
     void WakeAround(const btCollisionObject* object) {
         btVector3 lo, hi;
         object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
-        WakeCallback wake;
+        WakeCallback wake(this);
         broadphase.aabbTest(lo, hi, wake);
     }
 
@@ -551,9 +599,53 @@ struct PhysicsWorld::Impl {
         for (const std::uint32_t c : b.parts)
             group |= LayerBit(colliders[c].layer);
         world->addRigidBody(b.rigid.get(), AsGroup(group), -1);
-        // Kinematic bodies must never sleep: a sleeping kinematic body stops pushing.
-        b.rigid->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.rigid->setDeactivationTime(0.0f);
+        // Kinematic bodies sleep once they stop and wake when moved (MoveKinematic); a passenger
+        // starts asleep.
+        const auto index = static_cast<std::uint32_t>(&b - bodies.data());
+        if (b.kinematic && b.passenger) {
+            b.rigid->forceActivationState(ISLAND_SLEEPING);
+            MarkChanged(index);
+        } else {
+            b.rigid->forceActivationState(ACTIVE_TAG);
+            Touch(index);
+        }
+    }
+
+    // The body takes part in the coming step: its velocities are recorded before the solver and
+    // its pose and contacts are read after it.
+    void Touch(std::uint32_t index) {
+        BodySlot& b = bodies[index];
+        if (b.liveStamp == stepNow) return;
+        b.liveStamp = stepNow;
+        live.push_back(index);
+    }
+
+    // Wakes the body (a passenger only has its contacts read again).
+    void Wake(std::uint32_t index) {
+        BodySlot& b = bodies[index];
+        if (b.kinematic && b.passenger) {
+            MarkChanged(index);
+            return;
+        }
+        b.rigid->activate(true);
+        Touch(index);
+    }
+
+    // The contacts of a sleeping body are read again after the coming step, as if it were awake.
+    void MarkChanged(std::uint32_t index) { bodies[index].sleptStamp = stepNow; }
+
+    // Whether the coming (or just finished) step may have changed the object's contacts.
+    bool LiveInStep(const btCollisionObject* o) const {
+        if (o->isActive()) return true;
+        const int b = o->getUserIndex2();
+        return o->getUserIndex() < 0 && b >= 0 && bodies[static_cast<std::size_t>(b)].sleptStamp == stepNow;
+    }
+
+    const btCollisionObject* ObjectOf(std::uint32_t c) const {
+        const ColliderSlot& s = colliders[c];
+        if (s.body == PHYSICS_NO_INDEX || IsFollower(s)) return s.object.get();
+        return bodies[s.body].rigid.get();
     }
 
     // Rebuilds the body's Bullet shape from its enabled colliders. One solid collider is used
@@ -645,8 +737,10 @@ struct PhysicsWorld::Impl {
     static void PreTick(btDynamicsWorld* dynamicsWorld, btScalar) {
         // Runs inside stepSimulation after kinematic velocities are derived and before the
         // solver: after stepSimulation the velocities already include the bounce.
+        // Only live bodies: a sleeping body keeps the zero velocities it fell asleep with.
         auto* self = static_cast<Impl*>(dynamicsWorld->getWorldUserInfo());
-        for (BodySlot& b : self->bodies) {
+        for (const std::uint32_t i : self->live) {
+            BodySlot& b = self->bodies[i];
             if (!b.alive) continue;
             b.preLinear = b.rigid->getLinearVelocity();
             b.preAngular = b.rigid->getAngularVelocity();
@@ -654,19 +748,66 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The bodies of the coming step: the dynamic ones awake after the last step, the kinematic
+    // ones that moved in it, and every body woken or moved since.
+    void GatherLive() {
+        for (const std::uint32_t i : awake)
+            Touch(i);
+        for (const std::uint32_t i : stillLive)
+            if (bodies[i].alive) Touch(i);
+        stillLive.clear();
+        awakeNow.clear();
+    }
+
+    // After a step: reports the dynamic bodies that moved and sends kinematic bodies that did
+    // not move to sleep. Visits the live bodies only.
     void CollectMoved() {
         moved.clear();
-        for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+        std::sort(awakeNow.begin(), awakeNow.end());
+        const std::uint32_t done = stepNow;
+        for (const std::uint32_t i : awakeNow) {
             BodySlot& b = bodies[i];
-            if (!b.alive || b.kinematic) continue;
-            const bool active = b.rigid->isActive();
-            // The step that puts a body to sleep still moved it a little: report that one too.
-            if (active || b.wasActive) {
-                moved.push_back({{i, b.generation}, b.userKey, ToPose(BodyWorld(b))});
-                PlaceFollowers(b);
-            }
-            b.wasActive = active;
+            b.reportedStamp = done;
+            moved.push_back({{i, b.generation}, b.userKey, ToPose(BodyWorld(b))});
+            PlaceFollowers(b);
         }
+        for (const std::uint32_t i : live) {
+            BodySlot& b = bodies[i];
+            if (!b.alive || b.reportedStamp == done) continue;
+            if (b.kinematic) {
+                if (b.movedStamp == done) {
+                    stillLive.push_back(i); // its last move is read by the next step
+                } else if (b.rigid->isActive()) {
+                    b.rigid->forceActivationState(ISLAND_SLEEPING);
+                    b.rigid->setLinearVelocity(btVector3(0, 0, 0));
+                    b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+                    b.rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+                    b.rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+                    ClearPreStep(b);
+                    b.sleptStamp = done;
+                }
+                continue;
+            }
+            if (b.rigid->isActive()) continue;
+            // Fell asleep in this step, which still moved it a little: report that pose, and give
+            // its bounding box the final pose, as Bullet no longer updates it.
+            moved.push_back({{i, b.generation}, b.userKey, ToPose(BodyWorld(b))});
+            PlaceFollowers(b);
+            world->updateSingleAabb(b.rigid.get());
+            ClearPreStep(b);
+            b.sleptStamp = done;
+        }
+        std::sort(moved.begin(), moved.end(),
+                  [](const PhysicsBodyPose& x, const PhysicsBodyPose& y) { return x.body.index < y.body.index; });
+        live.clear();
+        std::swap(awake, awakeNow);
+    }
+
+    // A sleeping body rests: zero velocities at its place, for the contacts others make with it.
+    static void ClearPreStep(BodySlot& b) {
+        b.preLinear.setZero();
+        b.preAngular.setZero();
+        b.preCom = b.rigid->getCenterOfMassPosition();
     }
 
     btVector3 PointVelocity(std::uint32_t c, const btVector3& point) const {
@@ -681,10 +822,14 @@ struct PhysicsWorld::Impl {
         return b >= 0 && !bodies[static_cast<std::size_t>(b)].kinematic;
     }
 
+    // Contact pairs of the step, from the manifolds of live objects only. A pair whose two objects
+    // both sleep (and were not moved asleep) has the same contacts as after the last step: it is
+    // carried over without reading its manifold.
     void ExtractContacts() {
         runs.clear();
         rawPoints.clear();
         currentPairs.clear();
+        freshPairs.clear();
         points.clear();
         triggerEvents.clear();
         collisionEvents.clear();
@@ -696,6 +841,7 @@ struct PhysicsWorld::Impl {
             if (count == 0) continue;
             const btCollisionObject* o0 = manifold->getBody0();
             const btCollisionObject* o1 = manifold->getBody1();
+            if (!LiveInStep(o0) && !LiveInStep(o1)) continue;
             const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
             // Like Unity, solid contacts need a dynamic body on one side.
             if (!trigger && !MovesDynamically(o0) && !MovesDynamically(o1)) continue;
@@ -715,7 +861,8 @@ struct PhysicsWorld::Impl {
                 const std::uint64_t key = PairKey(a, b);
                 if (runs.size() == firstRun || runs.back().key != key)
                     runs.push_back({key, static_cast<std::uint32_t>(runs.size()), a, b,
-                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger, asleep});
+                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger, asleep, swapped ? o1 : o0,
+                                    swapped ? o0 : o1});
                 if (!trigger) {
                     // Bullet's normal points from body1 to body0; ours from B to A.
                     const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
@@ -729,15 +876,30 @@ struct PhysicsWorld::Impl {
         std::sort(runs.begin(), runs.end(),
                   [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
         for (const Run& run : runs) {
-            if (currentPairs.empty() || currentPairs.back().key != run.key)
-                currentPairs.push_back({run.key, run.colliderA, run.colliderB,
-                                        static_cast<std::uint32_t>(points.size()), 0, run.trigger, run.asleep});
+            if (freshPairs.empty() || freshPairs.back().key != run.key)
+                freshPairs.push_back({run.key, run.colliderA, run.colliderB, static_cast<std::uint32_t>(points.size()),
+                                      0, run.trigger, run.asleep, run.objectA, run.objectB});
             else
-                currentPairs.back().asleep = currentPairs.back().asleep && run.asleep;
+                freshPairs.back().asleep = freshPairs.back().asleep && run.asleep;
             for (std::uint32_t k = 0; k < run.count; ++k)
                 points.push_back(rawPoints[run.firstPoint + k]);
-            currentPairs.back().count += run.count;
+            freshPairs.back().count += run.count;
         }
+
+        // The pairs of this step: the fresh ones and the carried ones, in key order.
+        std::size_t f = 0;
+        for (const Pair& old : previousPairs) {
+            if (LiveInStep(old.objectA) || LiveInStep(old.objectB)) continue;
+            while (f < freshPairs.size() && freshPairs[f].key < old.key)
+                currentPairs.push_back(freshPairs[f++]);
+            Pair kept = old;
+            kept.firstPoint = 0;
+            kept.count = 0;
+            kept.asleep = true;
+            currentPairs.push_back(kept);
+        }
+        while (f < freshPairs.size())
+            currentPairs.push_back(freshPairs[f++]);
 
         std::size_t i = 0, j = 0;
         while (i < previousPairs.size() || j < currentPairs.size()) {
@@ -794,7 +956,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     for (auto& b : impl->bodies)
         if (b.alive && b.useGravity && !b.kinematic) {
             b.rigid->setGravity(impl->gravity);
-            b.rigid->activate(true);
+            impl->Wake(static_cast<std::uint32_t>(&b - impl->bodies.data()));
         }
 }
 
@@ -820,7 +982,8 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     b.drag = desc.drag;
     b.angularDrag = desc.angularDrag;
     b.userKey = desc.userKey;
-    b.wasActive = false;
+    b.passenger = false;
+    b.liveStamp = b.movedStamp = b.sleptStamp = b.reportedStamp = 0;
     b.colliders.clear();
     b.parts.clear();
     b.followers.clear();
@@ -829,6 +992,8 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     b.comLocalInverse = btTransform::getIdentity();
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(), btVector3(0, 0, 0));
     b.rigid = std::make_unique<btRigidBody>(info);
+    b.reporter = std::make_unique<Impl::AwakeReporter>(b.rigid.get(), &impl->awakeNow, index);
+    b.rigid->setMotionState(b.reporter.get());
     b.rigid->setUserIndex(-1);
     b.rigid->setUserIndex2(static_cast<int>(index));
     const btTransform pose = ToBt(desc.pose);
@@ -857,6 +1022,7 @@ void PhysicsWorld::DestroyBody(PhysicsBodyHandle body) {
     b->parts.clear();
     b->followers.clear();
     b->rigid.reset();
+    b->reporter.reset();
     // A later body in this slot is not the owner its pieces ignored.
     b->noContactWith = PHYSICS_NO_INDEX;
     for (auto& other : impl->bodies)
@@ -896,7 +1062,7 @@ void PhysicsWorld::SetUseGravity(PhysicsBodyHandle body, bool useGravity) {
     if (!b) return;
     b->useGravity = useGravity;
     impl->ApplyMotion(*b);
-    b->rigid->activate(true);
+    impl->Wake(body.index);
 }
 
 void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation) {
@@ -904,7 +1070,7 @@ void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation
     if (!b) return;
     b->freezeRotation = freezeRotation;
     impl->ApplyMotion(*b);
-    b->rigid->activate(true);
+    impl->Wake(body.index);
 }
 
 void PhysicsWorld::SetDrag(PhysicsBodyHandle body, float drag, float angularDrag) {
@@ -927,9 +1093,20 @@ void PhysicsWorld::MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose
         Teleport(body, pose, true);
         return;
     }
-    // Only the world transform: Bullet derives the kinematic velocity from the interpolation
-    // transform (last step's pose) to this one, which is what pushes dynamic bodies.
-    b->rigid->setWorldTransform(ToBt(pose) * b->comLocal);
+    const btTransform com = ToBt(pose) * b->comLocal;
+    if (b->passenger) {
+        // Rides along asleep: no sweep, no push, nothing woken around it.
+        b->rigid->setWorldTransform(com);
+        b->rigid->setInterpolationWorldTransform(com);
+        impl->MarkChanged(body.index);
+    } else {
+        // Only the world transform: Bullet derives the kinematic velocity from the interpolation
+        // transform (last step's pose) to this one, which is what pushes dynamic bodies. A
+        // sleeping kinematic body would ignore it: it wakes for the step.
+        b->rigid->setWorldTransform(com);
+        b->movedStamp = impl->stepNow;
+        impl->Wake(body.index);
+    }
     impl->world->updateSingleAabb(b->rigid.get());
     impl->PlaceFollowers(*b);
 }
@@ -946,7 +1123,7 @@ void PhysicsWorld::Teleport(PhysicsBodyHandle body, const PhysicsPose& pose, boo
     }
     b->rigid->setInterpolationLinearVelocity(b->rigid->getLinearVelocity());
     b->rigid->setInterpolationAngularVelocity(b->rigid->getAngularVelocity());
-    if (!b->kinematic) b->rigid->activate(true);
+    impl->Wake(body.index);
     impl->world->updateSingleAabb(b->rigid.get());
     impl->PlaceFollowers(*b);
 }
@@ -965,14 +1142,14 @@ void PhysicsWorld::SetLinearVelocity(PhysicsBodyHandle body, const glm::vec3& ve
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     b->rigid->setLinearVelocity(ToBt(velocity));
-    b->rigid->activate(true);
+    impl->Wake(body.index);
 }
 
 void PhysicsWorld::SetAngularVelocity(PhysicsBodyHandle body, const glm::vec3& velocity) {
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     b->rigid->setAngularVelocity(ToBt(velocity));
-    b->rigid->activate(true);
+    impl->Wake(body.index);
 }
 
 void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, ForceMode mode) {
@@ -980,7 +1157,7 @@ void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, Forc
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
     // A sleeping body drops forces and impulses: wake it first.
-    rigid->activate(true);
+    impl->Wake(body.index);
     const btVector3 f = ToBt(force);
     switch (mode) {
     case ForceMode::Force:
@@ -1002,7 +1179,7 @@ void PhysicsWorld::AddTorque(PhysicsBodyHandle body, const glm::vec3& torque, Fo
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     btRigidBody* rigid = b->rigid.get();
-    rigid->activate(true);
+    impl->Wake(body.index);
     const btVector3 t = ToBt(torque);
     // Mass-free modes scale by the world inertia tensor, I = R diag(I_local) R^T.
     auto timesInertia = [rigid](const btVector3& v) {
@@ -1034,7 +1211,7 @@ void PhysicsWorld::AddForceAtPosition(PhysicsBodyHandle body, const glm::vec3& f
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
-    rigid->activate(true);
+    impl->Wake(body.index);
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(worldPoint) - rigid->getCenterOfMassPosition();
     switch (mode) {
@@ -1069,6 +1246,21 @@ void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const 
     AddForce(body, ToGlm(direction * (force * falloff)), mode);
 }
 
+void PhysicsWorld::SetPassenger(PhysicsBodyHandle body, bool passenger) {
+    Impl::BodySlot* b = impl->Body(body);
+    if (!b || b->passenger == passenger) return;
+    b->passenger = passenger;
+    if (!b->kinematic) return;
+    if (passenger) {
+        b->rigid->forceActivationState(ISLAND_SLEEPING);
+        b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+        b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+        impl->MarkChanged(body.index);
+    } else {
+        impl->Wake(body.index);
+    }
+}
+
 bool PhysicsWorld::IsSleeping(PhysicsBodyHandle body) const {
     const Impl::BodySlot* b = impl->Body(body);
     return b && b->rigid->getActivationState() == ISLAND_SLEEPING;
@@ -1078,7 +1270,8 @@ void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle ot
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->noContactWith = impl->Body(other) ? other.index : PHYSICS_NO_INDEX;
-    // Pairs found before the rule was set go at once.
+    // Pairs found before the rule was set go at once, and the body's contacts are read again.
+    impl->MarkChanged(body.index);
     auto* cache = impl->world->getPairCache();
     auto* dispatcher = impl->world->getDispatcher();
     if (auto* proxy = b->rigid->getBroadphaseHandle()) cache->cleanProxyFromPairs(proxy, dispatcher);
@@ -1089,7 +1282,7 @@ void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle ot
 
 void PhysicsWorld::WakeUp(PhysicsBodyHandle body) {
     Impl::BodySlot* b = impl->Body(body);
-    if (b) b->rigid->activate(true);
+    if (b) impl->Wake(body.index);
 }
 
 PhysicsColliderResult PhysicsWorld::CreateCollider(const PhysicsColliderDesc& desc, PhysicsBodyHandle body) {
@@ -1216,11 +1409,13 @@ PhysicsBodyHandle PhysicsWorld::ColliderBody(PhysicsColliderHandle collider) con
 }
 
 void PhysicsWorld::Step() {
+    impl->GatherLive();
     // One call is one tick: maxSubSteps 0 makes Bullet take exactly this step, with no
     // accumulator and no interpolated motion states. The engine keeps time itself.
     impl->world->stepSimulation(FIXED_STEP, 0, FIXED_STEP);
     impl->CollectMoved();
     impl->ExtractContacts();
+    ++impl->stepNow;
 }
 
 std::span<const PhysicsBodyPose> PhysicsWorld::MovedBodies() const {

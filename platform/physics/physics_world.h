@@ -17,6 +17,10 @@ namespace platform {
 // buffers. Static colliders have no body. Units: metres, kilograms, seconds; gravity
 // (0, -9.81, 0) by default.
 //
+// Only live bodies cost time per step: sleeping and static ones keep their bounding boxes and
+// contact pairs without being visited, and pairs without a dynamic body or a trigger (kinematic
+// with static or kinematic) are never formed.
+//
 // Same calls in the same order give bit-identical results. A steady step or query does not
 // allocate: every buffer is kept and reused. Handles that no longer name a live object are
 // programming errors (asserted; ignored in release builds).
@@ -49,8 +53,9 @@ public:
     void SetDrag(PhysicsBodyHandle body, float drag, float angularDrag);
 
     PhysicsPose BodyPose(PhysicsBodyHandle body) const;
-    // Kinematic bodies: the body sweeps to this pose during the next step and pushes dynamic
-    // bodies on the way. Dynamic bodies: same as Teleport keeping velocity.
+    // Kinematic bodies: the body wakes, sweeps to this pose during the next step and pushes
+    // dynamic bodies on the way; a kinematic body sleeps again after a step without a move.
+    // Dynamic bodies: same as Teleport keeping velocity.
     void MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose);
     // Puts the body at the pose at once. Without keepVelocity its velocities become zero.
     void Teleport(PhysicsBodyHandle body, const PhysicsPose& pose, bool keepVelocity);
@@ -74,6 +79,10 @@ public:
     // The body never touches other (nor other it): the pieces of a thing do not push the thing.
     // An unset other clears the rule.
     void SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other);
+    // A passenger is a piece inside another body (a jar's shards). While kinematic it follows
+    // MoveKinematic asleep: it neither sweeps nor pushes nor wakes anything, and it costs nothing
+    // per step. Made dynamic, it simulates like any body.
+    void SetPassenger(PhysicsBodyHandle body, bool passenger);
 
     bool IsSleeping(PhysicsBodyHandle body) const;
     void WakeUp(PhysicsBodyHandle body);
