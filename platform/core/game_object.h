@@ -79,7 +79,9 @@ private:
     bool staticFlag = false;
     bool keptAcrossLoads = false;
     bool pendingDestroy = false;
-    bool registered = false; // lifecycle started (false while a loader is still building it)
+    bool registered = false;  // lifecycle started (false while a loader is still building it)
+    bool poseWatched = false; // a service wants to hear of pose changes (World::WatchPose)
+    bool poseQueued = false;
     std::size_t ownedIndex = 0;
     Transform xform;
     GameObject* parentObject = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +10,10 @@ namespace platform {
 void Transform::MarkDirty() {
     dirty = true;
     ++changeCount;
+    if (owner->poseWatched && !owner->poseQueued) {
+        owner->poseQueued = true;
+        owner->GetWorld().poseChanges.push_back(owner);
+    }
     for (GameObject* c : owner->childObjects)
         c->xform.MarkDirty();
 }

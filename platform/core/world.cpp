@@ -426,6 +426,7 @@ void World::DestroyNow(GameObject& o, bool notify) {
         h->OnObjectDestroyed(o);
     RemoveFromParentList(o);
     std::erase(destroyQueue, &o);
+    if (o.poseQueued) std::erase(poseChanges, &o);
     UnregisterObject(o);
     --liveObjects;
     std::size_t at = o.ownedIndex;
@@ -465,6 +466,17 @@ void World::FlushDestroys() {
             DestroyNow(*o, true);
         }
     }
+}
+
+void World::WatchPose(GameObject& object) {
+    object.poseWatched = true;
+}
+
+void World::TakePoseChanges(std::vector<GameObject*>& out) {
+    out.clear();
+    std::swap(out, poseChanges);
+    for (GameObject* o : out)
+        o->poseQueued = false;
 }
 
 void World::SetTimeScale(float scale) {

@@ -112,6 +112,12 @@ public:
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     std::size_t objectCount() const { return liveObjects; }
 
+    // Watched objects are queued once whenever their world pose changes (their own move or a
+    // parent's), so a service syncs the objects that moved instead of visiting all of them.
+    void WatchPose(GameObject& object);
+    // Hands over the objects whose pose changed since the last call, each once (out is cleared first).
+    void TakePoseChanges(std::vector<GameObject*>& out);
+
     // Moves an object (and, through the services, its body or agent) to a new world pose.
     void Teleport(GameObject& object, const Vec3& position, const Quat* rotation = nullptr);
 
@@ -163,6 +169,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RefreshLists(Component& c);
+    friend class Transform;
     void QueueStart(Component& c);
     void RequeueStart(Component& c);
     void RunPendingStarts();
@@ -190,6 +197,7 @@ private:
     std::vector<Component*> componentDestroyQueue;
     std::vector<GameObject*> buildQueue;
     std::vector<GameObject*> scratch;
+    std::vector<GameObject*> poseChanges;
     int buildDepth = 0;
     double fixedAccumulator = 0;
     std::vector<ServiceSlot> services;

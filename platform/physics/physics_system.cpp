@@ -70,6 +70,8 @@ void Physics::Register(Rigidbody& rb) {
     rb.handle = sim.CreateBody(desc);
     rb.writtenVersion = rb.transform().version();
     bodies.push_back(&rb);
+    unchecked.push_back(&rb);
+    world.WatchPose(rb.gameObject());
     // A body nested under another one is a piece of it (a jar's shards): it never pushes its owner.
     for (GameObject* o = rb.gameObject().parent(); o; o = o->parent()) {
         if (Rigidbody* owner = o->GetComponent<Rigidbody>(); owner && owner->handle.IsSet()) {
@@ -103,6 +105,7 @@ void Physics::Unregister(Rigidbody& rb) {
     sim.DestroyBody(rb.handle);
     rb.handle = {};
     std::erase(bodies, &rb);
+    std::erase(unchecked, &rb);
     // Colliders left behind become static, or join an outer body.
     for (Collider* c : orphans)
         CreateShape(*c);
@@ -161,34 +164,41 @@ void Physics::CreateShape(Collider& c) {
     c.handle = r.handle;
     c.body = rb;
     c.staticVersion = t.version();
+    if (!rb) world.WatchPose(c.gameObject());
 }
 
 // ---- stepping --------------------------------------------------------------
 
 void Physics::SyncBeforeStep() {
-    for (Rigidbody* rb : bodies) {
-        if (!rb->shapeChecked) {
-            // Checked at the first step: colliders of the same object may register after the body.
-            rb->shapeChecked = true;
-            // A body whose colliders are only switched off (a good on display in a rack) is fine.
-            if (!rb->gameObject().GetComponentInChildren<Collider>(true))
-                world.log.Warning("Rigidbody on \"" + rb->gameObject().name() +
-                                  "\" has no collider; it touches nothing");
-        }
-        Transform& t = rb->transform();
-        if (t.version() == rb->writtenVersion) continue;
-        if (rb->isKinematic)
-            sim.MoveKinematic(rb->handle, PoseOf(t));
-        else
-            sim.Teleport(rb->handle, PoseOf(t), true);
-        rb->writtenVersion = t.version();
+    for (Rigidbody* rb : unchecked) {
+        if (rb->shapeChecked) continue;
+        // Checked at the first step: colliders of the same object may register after the body.
+        rb->shapeChecked = true;
+        // A body whose colliders are only switched off (a good on display in a rack) is fine.
+        if (!rb->gameObject().GetComponentInChildren<Collider>(true))
+            world.log.Warning("Rigidbody on \"" + rb->gameObject().name() + "\" has no collider; it touches nothing");
     }
-    for (Collider* c : colliders) {
-        if (c->body || !c->handle.IsSet()) continue;
-        Transform& t = c->transform();
-        if (t.version() == c->staticVersion) continue;
-        sim.SetColliderPose(c->handle, c->center * t.lossyScale(), PoseOf(t));
-        c->staticVersion = t.version();
+    unchecked.clear();
+    // Only the objects that moved since the last step (our own write-backs among them, which
+    // the version check skips): a store full of goods at rest costs nothing here.
+    world.TakePoseChanges(changed);
+    for (GameObject* o : changed) {
+        for (const auto& component : o->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+                Transform& t = rb->transform();
+                if (!rb->handle.IsSet() || t.version() == rb->writtenVersion) continue;
+                if (rb->isKinematic)
+                    sim.MoveKinematic(rb->handle, PoseOf(t));
+                else
+                    sim.Teleport(rb->handle, PoseOf(t), true);
+                rb->writtenVersion = t.version();
+            } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+                Transform& t = c->transform();
+                if (c->body || !c->handle.IsSet() || t.version() == c->staticVersion) continue;
+                sim.SetColliderPose(c->handle, c->center * t.lossyScale(), PoseOf(t));
+                c->staticVersion = t.version();
+            }
+        }
     }
 }
 

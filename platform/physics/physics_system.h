@@ -76,6 +76,8 @@ private:
     PhysicsWorld sim;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> unchecked; // registered since the last step
+    std::vector<GameObject*> changed;  // objects whose pose changed, from the world
     // Reused buffers.
     std::vector<PhysicsHit> rawHits;
     std::vector<PhysicsOverlap> rawOverlaps;
