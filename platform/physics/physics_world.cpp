@@ -1527,5 +1527,8 @@ std::size_t PhysicsWorld::BodyCount() const {
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl->liveColliders;
 }
+std::size_t PhysicsWorld::PairCount() const {
+    return static_cast<std::size_t>(impl->world->getPairCache()->getNumOverlappingPairs());
+}
 
 } // namespace platform

@@ -129,6 +129,8 @@ public:
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
+    // Pairs of Bullet objects whose bounds overlap and that the pair filter let through.
+    std::size_t PairCount() const;
 
 private:
     struct Impl;

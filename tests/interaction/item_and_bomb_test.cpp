@@ -135,6 +135,33 @@ TEST_F(ItemTest, ABrokenJarsPiecesScatterAndFreezeOnlyAfterThreeSecondsAtRest) {
     EXPECT_EQ(Component<BreakSettler>("/Jar").settling, 0);
 }
 
+TEST_F(ItemTest, AJarsShardsSleepInsideItWhileItIsMovedAndWakeWhenItBreaks) {
+    Load({Player(), Floor(), {{"name", "Jar"}, {"template", "GoodsJar"}, {"position", Vec(0, 0.11f, 3)}}});
+    Run(3);
+    std::vector<platform::Rigidbody*> shards;
+    Object("/Jar").GetComponentsInChildren(shards);
+    std::erase(shards, Object("/Jar").GetComponent<platform::Rigidbody>());
+    ASSERT_EQ(shards.size(), 2u);
+    EXPECT_TRUE(Object("/Jar").GetComponent<platform::Rigidbody>()->IsSleeping());
+    // Carried about (moved by its transform every frame), the jar takes its shards along asleep.
+    for (int frame = 1; frame <= 30; ++frame) {
+        Object("/Jar").transform().SetPosition({0.02f * static_cast<float>(frame), 0.6f, 3});
+        Frames(1);
+        for (platform::Rigidbody* shard : shards) {
+            ASSERT_TRUE(shard->isKinematic);
+            ASSERT_TRUE(shard->IsSleeping()) << shard->gameObject().name() << " at frame " << frame;
+        }
+    }
+    Component<Item>("/Jar").BreakItem();
+    Frames(1);
+    for (platform::Rigidbody* shard : shards) {
+        SCOPED_TRACE(shard->gameObject().name());
+        EXPECT_FALSE(shard->isKinematic);
+        EXPECT_FALSE(shard->IsSleeping());
+        EXPECT_GT(glm::length(shard->velocity()), 0.1f);
+    }
+}
+
 TEST_F(ItemTest, AGoodThrownAtAWallBreaksAtSpeedTwelveAndOnlyClattersAtFive) {
     struct Case {
         float speed;

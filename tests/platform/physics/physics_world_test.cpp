@@ -147,6 +147,101 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovedByPosePushesDynamicBody) {
     EXPECT_GT(world.BodyPose(box).position.x, 2.0f + 0.9f); // stays ahead of the pusher's face
 }
 
+TEST_F(PhysicsWorldTest, KinematicBodySleepsWhenStillLetsItsNeighbourSleepAndWakesWhenMoved) {
+    // 1 cm from the box: their bounds overlap, so Bullet keeps a manifold between them, and an
+    // awake kinematic body wakes every dynamic body it shares one with.
+    PhysicsBodyDesc pusherDesc = BodyAt({-1.01f, 0.5f, 0.0f});
+    pusherDesc.isKinematic = true;
+    const PhysicsBodyHandle pusher = Body(pusherDesc, BoxDesc({1.0f, 1.0f, 1.0f}, 1));
+    const PhysicsBodyHandle box = Body(BodyAt({0.0f, 0.5f, 0.0f}), BoxDesc({1.0f, 1.0f, 1.0f}, 2));
+    Run(2);
+    EXPECT_TRUE(world.IsSleeping(pusher));
+    Run(150);
+    ASSERT_TRUE(world.IsSleeping(box));
+    for (int i = 1; i <= 20; ++i) {
+        PhysicsPose pose;
+        pose.position = {-1.01f + 0.04f * static_cast<float>(i), 0.5f, 0.0f};
+        world.MoveKinematic(pusher, pose);
+        world.Step();
+        ASSERT_FALSE(world.IsSleeping(pusher)) << "step " << i;
+    }
+    EXPECT_GT(world.BodyPose(box).position.x, 0.5f); // pushed along
+    EXPECT_FALSE(world.IsSleeping(box));
+    Run(2); // no more moves
+    EXPECT_TRUE(world.IsSleeping(pusher));
+    EXPECT_EQ(world.LinearVelocity(pusher), glm::vec3(0.0f));
+}
+
+TEST_F(PhysicsWorldTest, APassengerRidesAlongAsleepUntilItIsMadeDynamic) {
+    const PhysicsBodyHandle box = Body(BodyAt({0.0f, 0.5f, 0.0f}), BoxDesc({1.0f, 1.0f, 1.0f}, 1));
+    PhysicsBodyDesc pieceDesc = BodyAt({0.0f, 0.5f, 0.0f}, 0.2f);
+    pieceDesc.isKinematic = true;
+    const PhysicsBodyHandle piece = Body(pieceDesc, BoxDesc({0.3f, 0.3f, 0.3f}, 2));
+    world.SetNoContactWith(piece, box);
+    world.SetPassenger(piece, true);
+    // A neighbour the piece would touch if it swept: it must never be disturbed by the piece.
+    const PhysicsBodyHandle neighbour = Body(BodyAt({0.0f, 0.5f, 1.2f}), BoxDesc({1.0f, 1.0f, 1.0f}, 3));
+    Run(150);
+    ASSERT_TRUE(world.IsSleeping(neighbour));
+    for (int i = 1; i <= 10; ++i) {
+        PhysicsPose pose;
+        pose.position = {0.0f, 0.5f, 0.05f * static_cast<float>(i)};
+        world.MoveKinematic(piece, pose);
+        world.Step();
+        ASSERT_TRUE(world.IsSleeping(piece)) << "step " << i;
+    }
+    EXPECT_NEAR(world.BodyPose(piece).position.z, 0.5f, 1e-5f);
+    EXPECT_EQ(world.LinearVelocity(piece), glm::vec3(0.0f));
+    EXPECT_TRUE(world.IsSleeping(neighbour));
+    world.SetKinematic(piece, false);
+    EXPECT_FALSE(world.IsSleeping(piece));
+    Run(50);
+    EXPECT_LT(world.BodyPose(piece).position.y, 0.5f); // it fell out of the box it ignores
+}
+
+TEST(PhysicsWorld, PairsNeedADynamicBodyOrATrigger) {
+    enum Kind { Static, StaticTrigger, Kinematic, KinematicTrigger, Dynamic };
+    struct Case {
+        Kind a, b;
+        std::size_t pairs;
+    };
+    const Case cases[] = {
+        {Kinematic, Static, 0},           {Kinematic, Kinematic, 0},
+        {Kinematic, StaticTrigger, 1},    {KinematicTrigger, Static, 1},
+        {KinematicTrigger, Kinematic, 1}, {Dynamic, Static, 1},
+        {Dynamic, Kinematic, 1},          {Static, Static, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " with " << c.b);
+        PhysicsWorld world;
+        world.SetGravity({0.0f, 0.0f, 0.0f});
+        std::uint64_t key = 1;
+        for (const Kind kind : {c.a, c.b}) {
+            PhysicsColliderDesc box = BoxDesc({1.0f, 1.0f, 1.0f}, key);
+            box.localPose.position = {0.3f * static_cast<float>(key), 0.0f, 0.0f}; // overlapping
+            box.isTrigger = kind == StaticTrigger || kind == KinematicTrigger;
+            if (kind == Static || kind == StaticTrigger) {
+                (void)world.CreateCollider(box);
+            } else {
+                PhysicsBodyDesc body;
+                body.pose.position = box.localPose.position;
+                body.isKinematic = kind != Dynamic;
+                box.localPose.position = glm::vec3(0.0f);
+                (void)world.CreateCollider(box, world.CreateBody(body));
+            }
+            ++key;
+        }
+        std::size_t triggerEnters = 0;
+        world.Step();
+        for (const PhysicsTriggerEvent& e : world.TriggerEvents())
+            triggerEnters += e.phase == ContactPhase::Enter;
+        EXPECT_EQ(world.PairCount(), c.pairs);
+        const bool trigger =
+            c.a == StaticTrigger || c.a == KinematicTrigger || c.b == StaticTrigger || c.b == KinematicTrigger;
+        EXPECT_EQ(triggerEnters, trigger ? 1u : 0u);
+    }
+}
+
 TEST_F(PhysicsWorldTest, SwitchingKinematicStopsAndRestartsSimulation) {
     PhysicsBodyDesc desc = BodyAt({0.0f, 5.0f, 0.0f});
     desc.isKinematic = true;
