@@ -461,9 +461,14 @@ int DesktopGame::Run() {
             else
                 SDL_EnableScreenSaver();
         }
-        Draw();
-        if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
-        if (screenshotRun && session.frame() >= screenshotFrame) {
+        // A screenshot run draws only the frame it saves (every frame when --stats times the
+        // rendering): the picture is the same, the frames before it cost nothing to draw.
+        const bool shotDue = screenshotRun && session.frame() >= screenshotFrame;
+        if (!screenshotRun || options.stats || shotDue) {
+            Draw();
+            if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
+        }
+        if (shotDue) {
             screenshotFailed = !SaveScreenshot(options.screenshot);
             running = false;
         }
