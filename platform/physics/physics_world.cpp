@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl {
         std::vector<std::uint32_t> parts;               // Bullet compound child index -> collider
         std::vector<std::uint32_t> followers;           // triggers and meshes: own objects that follow the body
         std::uint32_t noContactWith = PHYSICS_NO_INDEX; // a body this one never touches (its owner)
+        std::uint32_t riders = 0;                       // bodies whose noContactWith is this one
         // Velocities at the start of the current step, before the solver: contact events use them.
         btVector3 preLinear{0, 0, 0};
         btVector3 preAngular{0, 0, 0};
@@ -122,7 +123,6 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btMotionState> reporter;
         std::uint32_t liveStamp = 0;  // step in which the body is live (awake, woken or moved)
         std::uint32_t movedStamp = 0; // kinematic: step into which MoveKinematic moves it
-        std::uint32_t sleptStamp = 0; // step at whose end it fell asleep, or whose contacts it changed asleep
         std::uint32_t reportedStamp = 0;
     };
 
@@ -347,6 +347,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> awakeNow;  // filled by the reporters during a step
     std::vector<std::uint32_t> stillLive; // kinematic bodies that moved in the last step
     std::vector<Pair> freshPairs;
+    // Per body: the step at whose end it fell asleep, or in which it was moved asleep, so the
+    // step's contacts are read from its manifolds (kept apart from the slots: read per pair).
+    std::vector<std::uint32_t> changedStamps;
 
     // Query scratch.
     mutable btSphereShape probeSphere{0.5f};
@@ -633,13 +636,13 @@ struct PhysicsWorld::Impl {
     }
 
     // The contacts of a sleeping body are read again after the coming step, as if it were awake.
-    void MarkChanged(std::uint32_t index) { bodies[index].sleptStamp = stepNow; }
+    void MarkChanged(std::uint32_t index) { changedStamps[index] = stepNow; }
 
     // Whether the coming (or just finished) step may have changed the object's contacts.
     bool LiveInStep(const btCollisionObject* o) const {
         if (o->isActive()) return true;
         const int b = o->getUserIndex2();
-        return o->getUserIndex() < 0 && b >= 0 && bodies[static_cast<std::size_t>(b)].sleptStamp == stepNow;
+        return o->getUserIndex() < 0 && b >= 0 && changedStamps[static_cast<std::size_t>(b)] == stepNow;
     }
 
     const btCollisionObject* ObjectOf(std::uint32_t c) const {
@@ -784,7 +787,7 @@ struct PhysicsWorld::Impl {
                     b.rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
                     b.rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
                     ClearPreStep(b);
-                    b.sleptStamp = done;
+                    changedStamps[i] = done;
                 }
                 continue;
             }
@@ -795,7 +798,7 @@ struct PhysicsWorld::Impl {
             PlaceFollowers(b);
             world->updateSingleAabb(b.rigid.get());
             ClearPreStep(b);
-            b.sleptStamp = done;
+            changedStamps[i] = done;
         }
         std::sort(moved.begin(), moved.end(),
                   [](const PhysicsBodyPose& x, const PhysicsBodyPose& y) { return x.body.index < y.body.index; });
@@ -972,6 +975,7 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     } else {
         index = static_cast<std::uint32_t>(impl->bodies.size());
         impl->bodies.emplace_back();
+        impl->changedStamps.push_back(0);
     }
     Impl::BodySlot& b = impl->bodies[index];
     b.alive = true;
@@ -983,7 +987,8 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     b.angularDrag = desc.angularDrag;
     b.userKey = desc.userKey;
     b.passenger = false;
-    b.liveStamp = b.movedStamp = b.sleptStamp = b.reportedStamp = 0;
+    b.liveStamp = b.movedStamp = b.reportedStamp = 0;
+    impl->changedStamps[index] = 0;
     b.colliders.clear();
     b.parts.clear();
     b.followers.clear();
@@ -1024,9 +1029,12 @@ void PhysicsWorld::DestroyBody(PhysicsBodyHandle body) {
     b->rigid.reset();
     b->reporter.reset();
     // A later body in this slot is not the owner its pieces ignored.
+    if (b->noContactWith != PHYSICS_NO_INDEX) --impl->bodies[b->noContactWith].riders;
     b->noContactWith = PHYSICS_NO_INDEX;
-    for (auto& other : impl->bodies)
-        if (other.noContactWith == body.index) other.noContactWith = PHYSICS_NO_INDEX;
+    if (b->riders > 0)
+        for (auto& other : impl->bodies)
+            if (other.noContactWith == body.index) other.noContactWith = PHYSICS_NO_INDEX;
+    b->riders = 0;
     b->compound.reset();
     b->alive = false;
     ++b->generation;
@@ -1269,7 +1277,9 @@ bool PhysicsWorld::IsSleeping(PhysicsBodyHandle body) const {
 void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other) {
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
+    if (b->noContactWith != PHYSICS_NO_INDEX) --impl->bodies[b->noContactWith].riders;
     b->noContactWith = impl->Body(other) ? other.index : PHYSICS_NO_INDEX;
+    if (b->noContactWith != PHYSICS_NO_INDEX) ++impl->bodies[b->noContactWith].riders;
     // Pairs found before the rule was set go at once, and the body's contacts are read again.
     impl->MarkChanged(body.index);
     auto* cache = impl->world->getPairCache();
