@@ -172,13 +172,17 @@ int main(int argc, char** argv) {
     }
     if (only) return rows.empty() ? 1 : 0;
     if (rows.size() < 3) return 1;
-    double lo = 1e30, hi = 0;
-    for (const Row& r : rows) {
-        lo = std::min(lo, r.engineUs / r.goods);
-        hi = std::max(hi, r.engineUs / r.goods);
-    }
+    // Largest over smallest cost per good across the sizes.
+    auto spread = [&rows](double Row::*us) {
+        double lo = 1e30, hi = 0;
+        for (const Row& r : rows) {
+            lo = std::min(lo, r.*us / r.goods);
+            hi = std::max(hi, r.*us / r.goods);
+        }
+        return hi / lo;
+    };
     std::printf("Goals: ratio at most 1.30 at each size; engine cost per good from 100 to 10,000 goods within "
-                "1.30x: %.2fx\n",
-                hi / lo);
+                "1.30x: %.2fx (Bullet's own: %.2fx with moving bboxes, %.2fx with all)\n",
+                spread(&Row::engineUs), spread(&Row::bulletUs), spread(&Row::bulletAllUs));
     return 0;
 }

@@ -347,8 +347,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> awakeNow;  // filled by the reporters during a step
     std::vector<std::uint32_t> stillLive; // kinematic bodies that moved in the last step
     std::vector<Pair> freshPairs;
-    // Per body: the step at whose end it fell asleep, or in which it was moved asleep, so the
-    // step's contacts are read from its manifolds (kept apart from the slots: read per pair).
+    // Per body: the last step that may have changed its contacts (it was live in it, or was
+    // moved asleep), kept apart from the slots: it is read for every pair of every step.
     std::vector<std::uint32_t> changedStamps;
 
     // Query scratch.
@@ -638,11 +638,13 @@ struct PhysicsWorld::Impl {
     // The contacts of a sleeping body are read again after the coming step, as if it were awake.
     void MarkChanged(std::uint32_t index) { changedStamps[index] = stepNow; }
 
-    // Whether the coming (or just finished) step may have changed the object's contacts.
+    // Whether the just finished step may have changed the object's contacts. Static colliders
+    // never move; colliders riding on a body never sleep.
     bool LiveInStep(const btCollisionObject* o) const {
-        if (o->isActive()) return true;
         const int b = o->getUserIndex2();
-        return o->getUserIndex() < 0 && b >= 0 && changedStamps[static_cast<std::size_t>(b)] == stepNow;
+        if (b < 0) return false;
+        if (o->getUserIndex() >= 0) return true;
+        return changedStamps[static_cast<std::size_t>(b)] == stepNow;
     }
 
     const btCollisionObject* ObjectOf(std::uint32_t c) const {
@@ -771,12 +773,14 @@ struct PhysicsWorld::Impl {
         for (const std::uint32_t i : awakeNow) {
             BodySlot& b = bodies[i];
             b.reportedStamp = done;
+            changedStamps[i] = done;
             moved.push_back({{i, b.generation}, b.userKey, ToPose(BodyWorld(b))});
             PlaceFollowers(b);
         }
         for (const std::uint32_t i : live) {
             BodySlot& b = bodies[i];
             if (!b.alive || b.reportedStamp == done) continue;
+            changedStamps[i] = done; // live during the step's collision detection
             if (b.kinematic) {
                 if (b.movedStamp == done) {
                     stillLive.push_back(i); // its last move is read by the next step
@@ -787,7 +791,6 @@ struct PhysicsWorld::Impl {
                     b.rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
                     b.rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
                     ClearPreStep(b);
-                    changedStamps[i] = done;
                 }
                 continue;
             }
@@ -798,7 +801,6 @@ struct PhysicsWorld::Impl {
             PlaceFollowers(b);
             world->updateSingleAabb(b.rigid.get());
             ClearPreStep(b);
-            changedStamps[i] = done;
         }
         std::sort(moved.begin(), moved.end(),
                   [](const PhysicsBodyPose& x, const PhysicsBodyPose& y) { return x.body.index < y.body.index; });
