@@ -1,5 +1,7 @@
 // A frame of the hunt test scene with Zadizu chasing the player (the whole frame, and her own
-// update with its path requests), and ghosts pursuing the player in growing numbers.
+// update with its path requests), and ghosts pursuing the player in growing numbers. The hunt
+// runs are live play: a fixed number of frames, and a failure when the time scale is not 1 or
+// the chase has ended by the end of the run.
 #include "app/engine.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Zadizu.h"
@@ -47,6 +49,12 @@ struct ChasingHunt {
             Step();
         return zadizu->currentState == game::AIState::Chase;
     }
+    // Empty when the frames just run were live play with the chase still on.
+    std::string NotLive() const {
+        if (world->timeScale() != 1.0f) return "the time scale is not 1 at the end of the run";
+        if (zadizu->currentState != game::AIState::Chase) return "the chase ended during the run";
+        return {};
+    }
     void Step() {
         if (++frame % 150 == 0) {
             const bool west = (frame / 150) % 2 == 0;
@@ -64,10 +72,12 @@ void BM_HuntFrameWhileChasing(benchmark::State& state) {
     }
     for (auto _ : state)
         hunt.Step();
+    if (const std::string why = hunt.NotLive(); !why.empty()) state.SkipWithError(why.c_str());
     state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HuntFrameWhileChasing)->Unit(benchmark::kMicrosecond);
+constexpr int HUNT_FRAMES = 1500; // 30 s of play
+BENCHMARK(BM_HuntFrameWhileChasing)->Unit(benchmark::kMicrosecond)->Iterations(HUNT_FRAMES);
 
 // Her own per-frame update alone (door probe, chase state, path requests, animation), timed by
 // hand around the call inside each frame.
@@ -84,8 +94,9 @@ void BM_ZadizuUpdateWhileChasing(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    if (const std::string why = hunt.NotLive(); !why.empty()) state.SkipWithError(why.c_str());
 }
-BENCHMARK(BM_ZadizuUpdateWhileChasing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZadizuUpdateWhileChasing)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(HUNT_FRAMES);
 
 // N ghosts pursuing the player at once over a baked floor.
 void BM_GhostsPursuing(benchmark::State& state) {
