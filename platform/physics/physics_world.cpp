@@ -647,11 +647,6 @@ struct PhysicsWorld::Impl {
         return changedStamps[static_cast<std::size_t>(b)] == stepNow;
     }
 
-    const btCollisionObject* ObjectOf(std::uint32_t c) const {
-        const ColliderSlot& s = colliders[c];
-        if (s.body == PHYSICS_NO_INDEX || IsFollower(s)) return s.object.get();
-        return bodies[s.body].rigid.get();
-    }
 
     // Rebuilds the body's Bullet shape from its enabled colliders. One solid collider is used
     // as is, with the centre of mass at its pose; several go into a compound around their
