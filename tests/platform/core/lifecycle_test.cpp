@@ -140,6 +140,24 @@ const LifecycleCase CASES[] = {
      },
      {"A.Awake", "frame 1", "enable", "A.OnEnable", "frame 2", "A.Start", "A.Update", "frame 3", "A.Update"}},
 
+    {"ComponentsDisabledBeforeTheirStartStartInCreationOrderOnceEnabled",
+     [](Scene& s) {
+         s.world.BeginBuild();
+         Recorder& a = s.Spawn("A");
+         Recorder& b = s.Spawn("B");
+         a.SetEnabled(false);
+         b.SetEnabled(false);
+         s.world.EndBuild();
+         s.Frame();
+         s.Frame();
+         s.Spawn("C");
+         b.SetEnabled(true);
+         a.SetEnabled(true);
+         s.Frame();
+     },
+     {"A.Awake", "B.Awake", "frame 1", "frame 2", "C.Awake", "C.OnEnable", "B.OnEnable", "A.OnEnable", "frame 3",
+      "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}},
+
     {"DisablingAStartedComponentStopsItsUpdateAndReenablingDoesNotStartItAgain",
      [](Scene& s) {
          Recorder& a = s.Spawn("A");
