@@ -148,9 +148,9 @@ struct PhysicsWorld::Impl {
         std::uint32_t firstPoint;
         std::uint32_t count;
         bool trigger;
-        bool asleep; // no body of the pair is awake
-        const btCollisionObject* objectA;
-        const btCollisionObject* objectB;
+        bool asleep;         // no body of the pair is awake
+        std::int32_t ownerA; // see OwnerOf
+        std::int32_t ownerB;
     };
 
     struct Pair {
@@ -161,10 +161,13 @@ struct PhysicsWorld::Impl {
         std::uint32_t count;
         bool trigger;
         bool asleep;
-        // The Bullet objects of the two colliders: a pair whose objects both sleep keeps its state.
-        const btCollisionObject* objectA;
-        const btCollisionObject* objectB;
+        // Who moves the two colliders (see OwnerOf): a pair of two sleeping owners keeps its state.
+        std::int32_t ownerA;
+        std::int32_t ownerB;
     };
+
+    static constexpr std::int32_t STATIC_OWNER = -1; // a static collider: never moves
+    static constexpr std::int32_t RIDER_OWNER = -2;  // a collider riding on a body: never sleeps
 
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
     // keeps apart the parts of one body, colliders that are both static, a body and its pieces,
@@ -638,15 +641,19 @@ struct PhysicsWorld::Impl {
     // The contacts of a sleeping body are read again after the coming step, as if it were awake.
     void MarkChanged(std::uint32_t index) { changedStamps[index] = stepNow; }
 
-    // Whether the just finished step may have changed the object's contacts. Static colliders
-    // never move; colliders riding on a body never sleep.
-    bool LiveInStep(const btCollisionObject* o) const {
+    // What moves a Bullet object: the index of its body, or STATIC_OWNER, or RIDER_OWNER.
+    static std::int32_t OwnerOf(const btCollisionObject* o) {
         const int b = o->getUserIndex2();
-        if (b < 0) return false;
-        if (o->getUserIndex() >= 0) return true;
-        return changedStamps[static_cast<std::size_t>(b)] == stepNow;
+        if (b < 0) return STATIC_OWNER;
+        return o->getUserIndex() >= 0 ? RIDER_OWNER : b;
     }
 
+    // Whether the just finished step may have changed the contacts of what the owner moves.
+    // Read for every pair of every step, from the pair alone and the small stamp array.
+    bool LiveInStep(std::int32_t owner) const {
+        if (owner == RIDER_OWNER) return true;
+        return owner >= 0 && changedStamps[static_cast<std::size_t>(owner)] == stepNow;
+    }
 
     // Rebuilds the body's Bullet shape from its enabled colliders. One solid collider is used
     // as is, with the centre of mass at its pose; several go into a compound around their
@@ -841,7 +848,8 @@ struct PhysicsWorld::Impl {
             if (count == 0) continue;
             const btCollisionObject* o0 = manifold->getBody0();
             const btCollisionObject* o1 = manifold->getBody1();
-            if (!LiveInStep(o0) && !LiveInStep(o1)) continue;
+            const std::int32_t owner0 = OwnerOf(o0), owner1 = OwnerOf(o1);
+            if (!LiveInStep(owner0) && !LiveInStep(owner1)) continue;
             const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
             // Like Unity, solid contacts need a dynamic body on one side.
             if (!trigger && !MovesDynamically(o0) && !MovesDynamically(o1)) continue;
@@ -861,8 +869,8 @@ struct PhysicsWorld::Impl {
                 const std::uint64_t key = PairKey(a, b);
                 if (runs.size() == firstRun || runs.back().key != key)
                     runs.push_back({key, static_cast<std::uint32_t>(runs.size()), a, b,
-                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger, asleep, swapped ? o1 : o0,
-                                    swapped ? o0 : o1});
+                                    static_cast<std::uint32_t>(rawPoints.size()), 0, trigger, asleep,
+                                    swapped ? owner1 : owner0, swapped ? owner0 : owner1});
                 if (!trigger) {
                     // Bullet's normal points from body1 to body0; ours from B to A.
                     const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
@@ -878,7 +886,7 @@ struct PhysicsWorld::Impl {
         for (const Run& run : runs) {
             if (freshPairs.empty() || freshPairs.back().key != run.key)
                 freshPairs.push_back({run.key, run.colliderA, run.colliderB, static_cast<std::uint32_t>(points.size()),
-                                      0, run.trigger, run.asleep, run.objectA, run.objectB});
+                                      0, run.trigger, run.asleep, run.ownerA, run.ownerB});
             else
                 freshPairs.back().asleep = freshPairs.back().asleep && run.asleep;
             for (std::uint32_t k = 0; k < run.count; ++k)
@@ -889,7 +897,7 @@ struct PhysicsWorld::Impl {
         // The pairs of this step: the fresh ones and the carried ones, in key order.
         std::size_t f = 0;
         for (const Pair& old : previousPairs) {
-            if (LiveInStep(old.objectA) || LiveInStep(old.objectB)) continue;
+            if (LiveInStep(old.ownerA) || LiveInStep(old.ownerB)) continue;
             while (f < freshPairs.size() && freshPairs[f].key < old.key)
                 currentPairs.push_back(freshPairs[f++]);
             Pair kept = old;
