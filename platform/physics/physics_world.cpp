@@ -319,8 +319,32 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The owners of each manifold's two objects, in the dispatcher's order: the contact
+    // extraction skips the manifolds of sleeping pairs without reading them.
+    struct ManifoldOwners {
+        std::int32_t owner0, owner1;
+    };
+    struct OwnerTrackingDispatcher final : btCollisionDispatcher {
+        std::vector<ManifoldOwners>& owners;
+        OwnerTrackingDispatcher(btCollisionConfiguration* configuration, std::vector<ManifoldOwners>& list)
+            : btCollisionDispatcher(configuration), owners(list) {}
+        btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+            btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+            owners.push_back({OwnerOf(b0), OwnerOf(b1)});
+            return manifold;
+        }
+        void releaseManifold(btPersistentManifold* manifold) override {
+            // The dispatcher moves its last manifold into the freed place: the same here.
+            const auto at = static_cast<std::size_t>(manifold->m_index1a);
+            owners[at] = owners.back();
+            owners.pop_back();
+            btCollisionDispatcher::releaseManifold(manifold);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    std::vector<ManifoldOwners> manifoldOwners;
+    OwnerTrackingDispatcher dispatcher{&config, manifoldOwners};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -842,14 +866,15 @@ struct PhysicsWorld::Impl {
         collisionEvents.clear();
 
         const int manifoldCount = dispatcher.getNumManifolds();
+        assert(manifoldOwners.size() == static_cast<std::size_t>(manifoldCount));
         for (int i = 0; i < manifoldCount; ++i) {
+            const auto [owner0, owner1] = manifoldOwners[static_cast<std::size_t>(i)];
+            if (!LiveInStep(owner0) && !LiveInStep(owner1)) continue;
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
             const int count = manifold->getNumContacts();
             if (count == 0) continue;
             const btCollisionObject* o0 = manifold->getBody0();
             const btCollisionObject* o1 = manifold->getBody1();
-            const std::int32_t owner0 = OwnerOf(o0), owner1 = OwnerOf(o1);
-            if (!LiveInStep(owner0) && !LiveInStep(owner1)) continue;
             const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
             // Like Unity, solid contacts need a dynamic body on one side.
             if (!trigger && !MovesDynamically(o0) && !MovesDynamically(o1)) continue;
