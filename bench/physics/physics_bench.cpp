@@ -92,6 +92,7 @@ struct BulletScene {
 
     explicit BulletScene(int count) {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.setForceUpdateAllAabbs(false); // as our layer: bounding boxes of moving bodies only
         const float half = FloorHalfSize(count);
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(half, 0.5f, half)));
         btRigidBody::btRigidBodyConstructionInfo floorInfo(0.0f, nullptr, shapes.back().get());
