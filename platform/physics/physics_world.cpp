@@ -919,36 +919,37 @@ struct PhysicsWorld::Impl {
             freshPairs.back().count += run.count;
         }
 
-        // The pairs of this step: the fresh ones and the carried ones, in key order.
-        std::size_t f = 0;
-        for (const Pair& old : previousPairs) {
-            if (LiveInStep(old.ownerA) || LiveInStep(old.ownerB)) continue;
-            while (f < freshPairs.size() && freshPairs[f].key < old.key)
+        // One pass over the last step's pairs and the fresh ones, both in key order: a pair of
+        // two sleeping owners is carried over as it was; the others end, begin or go on.
+        std::size_t i = 0, f = 0;
+        while (i < previousPairs.size() || f < freshPairs.size()) {
+            if (f == freshPairs.size() || (i < previousPairs.size() && previousPairs[i].key < freshPairs[f].key)) {
+                const Pair& old = previousPairs[i++];
+                if (LiveInStep(old.ownerA) || LiveInStep(old.ownerB)) {
+                    Emit(old, ContactPhase::Exit);
+                    continue;
+                }
+                Pair kept = old;
+                kept.firstPoint = 0;
+                kept.count = 0;
+                kept.asleep = true;
+                currentPairs.push_back(kept);
+                // Like the usual engines, resting contacts of sleeping bodies send no stay: a
+                // store full of goods at rest costs nothing per step. Triggers go on staying.
+                if (kept.trigger) Emit(kept, ContactPhase::Stay);
+            } else if (i == previousPairs.size() || freshPairs[f].key < previousPairs[i].key) {
                 currentPairs.push_back(freshPairs[f++]);
-            Pair kept = old;
-            kept.firstPoint = 0;
-            kept.count = 0;
-            kept.asleep = true;
-            currentPairs.push_back(kept);
-        }
-        while (f < freshPairs.size())
-            currentPairs.push_back(freshPairs[f++]);
-
-        std::size_t i = 0, j = 0;
-        while (i < previousPairs.size() || j < currentPairs.size()) {
-            if (j == currentPairs.size() || (i < previousPairs.size() && previousPairs[i].key < currentPairs[j].key)) {
-                Emit(previousPairs[i++], ContactPhase::Exit);
-            } else if (i == previousPairs.size() || currentPairs[j].key < previousPairs[i].key) {
-                Emit(currentPairs[j++], ContactPhase::Enter);
-            } else if (previousPairs[i].trigger != currentPairs[j].trigger) {
-                Emit(previousPairs[i++], ContactPhase::Exit);
-                Emit(currentPairs[j++], ContactPhase::Enter);
+                Emit(currentPairs.back(), ContactPhase::Enter);
             } else {
-                ++i;
-                // Like the usual engines, resting contacts of sleeping bodies send no stay: a store
-                // full of goods at rest costs nothing per step.
-                const Pair& pair = currentPairs[j++];
-                if (pair.trigger || !pair.asleep) Emit(pair, ContactPhase::Stay);
+                const Pair& old = previousPairs[i++];
+                currentPairs.push_back(freshPairs[f++]);
+                const Pair& pair = currentPairs.back();
+                if (old.trigger != pair.trigger) {
+                    Emit(old, ContactPhase::Exit);
+                    Emit(pair, ContactPhase::Enter);
+                } else if (pair.trigger || !pair.asleep) {
+                    Emit(pair, ContactPhase::Stay);
+                }
             }
         }
         std::swap(previousPairs, currentPairs);
