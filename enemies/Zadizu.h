@@ -101,6 +101,9 @@ public:
     float lastStuckCheckTimer = 0; // game time, s
     std::string currentPlayingClip;
     AIState currentState = AIState::Wander;
+    // True while, her search given up, she walks off to a wander point before the player is told
+    // they are safe (the state stays SearchHide meanwhile).
+    bool isLeavingHide = false;
 
     void Awake() override;
     void Start() override;
@@ -145,6 +148,7 @@ public:
 
     platform::Routine AttackPlayer();
     platform::Routine HideSearchRoutine();
+    platform::Routine LeaveHideRoutine();
     platform::Routine DamageOverTime(int totalDamage, float interval);
     platform::Routine DieEffect();
 
@@ -157,6 +161,15 @@ private:
     void ShowHealth();
     float Now() const;
     float NextWanderWait();
+    // A point on the navmesh within wanderRadius that her agent can reach by a whole path, at
+    // least minDistance from `from`; her own position when none is found.
+    platform::Vec3 ReachablePointAwayFrom(platform::Vec3 from, float minDistance);
+    // From the start of her attack the player is held where they stand, turned to face her, until
+    // the day transition respawns them (or she dies or is reset first).
+    void HoldPlayer();
+    void ReleasePlayer();
+
+    bool holdingPlayer = false;
 
     // Reused by every path request so a steady chase allocates nothing.
     platform::NavMeshPath scratchPath;
