@@ -617,9 +617,12 @@ void Zadizu::HoldPlayer() {
     platform::GameObject* p = player.Get();
     if (!p) return;
     holdingPlayer = true;
+    // The body is pinned, not only left without input: whatever it leans on (a pushed cart, a
+    // shelf) cannot shove it away while the attack plays.
     if (platform::Rigidbody* body = p->GetComponent<platform::Rigidbody>(); body && !body->isKinematic) {
-        const platform::Vec3 v = body->velocity();
-        body->SetVelocity({0, v.y, 0});
+        body->SetVelocity({0, 0, 0});
+        body->SetKinematic(true);
+        pinnedPlayerBody = body;
     }
     auto* controller = p->GetComponent<platform::FirstPersonController>();
     if (!controller) return;
@@ -639,6 +642,11 @@ void Zadizu::HoldPlayer() {
 void Zadizu::ReleasePlayer() {
     if (!holdingPlayer) return;
     holdingPlayer = false;
+    if (platform::Rigidbody* body = pinnedPlayerBody.Get()) {
+        body->SetKinematic(false);
+        body->SetVelocity({0, 0, 0});
+    }
+    pinnedPlayerBody.Reset();
     platform::GameObject* p = player.Get();
     if (auto* controller = p ? p->GetComponent<platform::FirstPersonController>() : nullptr) {
         controller->playerCanMove = true;

@@ -18,6 +18,7 @@ class AudioSource;
 class Collider;
 class GameObject;
 class NavMeshAgent;
+class Rigidbody;
 class Slider;
 class Text;
 struct Collision;
@@ -170,6 +171,7 @@ private:
     void ReleasePlayer();
 
     bool holdingPlayer = false;
+    platform::Ref<platform::Rigidbody> pinnedPlayerBody; // made kinematic by HoldPlayer
 
     // Reused by every path request so a steady chase allocates nothing.
     platform::NavMeshPath scratchPath;

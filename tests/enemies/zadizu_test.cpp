@@ -197,6 +197,8 @@ TEST_F(ZadizuHunt, ACatchPlaysTheAttackAndEndsTheDayThroughTheGameplayController
     auto& controller = Get<platform::FirstPersonController>("/Player");
     EXPECT_FALSE(controller.playerCanMove);
     EXPECT_FALSE(controller.cameraCanMove);
+    auto& body = Get<platform::Rigidbody>("/Player");
+    EXPECT_TRUE(body.isKinematic) << "pinned: nothing it leans on can shove it away";
     const Vec3 toHer = Where("/Zadizu") - Where("/Player");
     const Vec3 view = Object("/Player").transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(Vec3{toHer.x, 0, toHer.z}), glm::normalize(Vec3{view.x, 0, view.z})), 0.99f);
@@ -214,6 +216,7 @@ TEST_F(ZadizuHunt, ACatchPlaysTheAttackAndEndsTheDayThroughTheGameplayController
     EXPECT_TRUE(zadizu().BloodPanelCheck);
     EXPECT_LT(Flat(Where("/Zadizu"), DAY_STARTS[1]), 0.05f);
     EXPECT_TRUE(controller.playerCanMove) << "the new day lets the player go";
+    EXPECT_FALSE(body.isKinematic);
     EXPECT_TRUE(controller.cameraCanMove);
 }
 
