@@ -35,13 +35,31 @@ TEST_F(GamePlayTZLevel, NothingBehindALockedDoorIsWithinTheDetectorsReachFromThe
     EXPECT_TRUE(report.breaks.empty()) << breaks.str();
 }
 
-TEST_F(GamePlayTZLevel, KeysAndRemotesHaveCollidersAFingerCanHit) {
-    // A crosshair on a phone screen wobbles by a few centimetres: no side under 0.12 m.
+TEST_F(GamePlayTZLevel, PickablesHaveCollidersAFingerCanHit) {
+    // A crosshair on a phone screen wobbles by a few centimetres: keys and remotes have no side
+    // under 0.12 m, and no good is thinner than 0.1 m.
     for (const char* path : {"/ColdRoom/Key", "/StorageRoom/Remote"}) {
         auto* box = Object(path).GetComponent<platform::BoxCollider>();
         ASSERT_NE(box, nullptr) << path;
         EXPECT_GE(std::min({box->size.x, box->size.y, box->size.z}), 0.12f) << path;
     }
+    std::vector<platform::Collider*> colliders;
+    world->FindObjectsOfType(colliders);
+    int pickables = 0;
+    for (platform::Collider* c : colliders) {
+        platform::GameObject& o = c->gameObject();
+        if (c->isTrigger || !o.GetComponent<platform::Rigidbody>()) continue;
+        if (!o.CompareTag("Item") && !o.CompareTag("Bomb") && !o.CompareTag("Key") && !o.CompareTag("remotecontrol"))
+            continue;
+        ++pickables;
+        float smallest = 0;
+        if (auto* box = dynamic_cast<platform::BoxCollider*>(c))
+            smallest = std::min({box->size.x, box->size.y, box->size.z});
+        else if (auto* sphere = dynamic_cast<platform::SphereCollider*>(c))
+            smallest = 2 * sphere->radius;
+        EXPECT_GE(smallest, 0.1f) << o.Path();
+    }
+    EXPECT_GT(pickables, 70);
 }
 
 } // namespace
