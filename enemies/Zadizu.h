@@ -34,7 +34,8 @@ class PlayerDetection;
 // She walks a navigation agent over the level's navmesh: she wanders between random reachable
 // points, sees the player inside detectionRadius by a single ray (no view cone), hears noises,
 // chases at runSpeed without a time limit, follows a hidden player to the hiding spot and waits
-// there hideWaitSeconds, and attacks within catchDistance; the end of her attack hands over to
+// there hideWaitSeconds, then walks out of sight before she goes back to wandering, and attacks
+// within catchDistance, holding the player where they stand; the end of her attack hands over to
 // the gameplay controller, which ends the day. She opens closed doors she probes or touches,
 // takes damage from goods, bombs and the laser gun, and dies at 0 health until the next reset.
 // She also drives the safe indicator (shown only while she wanders) and swaps the chase sound
