@@ -354,6 +354,9 @@ int Session::Open(const SessionOptions& options) {
 void Session::BeginFrame() {
     ++currentFrame;
     traceWriter->SetClock(time(), currentFrame);
+    // The world's clock moves on before the frame's actions, so a wait an action starts counts
+    // from this frame's time and lasts as long as one the game starts in its own update.
+    gameWorld->BeginStep(static_cast<float>(frameClock.dt));
 }
 
 void Session::Apply(const ScriptAction& a) {
@@ -373,7 +376,7 @@ void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& ne
 
 void Session::Step() {
     if (quitRequested) return;
-    gameWorld->Step(static_cast<float>(frameClock.dt));
+    gameWorld->FinishStep();
     if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
 }
 

@@ -91,7 +91,7 @@ public:
     std::uint64_t frame() const { return currentFrame; }
     double time() const { return frameClock.TimeOf(currentFrame); }
 
-    // Starts the next frame: moves the trace's clock to it.
+    // Starts the next frame: moves the trace's clock and the world's clocks to it.
     void BeginFrame();
     // Applies one action in the current frame; a problem is traced and printed, never fatal.
     void Apply(const ScriptAction& action);

@@ -1,17 +1,22 @@
 #include "enemies/EnemyHealth.h"
 
-#include "platform/scene/object_copy.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/scene/object_copy.h"
 #include "platform/ui/image.h"
 
 namespace game {
 
 void EnemyHealth::Start() {
     // A replacement copy starts afresh, whatever its original was doing.
+    // The copy takes over the dead ghost's agent settings, its stop included: it starts moving.
     isChasing = false;
+    if (platform::NavMeshAgent* a = agent.Get()) {
+        a->SetStopped(false);
+        a->ResetPath();
+    }
     currentHealth = maxHealth;
     RefreshHealthBar();
 }
@@ -54,7 +59,8 @@ platform::Routine EnemyHealth::RespawnRoutine() {
     co_await platform::WaitSeconds(RESPAWN_DELAY);
     platform::GameObject& self = gameObject();
     if (self.destroyRequested()) co_return; // an earlier replacement already took its place
-    if (platform::GameObject* copy = platform::CopyObject(self, self.transform().position(), self.transform().rotation()))
+    if (platform::GameObject* copy =
+            platform::CopyObject(self, self.transform().position(), self.transform().rotation()))
         copy->SetActive(true);
     world().Destroy(self);
 }

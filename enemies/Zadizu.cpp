@@ -9,11 +9,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -34,6 +36,10 @@ constexpr float SEARCH_REACH = 1.2f;          // m of path left at the search po
 constexpr float DEATH_EFFECT_SECONDS = 0.25f;
 constexpr int DAMAGE_TICK = 2;
 constexpr int WANDER_TRIES = 8;
+constexpr float WANDER_MIN_STEP = 2.0f;   // m: a wander move goes at least this far
+constexpr float LEAVE_ARRIVAL = 0.5f;     // m of path left at the point she walks off to
+constexpr float LEAVE_TIME_LIMIT = 20.0f; // s: she gives the walk off up after this long
+constexpr float HELD_VIEW_HEIGHT = 1.5f;  // m above her feet where a held player looks
 
 void Show(const platform::Ref<platform::GameObject>& object, bool visible) {
     if (platform::GameObject* o = object.Get()) o->SetActive(visible);
@@ -159,6 +165,7 @@ void Zadizu::UpdateSearchHide() {
         StartChaseToPlayer(true);
         return;
     }
+    if (isLeavingHide) return; // walking off after the search (LeaveHideRoutine)
     const platform::Vec3 p = GetHiddenSearchPosition();
     MoveAgentToTarget(p, runSpeed, false);
     if (IsAgentStuck()) MoveAgentToTarget(p, runSpeed, true);
@@ -189,6 +196,29 @@ platform::Routine Zadizu::HideSearchRoutine() {
     }
     if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) a->SetStopped(false);
     isSearchingHide = false;
+    // Giving up is not telling the player they are safe while she stands at the spot: she first
+    // walks away, still in SearchHide, and LeaveHideRoutine ends the chase once she is off.
+    isLeavingHide = true;
+    StartRoutine(LeaveHideRoutine());
+}
+
+platform::Routine Zadizu::LeaveHideRoutine() {
+    const platform::Vec3 spot = transform().position();
+    MoveAgentToTarget(ReachablePointAwayFrom(spot, detectionRadius), walkSpeed, true);
+    float t = 0;
+    while (t < LEAVE_TIME_LIMIT) {
+        co_await platform::NextFrame();
+        // A noise or the player coming out sends her back to the hunt; a reset or death ends it.
+        if (!isAlive || !isLeavingHide || currentState != AIState::SearchHide) co_return;
+        if (!IsPlayerHidden()) {
+            isLeavingHide = false;
+            StartChaseToPlayer(true);
+            co_return;
+        }
+        if (ReachedDestination(LEAVE_ARRIVAL)) break;
+        t += world().time().deltaTime();
+    }
+    isLeavingHide = false;
     StopChase();
 }
 
@@ -197,6 +227,7 @@ void Zadizu::StartChaseToPlayer(bool forceRepath) {
     currentState = AIState::Chase;
     isChasing = true;
     isSearchingHide = false;
+    isLeavingHide = false;
     MoveAgentToPlayer(runSpeed, forceRepath);
     StartSound(ChaseSound);
     if (platform::AudioSource* bg = BgSound.Get(); bg && bg->isPlaying()) bg->Stop();
@@ -205,6 +236,7 @@ void Zadizu::StartChaseToPlayer(bool forceRepath) {
 void Zadizu::StopChase() {
     isChasing = false;
     isSearchingHide = false;
+    isLeavingHide = false;
     ShowSafeHud();
     StopSound(ChaseSound);
     StartSound(BgSound);
@@ -234,6 +266,7 @@ platform::Routine Zadizu::AttackPlayer() {
         a->ResetPath();
     }
 
+    HoldPlayer();
     if (platform::GameObject* p = player.Get()) {
         const platform::Vec3 self = transform().position();
         platform::Vec3 target = p->transform().position();
@@ -360,11 +393,26 @@ void Zadizu::MoveToRandomPoint() {
 }
 
 platform::Vec3 Zadizu::RandomNavmeshPoint() {
+    // She wanders between reachable points: a point behind a locked door, on top of a crate or a
+    // step away would end her move at once and leave her standing.
+    return ReachablePointAwayFrom(transform().position(), WANDER_MIN_STEP);
+}
+
+platform::Vec3 Zadizu::ReachablePointAwayFrom(platform::Vec3 from, float minDistance) {
     const platform::Vec3 self = transform().position();
+    const platform::NavMeshAgent* a = agent.Get();
     for (int i = 0; i < WANDER_TRIES; ++i) {
-        const platform::Vec3 candidate = self + wanderRadius * world().random.insideUnitSphere();
+        // Searched at her own height: a point up to wanderRadius above or below her seldom lies
+        // within reach of the mesh, and a wander of failed tries is one spent standing.
+        const platform::Vec3 u = world().random.insideUnitSphere();
+        const platform::Vec3 candidate = self + wanderRadius * platform::Vec3{u.x, 0, u.z};
         platform::Vec3 snapped;
-        if (TryGetNearestNavMeshPoint(candidate, snapped)) return snapped;
+        if (!TryGetNearestNavMeshPoint(candidate, snapped)) continue;
+        if (Horizontal(snapped, from) < minDistance) continue;
+        if (!a || !a->enabled() || !a->CalculatePath(snapped, scratchPath) ||
+            scratchPath.status != platform::NavMeshPathStatus::PathComplete)
+            continue;
+        return snapped;
     }
     return self;
 }
@@ -471,6 +519,7 @@ platform::Routine Zadizu::DieEffect() {
     if (!isAlive) co_return;
     isAlive = false;
     currentState = AIState::Dead;
+    ReleasePlayer();
     if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGhostKilled();
     Show(BloodParticles, true);
     if (platform::AudioSource* die = DieSound.Get()) die->Play();
@@ -499,6 +548,8 @@ void Zadizu::ResetForDay(int dayIndex) {
     isAlive = true;
     isAttacking = false;
     isSearchingHide = false;
+    isLeavingHide = false;
+    ReleasePlayer();
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     if (platform::NavMeshAgent* a = agent.Get()) {
         a->SetEnabled(true);
@@ -560,6 +611,47 @@ void Zadizu::ShowChaseHud() {
 
 void Zadizu::ShowHealth() {
     if (platform::Slider* bar = healthBar.Get()) bar->SetValue(static_cast<float>(currentHealth));
+}
+
+void Zadizu::HoldPlayer() {
+    platform::GameObject* p = player.Get();
+    if (!p) return;
+    holdingPlayer = true;
+    // The body is pinned, not only left without input: whatever it leans on (a pushed cart, a
+    // shelf) cannot shove it away while the attack plays.
+    if (platform::Rigidbody* body = p->GetComponent<platform::Rigidbody>(); body && !body->isKinematic) {
+        body->SetVelocity({0, 0, 0});
+        body->SetKinematic(true);
+        pinnedPlayerBody = body;
+    }
+    auto* controller = p->GetComponent<platform::FirstPersonController>();
+    if (!controller) return;
+    controller->playerCanMove = false;
+    controller->cameraCanMove = false;
+    // Turn the view to her face.
+    const platform::Vec3 eye = p->transform().position() + platform::Vec3{0, HELD_VIEW_HEIGHT, 0};
+    const platform::Vec3 face = transform().position() + platform::Vec3{0, HELD_VIEW_HEIGHT, 0};
+    const platform::Vec3 to = face - eye;
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 0.001f) return;
+    const float yaw = glm::degrees(std::atan2(to.x, to.z));
+    const float pitch = -glm::degrees(std::atan2(to.y, flat)); // positive pitch looks down
+    controller->SetView(pitch, yaw);
+}
+
+void Zadizu::ReleasePlayer() {
+    if (!holdingPlayer) return;
+    holdingPlayer = false;
+    if (platform::Rigidbody* body = pinnedPlayerBody.Get()) {
+        body->SetKinematic(false);
+        body->SetVelocity({0, 0, 0});
+    }
+    pinnedPlayerBody.Reset();
+    platform::GameObject* p = player.Get();
+    if (auto* controller = p ? p->GetComponent<platform::FirstPersonController>() : nullptr) {
+        controller->playerCanMove = true;
+        controller->cameraCanMove = true;
+    }
 }
 
 float Zadizu::Now() const {

@@ -18,6 +18,7 @@ class AudioSource;
 class Collider;
 class GameObject;
 class NavMeshAgent;
+class Rigidbody;
 class Slider;
 class Text;
 struct Collision;
@@ -33,7 +34,8 @@ class PlayerDetection;
 // She walks a navigation agent over the level's navmesh: she wanders between random reachable
 // points, sees the player inside detectionRadius by a single ray (no view cone), hears noises,
 // chases at runSpeed without a time limit, follows a hidden player to the hiding spot and waits
-// there hideWaitSeconds, and attacks within catchDistance; the end of her attack hands over to
+// there hideWaitSeconds, then walks out of sight before she goes back to wandering, and attacks
+// within catchDistance, holding the player where they stand; the end of her attack hands over to
 // the gameplay controller, which ends the day. She opens closed doors she probes or touches,
 // takes damage from goods, bombs and the laser gun, and dies at 0 health until the next reset.
 // She also drives the safe indicator (shown only while she wanders) and swaps the chase sound
@@ -101,6 +103,9 @@ public:
     float lastStuckCheckTimer = 0; // game time, s
     std::string currentPlayingClip;
     AIState currentState = AIState::Wander;
+    // True while, her search given up, she walks off to a wander point before the player is told
+    // they are safe (the state stays SearchHide meanwhile).
+    bool isLeavingHide = false;
 
     void Awake() override;
     void Start() override;
@@ -145,6 +150,7 @@ public:
 
     platform::Routine AttackPlayer();
     platform::Routine HideSearchRoutine();
+    platform::Routine LeaveHideRoutine();
     platform::Routine DamageOverTime(int totalDamage, float interval);
     platform::Routine DieEffect();
 
@@ -157,6 +163,16 @@ private:
     void ShowHealth();
     float Now() const;
     float NextWanderWait();
+    // A point on the navmesh within wanderRadius that her agent can reach by a whole path, at
+    // least minDistance from `from`; her own position when none is found.
+    platform::Vec3 ReachablePointAwayFrom(platform::Vec3 from, float minDistance);
+    // From the start of her attack the player is held where they stand, turned to face her, until
+    // the day transition respawns them (or she dies or is reset first).
+    void HoldPlayer();
+    void ReleasePlayer();
+
+    bool holdingPlayer = false;
+    platform::Ref<platform::Rigidbody> pinnedPlayerBody; // made kinematic by HoldPlayer
 
     // Reused by every path request so a steady chase allocates nothing.
     platform::NavMeshPath scratchPath;

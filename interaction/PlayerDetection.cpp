@@ -29,6 +29,8 @@ constexpr platform::Color WHITE{1, 1, 1, 1};
 constexpr platform::Color GREEN{0, 1, 0, 1};
 // Room for the hits of a ray down a full aisle before the buffer has to grow.
 constexpr std::size_t HIT_CAPACITY = 64;
+// Every layer but "Ignore Raycast" (layer 2).
+constexpr std::uint32_t RAY_LAYERS = ~(1u << 2);
 
 // Nearest first. One comparison object for the life of the program.
 struct ByDistance {
@@ -133,7 +135,11 @@ void PlayerDetection::DetectInteractables() {
     platform::Physics* physics = world().Get<platform::Physics>();
     if (c && physics) {
         const platform::Ray ray = c->ViewportPointToRay({0.5f, 0.5f});
-        const auto found = physics->RaycastAll(ray.origin, ray.direction, detectRange);
+        // Trigger volumes are collected too, but only a door's interaction volume counts (so the
+        // door under the crosshair is offered through its open doorway); volumes on the
+        // "Ignore Raycast" layer are not seen at all.
+        const auto found = physics->RaycastAll(ray.origin, ray.direction, detectRange, RAY_LAYERS,
+                                               platform::QueryTriggerInteraction::Collide);
         hits.assign(found.begin(), found.end());
         std::sort(hits.begin(), hits.end(), BY_DISTANCE);
         const bool holding = static_cast<bool>(heldItem);
@@ -144,6 +150,7 @@ void PlayerDetection::DetectInteractables() {
                 detectedDoor = door; // a later door along the ray replaces an earlier one
                 continue;
             }
+            if (collider->isTrigger) continue;
             platform::GameObject& o = collider->gameObject();
             if (holding || !IsPickableTag(o)) continue;
             platform::Rigidbody* body = o.GetComponent<platform::Rigidbody>();

@@ -483,6 +483,11 @@ void World::SetTimeScale(float scale) {
     if (scale < 0) scale = 0;
     if (scale == clock.scale) return;
     clock.scale = scale;
+    if (stepOpen) {
+        // Set at the start of a frame: the frame runs on the new scale.
+        clock.delta = clock.unscaledDelta * scale;
+        clock.scaledTime = scaledTimeBefore + clock.delta;
+    }
     if (watcher) watcher->OnTimeScaleChanged(scale);
 }
 
@@ -507,14 +512,24 @@ void World::RunPendingStarts() {
 }
 
 void World::Step(float unscaledDt) {
+    BeginStep(unscaledDt);
+    FinishStep();
+}
+
+void World::BeginStep(float unscaledDt) {
     if (unscaledDt < 0) unscaledDt = 0;
     clock.frame++;
     clock.unscaledDelta = unscaledDt;
     clock.realTime += unscaledDt;
-    float scaledDt = unscaledDt * clock.scale;
-    clock.delta = scaledDt;
-    clock.scaledTime += scaledDt;
+    scaledTimeBefore = clock.scaledTime;
+    clock.delta = unscaledDt * clock.scale;
+    clock.scaledTime += clock.delta;
+    stepOpen = true;
+}
 
+void World::FinishStep() {
+    stepOpen = false;
+    const float scaledDt = clock.delta;
     RunPendingStarts();
 
     // Fixed steps of scaled time; a long frame runs at most a few, so the game never spirals.

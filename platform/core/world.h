@@ -79,6 +79,12 @@ public:
 
     // ---- the frame ----
     void Step(float unscaledDt);
+    // Step in two halves, for a driver that acts at the start of the frame (a script, input):
+    // BeginStep advances the clocks, FinishStep runs the rest of the frame. A wait started in
+    // between counts from this frame's time, as one started in Update does, and a time scale set
+    // in between already applies to this frame.
+    void BeginStep(float unscaledDt);
+    void FinishStep();
     void SetTimeScale(float scale);
     float timeScale() const { return clock.scale; }
     std::uint64_t frameCount() const { return clock.frame; }
@@ -200,6 +206,8 @@ private:
     std::vector<GameObject*> poseChanges;
     int buildDepth = 0;
     double fixedAccumulator = 0;
+    bool stepOpen = false;       // between BeginStep and FinishStep
+    double scaledTimeBefore = 0; // scaled time before the open frame advanced it
     std::vector<ServiceSlot> services;
     std::vector<std::size_t> serviceOrder;
     std::vector<WorldService*> hooks;

@@ -14,10 +14,10 @@ class NavigationSystem;
 // Moves its object over the navmesh towards a destination, following the corridor of the
 // world's NavigationSystem crowd (with local avoidance between agents). The object's position is
 // the agent's feet on the mesh; with updateRotation its yaw turns towards the direction of travel
-// at angularSpeed. It joins the crowd when enabled if a mesh exists, or when the scene's mesh is
-// baked; until then (or when placed off the mesh) isOnNavMesh is false and destinations are
-// refused. Teleporting its object, or moving it by hand, warps the agent.
-// Metres, seconds, degrees.
+// at angularSpeed, and a facing set by hand (or by a teleport) holds until the agent moves. It joins the crowd when
+// enabled if a mesh exists, or when the scene's mesh is baked; until then (or when placed off the mesh) isOnNavMesh is
+// false and destinations are refused. Teleporting its object, or moving it by hand, warps the agent. Metres, seconds,
+// degrees.
 class NavMeshAgent : public Component {
 public:
     bool updateRotation = true;
@@ -78,7 +78,8 @@ private:
     NavAgentId id;                      // set while in the crowd
     bool stoppedWanted = false;         // kept while outside the crowd
     bool warnedOffMesh = false;
-    Vec3 writtenPosition{0, 0, 0}; // where the service last put the object
+    Vec3 writtenPosition{0, 0, 0};    // where the service last put the object
+    Quat writtenRotation{1, 0, 0, 0}; // how the service last turned it
     mutable NavMeshPath cachedPath;
     mutable std::uint64_t cachedPathFrame = ~std::uint64_t{0};
 };

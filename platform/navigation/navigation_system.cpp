@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -256,6 +257,7 @@ void NavigationSystem::JoinCrowd(NavMeshAgent& agent) {
     agent.cachedPathFrame = ~std::uint64_t{0};
     agentCrowd->SetStopped(*id, agent.stoppedWanted);
     agentCrowd->SetFacingYaw(*id, agent.transform().eulerAngles().y);
+    agent.writtenRotation = agent.transform().rotation();
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
@@ -339,7 +341,17 @@ void NavigationSystem::WriteBack(NavMeshAgent& agent) {
     const Vec3 position = agentCrowd->Position(agent.id);
     agent.transform().SetPosition(position);
     agent.writtenPosition = position;
-    if (agent.updateRotation) agent.transform().SetRotation(EulerToQuat({0, agentCrowd->FacingYaw(agent.id), 0}));
+    if (agent.updateRotation) {
+        agent.transform().SetRotation(EulerToQuat({0, agentCrowd->FacingYaw(agent.id), 0}));
+        agent.writtenRotation = agent.transform().rotation();
+    }
+}
+
+void NavigationSystem::TakeHandFacing(NavMeshAgent& agent) {
+    const Quat rotation = agent.transform().rotation();
+    if (std::abs(glm::dot(rotation, agent.writtenRotation)) > 1.0f - 1e-6f) return;
+    agentCrowd->SetFacingYaw(agent.id, agent.transform().eulerAngles().y);
+    agent.writtenRotation = rotation;
 }
 
 void NavigationSystem::AfterUpdate() {
@@ -357,6 +369,8 @@ void NavigationSystem::AfterUpdate() {
             a->writtenPosition = position;
             (void)agentCrowd->Warp(a->id, position);
         }
+        // A facing set by hand holds: the agent turns from it only once it moves.
+        TakeHandFacing(*a);
     }
     agentCrowd->Update(world.time().deltaTime());
     for (NavMeshAgent* a : agents)
@@ -370,6 +384,7 @@ void NavigationSystem::OnTeleported(GameObject& object) {
         const Vec3 position = a->transform().position();
         a->writtenPosition = position;
         a->cachedPathFrame = ~std::uint64_t{0};
+        TakeHandFacing(*a);
         if (agentCrowd->Warp(a->id, position)) WriteBack(*a);
     }
     for (NavMeshObstacle* o : obstacles)

@@ -98,6 +98,8 @@ private:
     void JoinCrowd(NavMeshAgent& agent);
     void PlaceObstacle(NavMeshObstacle& obstacle);
     void WriteBack(NavMeshAgent& agent);
+    // Takes a facing set on the agent's object by hand since the last write-back.
+    void TakeHandFacing(NavMeshAgent& agent);
 
     World& world;
     std::filesystem::path dataDir;

@@ -182,6 +182,10 @@ struct ParseContext {
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "type") continue;
             std::string fp = pointer + "/" + PointerToken(it.key());
+            if (it.key() == "comment") { // the author's note on the values, kept in the file only
+                if (!it.value().is_string()) Problem(fp, "expected a string, got " + JsonKind(it.value()));
+                continue;
+            }
             const FieldInfo* f = type->FindField(it.key());
             if (!f) {
                 Problem(fp, "unknown field \"" + it.key() + "\" of " + type->name);
@@ -203,12 +207,14 @@ struct ParseContext {
             Problem(pointer, "expected an object, got " + JsonKind(j));
             return false;
         }
-        static const std::set<std::string, std::less<>> KNOWN = {"name",   "template",   "tag",      "layer",
-                                                                 "active", "static",     "position", "rotation",
-                                                                 "scale",  "components", "children", "set"};
+        static const std::set<std::string, std::less<>> KNOWN = {
+            "name",     "template", "tag",        "layer",    "active", "static", "position",
+            "rotation", "scale",    "components", "children", "set",    "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!KNOWN.count(it.key()))
                 Problem(pointer + "/" + PointerToken(it.key()), "unknown key \"" + it.key() + "\"");
+        if (auto c = j.find("comment"); c != j.end() && !c->is_string())
+            Problem(pointer + "/comment", "expected a string, got " + JsonKind(*c));
 
         // A template's tree comes first; the object's own keys override or extend it.
         if (auto t = j.find("template"); t != j.end()) {

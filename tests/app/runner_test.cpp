@@ -155,6 +155,32 @@ TEST_F(RunnerTest, AnActionThatCannotBeAppliedIsTracedAndEndsWithCodeFour) {
     EXPECT_EQ(Events("t.jsonl", "click").size(), 1u); // the run went on
 }
 
+TEST_F(RunnerTest, AWaitStartedByAnActionLastsAsLongAsOneTheGameStartsInItsUpdate) {
+    // The catch shows the hit panel for 0.4 s. Called by the script it starts at once; asked for
+    // through the deferred flag it starts in the controller's update. Both must last 0.4 s.
+    WriteFile("scene.scene.json", R"({
+      "name": "Runner Scene",
+      "objects": [
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Hit", "active": false, "components": [ { "type": "Image" } ] } ] },
+        { "name": "GameManager", "components": [ { "type": "GameManager", "HitPanel": "/Canvas/Hit" } ] }
+      ] })");
+    ASSERT_EQ(Run(R"([
+      { "at": 0.5, "call": "/GameManager#GameManager.OnPlayerHitByZadizu" },
+      { "at": 2.0, "set": "/GameManager#GameManager.PlayerCaught", "value": true }
+    ])",
+                  "t.jsonl", 3),
+              app::EXIT_DONE)
+        << errors.str();
+    auto active = Events("t.jsonl", "active");
+    ASSERT_EQ(active.size(), 4u);
+    const std::uint64_t frame = active[0]["f"];
+    EXPECT_EQ(active[0]["value"], true);
+    EXPECT_EQ(active[1]["value"], false);
+    EXPECT_EQ(active[1]["f"].get<std::uint64_t>() - frame, 24u) << "0.4 s at 60 frames a second";
+    EXPECT_EQ(active[3]["f"].get<std::uint64_t>() - active[2]["f"].get<std::uint64_t>(), 24u);
+}
+
 struct BadScript {
     const char* script;
     const char* message;

@@ -104,6 +104,12 @@ TEST_F(Ghosts, ADeadGhostIsReplacedByAFreshCopyTenSecondsLater) {
     EXPECT_EQ(fresh->healthBar.Get(), ghosts[0]->FindChild("Bar")->GetComponent<platform::Image>())
         << "the copy's references point into the copy";
     EXPECT_EQ(fresh->agent.Get(), ghosts[0]->GetComponent<platform::NavMeshAgent>());
+
+    // Hurt, the copy pursues like any fresh ghost: its agent is not the dead one's stopped agent.
+    EXPECT_FALSE(fresh->agent->isStopped());
+    fresh->TakeDamage(10);
+    Run(3);
+    EXPECT_GT(Flat(ghosts[0]->transform().position(), at), 2.0f);
 }
 
 TEST_F(Ghosts, TheBruteApproachesAttacksAndIgnoresHitsAfterDeath) {

@@ -45,9 +45,9 @@ TEST_F(HuntScenario, SheSeesTheNearPlayerCatchesItAndTheNextDayStartsAtHerSecond
     EXPECT_NEAR(at[2].get<double>(), 10, 0.05);
 }
 
-TEST_F(HuntScenario, HidingInTheLockerSendsHerToSearchItAndAfterTenSecondsSheWandersUntilThePlayerComesOut) {
+TEST_F(HuntScenario, HidingInTheLockerSendsHerToSearchItAndAfterTenSecondsSheWalksAwayBeforeThePlayerIsSafe) {
     Trace trace;
-    ASSERT_EQ(Run("hunt_hide.json", 22.5, trace), 0);
+    ASSERT_EQ(Run("hunt_hide.json", 24.5, trace), 0);
     EXPECT_EQ(trace.Count("script_error"), 0);
     auto hidden = trace.ValuesOf("/Player#PlayerDetection.isHidden");
     ASSERT_EQ(hidden.size(), 2u);
@@ -58,7 +58,8 @@ TEST_F(HuntScenario, HidingInTheLockerSendsHerToSearchItAndAfterTenSecondsSheWan
     EXPECT_EQ(states[0], "SearchHide");
     EXPECT_EQ(states[1], "SearchHide");
     EXPECT_EQ(states[2], "Wander");
-    EXPECT_EQ(states[3], "Chase") << "coming out of the locker is seen at once";
+    EXPECT_EQ(trace.ValuesOf("/Canvas/SafeText#GameObject.activeSelf").at(0), true);
+    EXPECT_EQ(states[3], "Wander") << "told they are safe, the player comes out with her walked away";
     auto waiting = trace.ValuesOf("/Zadizu#Zadizu.isSearchingHide");
     EXPECT_EQ(waiting.at(0), true);
     EXPECT_EQ(waiting.at(1), false);

@@ -112,9 +112,17 @@ TEST_F(ZadizuHunt, HidingDuringAChaseSendsHerToTheSearchPointWhereSheWaitsThenWa
     EXPECT_EQ(zadizu().currentState, AIState::SearchHide) << "still waiting before 10 s";
     EXPECT_TRUE(zadizu().isSearchingHide);
     Run(0.6);
-    EXPECT_EQ(zadizu().currentState, AIState::Wander);
-    EXPECT_FALSE(zadizu().isChasing);
+    // Giving up, she first walks away from the spot; only then is the player told they are safe.
+    EXPECT_EQ(zadizu().currentState, AIState::SearchHide);
+    EXPECT_TRUE(zadizu().isLeavingHide);
     EXPECT_FALSE(zadizu().isSearchingHide);
+    EXPECT_FALSE(Shown("/Canvas/SafeText"));
+    EXPECT_NEAR(agent().speed(), zadizu().walkSpeed, 1e-4f);
+    ASSERT_TRUE(RunUntil([&] { return zadizu().currentState == AIState::Wander; }, 20));
+    EXPECT_GE(Flat(Where("/Zadizu"), LOCKER_SEARCH_POINT), zadizu().detectionRadius - 1.0f);
+    EXPECT_FALSE(zadizu().isChasing);
+    EXPECT_FALSE(zadizu().isLeavingHide);
+    Frames(1);
     EXPECT_TRUE(Shown("/Canvas/SafeText"));
     EXPECT_FALSE(Playing("/Zadizu/ChaseSound"));
     EXPECT_TRUE(Playing("/Ambience"));
@@ -185,8 +193,19 @@ TEST_F(ZadizuHunt, ACatchPlaysTheAttackAndEndsTheDayThroughTheGameplayController
     EXPECT_TRUE(Shown("/Canvas/BloodPanel"));
     EXPECT_FALSE(Playing("/Zadizu/ChaseSound"));
     EXPECT_TRUE(Playing("/Zadizu/HitSound"));
+    // From the attack's start the player is held, facing her, so the catch lands where it began.
+    auto& controller = Get<platform::FirstPersonController>("/Player");
+    EXPECT_FALSE(controller.playerCanMove);
+    EXPECT_FALSE(controller.cameraCanMove);
+    auto& body = Get<platform::Rigidbody>("/Player");
+    EXPECT_TRUE(body.isKinematic) << "pinned: nothing it leans on can shove it away";
+    const Vec3 toHer = Where("/Zadizu") - Where("/Player");
+    const Vec3 view = Object("/Player").transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3{toHer.x, 0, toHer.z}), glm::normalize(Vec3{view.x, 0, view.z})), 0.99f);
+    const Vec3 caughtAt = Where("/Player");
 
     Run(0.62);
+    EXPECT_LT(Flat(Where("/Player"), caughtAt), 0.05f);
     EXPECT_FALSE(Shown("/Canvas/BloodPanel")) << "the panel lasts the hit clip (0.6 s)";
     EXPECT_FALSE(zadizu().isAttacking);
     EXPECT_EQ(zadizu().currentState, AIState::Attack) << "she stays in Attack until the reset";
@@ -196,6 +215,9 @@ TEST_F(ZadizuHunt, ACatchPlaysTheAttackAndEndsTheDayThroughTheGameplayController
     EXPECT_EQ(zadizu().currentState, AIState::Wander);
     EXPECT_TRUE(zadizu().BloodPanelCheck);
     EXPECT_LT(Flat(Where("/Zadizu"), DAY_STARTS[1]), 0.05f);
+    EXPECT_TRUE(controller.playerCanMove) << "the new day lets the player go";
+    EXPECT_FALSE(body.isKinematic);
+    EXPECT_TRUE(controller.cameraCanMove);
 }
 
 TEST_F(ZadizuHunt, TheHitWaitFollowsTheHitClipOrLastsOneSecondWithoutIt) {
@@ -359,6 +381,33 @@ TEST_F(ZadizuHunt, AClosedDoorBlocksHerPathAndSheOpensItByHerProbe) {
     EXPECT_LT(Where("/Zadizu").z, 0.0f) << "she opened it from her side";
     EXPECT_TRUE(RunUntil([&] { return Where("/Zadizu").z > 0.5f || zadizu().isAttacking; }, 10))
         << "she went through the doorway";
+}
+
+TEST_F(ZadizuHunt, ResetForDayGivesHerTheStartPointsFacingSoSheOpensTheDoorAheadWhileStanding) {
+    // Day 5 starts 1.6 m from the closed door, facing it; the player is far off in the north room.
+    Place("/Player", {-8, 0.02f, 12});
+    Place("/ZadizuStarts/Day 5", {0, 0, -1.6f});
+    Object("/ZadizuStarts/Day 5").transform().SetEulerAngles({0, 0, 0});
+    zadizu().ResetForDay(4);
+    Frames(3);
+    EXPECT_NEAR(std::remainder(Object("/Zadizu").transform().eulerAngles().y, 360.0f), 0, 0.5f);
+    EXPECT_TRUE(RunUntil([&] { return Get<DoorInteractable>("/Door").isOpen; }, 1))
+        << "her probe along her facing finds the door";
+    EXPECT_LT(Flat(Where("/Zadizu"), {0, 0, -1.6f}), 0.1f) << "she opened it standing, before any wander move";
+}
+
+TEST_F(ZadizuHunt, WanderingSheNeverStandsLongerThanHerLongestWait) {
+    // Out of her sight for a long wander over both rooms (the door between them closed): every
+    // move goes to a point she can reach, so no move ends at once and leaves her standing.
+    Place("/Player", {60, 0.02f, 60});
+    double still = 0, longest = 0;
+    for (int frame = 0; frame < static_cast<int>(120 / DT); ++frame) {
+        world->Step(DT);
+        ASSERT_EQ(zadizu().currentState, AIState::Wander);
+        still = glm::length(agent().velocity()) < 0.05f ? still + DT : 0;
+        longest = std::max(longest, still);
+    }
+    EXPECT_LE(longest, zadizu().wanderWaitMax + 0.5);
 }
 
 TEST_F(ZadizuHunt, ALockedDoorKeepsHerOut) {

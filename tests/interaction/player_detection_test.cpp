@@ -81,6 +81,24 @@ TEST_F(PlayerDetectionTest, SeesThroughWallsAndOffersBothTheDoorInFrontAndTheGoo
     EXPECT_TRUE(Shown("/Canvas/Door"));
 }
 
+TEST_F(PlayerDetectionTest, TheShopDoorIsOfferedThroughItsDoorwayOpenOrClosedButOtherVolumesAreNot) {
+    // A trigger volume tagged like a good, with a body, in front of the door: volumes are not goods.
+    Json volume = Thing("Volume", "Item", Vec(0, 1, 1), Vec(1, 1, 0.2f), {Body(true, false)});
+    volume["components"][0]["isTrigger"] = true;
+    Load({Player(), volume, {{"name", "Door"}, {"template", "ShopDoor"}, {"position", Vec(0, 0, 2.5f)}}});
+    Frames(1);
+    EXPECT_FALSE(detector().canPick);
+    ASSERT_EQ(detector().detectedDoor.Get(), &Component<DoorInteractable>("/Door"));
+    detector().InteractDoor();
+    Run(1.2); // the leaf has swung out of the view
+    EXPECT_TRUE(Component<DoorInteractable>("/Door").isOpen);
+    EXPECT_EQ(detector().detectedDoor.Get(), &Component<DoorInteractable>("/Door"));
+    EXPECT_TRUE(Shown("/Canvas/Door"));
+    detector().InteractDoor();
+    Run(1.2);
+    EXPECT_FALSE(Component<DoorInteractable>("/Door").isOpen) << "closed again from the doorway";
+}
+
 TEST_F(PlayerDetectionTest, WithTwoDoorsAlongTheRayTheDoorButtonUsesTheFartherOne) {
     Load({Player(), DoorAt("Near", 1.5f), DoorAt("Far", 3)});
     Frames(2);

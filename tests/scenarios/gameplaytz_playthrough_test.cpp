@@ -33,7 +33,7 @@ protected:
 
 TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndAChaseSurvivedInALocker) {
     Trace trace;
-    ASSERT_EQ(Run("gameplaytz_playthrough.json", 30, trace), 0);
+    ASSERT_EQ(Run("gameplaytz_playthrough.json", 39, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     EXPECT_EQ(trace.Problems(), std::vector<std::string>{});
     ASSERT_EQ(trace.All("scene").size(), 1u);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 using namespace platform;
@@ -283,6 +284,30 @@ TEST_F(NavigationComponents, TeleportingOrMovingTheObjectWarpsTheAgentWhichKeeps
     Run(0.04f);
     EXPECT_LT(agent.transform().position().z, -4.0f);
     EXPECT_GT(agent.remainingDistance(), 9.0f);
+}
+
+TEST_F(NavigationComponents, AFacingSetByHandOrByATeleportHoldsWhileTheAgentStandsAndTurnsOnceItMoves) {
+    Bake();
+    NavMeshAgent& agent = Agent(level::SOUTH_ROOM);
+    ASSERT_TRUE(agent.SetDestination(level::NORTH_ROOM));
+    Run(0.5f);
+    agent.SetStopped(true);
+    Run(1.0f);
+    auto yaw = [&] { return std::remainder(agent.transform().eulerAngles().y, 360.0f); };
+
+    agent.transform().SetEulerAngles({0, 90, 0});
+    Run(0.5f);
+    EXPECT_NEAR(yaw(), 90, 0.1f) << "set by hand while standing";
+    const Quat west = EulerToQuat({0, -90, 0});
+    world.Teleport(agent.gameObject(), level::SOUTH_ROOM, &west);
+    EXPECT_NEAR(yaw(), -90, 0.1f) << "given by a teleport";
+    Run(0.5f);
+    EXPECT_NEAR(yaw(), -90, 0.1f);
+
+    agent.SetStopped(false);
+    Run(1.5f);
+    const Vec3 v = agent.velocity();
+    EXPECT_NEAR(yaw(), glm::degrees(std::atan2(v.x, v.z)), 5) << "walking turns it towards its way";
 }
 
 TEST_F(NavigationComponents, AgentsStandStillWhileTheTimeScaleIsZero) {

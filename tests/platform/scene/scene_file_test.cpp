@@ -49,6 +49,9 @@ struct BadScene {
 
 const BadScene BAD_SCENES[] = {
     {"unknown object key", R"([{"name": "A", "colour": 1}])", "/objects/0/colour", "unknown key"},
+    {"comment that is not text", R"([{"name": "A", "comment": 3}])", "/objects/0/comment", "expected a string"},
+    {"component comment that is not text", R"([{"name": "A", "components": [{"type": "Probe", "comment": []}]}])",
+     "/objects/0/components/0/comment", "expected a string"},
     {"missing name", R"([{"position": [0, 0, 0]}])", "/objects/0", "missing \"name\""},
     {"name with a slash", R"([{"name": "A/B"}])", "/objects/0/name", "cannot contain"},
     {"duplicate sibling", R"([{"name": "A"}, {"name": "A"}])", "/objects/1/name", "duplicate sibling name"},
@@ -148,7 +151,8 @@ TEST_F(SceneFileTest, EveryProblemOfAFileIsListed) {
 TEST_F(SceneFileTest, FieldsOfEveryKindAreSetBeforeAnyCallback) {
     auto roots = Load(R"({"name": "S", "objects": [
         {"name": "A", "tag": "Player", "layer": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
-         "components": [{"type": "Probe", "number": 7, "speed": 2.5, "flag": true, "label": "hi",
+         "comment": "a note for the level's authors, ignored by the game",
+         "components": [{"type": "Probe", "comment": "why these values", "number": 7, "speed": 2.5, "flag": true, "label": "hi",
                          "offset": [1, 0, -1], "tint": [1, 0, 0], "mood": "Chase", "numbers": [1, 2, 3],
                          "entries": [{"label": "x", "count": 2}], "target": "./Child",
                          "partner": "/B#Probe", "points": ["/B", "/A/Child"],
