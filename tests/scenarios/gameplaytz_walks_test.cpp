@@ -144,10 +144,12 @@ TEST_F(GamePlayTZWalk, AWalkingPlayerIsCaughtAndHeldWhereTheAttackBegan) {
     EXPECT_LE(Flat(start->at("/Zadizu#Transform.position"), start->at("/Player#Transform.position")),
               CATCH_DISTANCE + ATTACK_SLACK + 0.1);
     // From the attack's start the player stands where they were caught, whatever they hold.
-    for (const auto& [t, f] : rows)
-        if (f.at("/Zadizu#Zadizu.currentState") == "Attack")
+    for (const auto& [t, f] : rows) {
+        if (f.at("/Zadizu#Zadizu.currentState") == "Attack") {
             EXPECT_LT(Flat(f.at("/Player#Transform.position"), start->at("/Player#Transform.position")), 0.02)
                 << "at " << t;
+        }
+    }
     EXPECT_EQ(trace.Texts("/Canvas/DayLabel"), (std::vector<std::string>{"Day 1", "Day 2"}));
 }
 
