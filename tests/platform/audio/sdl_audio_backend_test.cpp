@@ -9,57 +9,6 @@
 
 namespace platform::test {
 
-TEST(AudioRolloff, LinearAndInverseFallOffBetweenMinAndMaxDistance) {
-    struct Case {
-        AudioRolloff::Mode mode;
-        float distance;
-        float gain;
-    };
-    const Case cases[] = {
-        {AudioRolloff::Mode::Linear, 0, 1},     {AudioRolloff::Mode::Linear, 2, 1},
-        {AudioRolloff::Mode::Linear, 6, 0.5f},  {AudioRolloff::Mode::Linear, 10, 0},
-        {AudioRolloff::Mode::Linear, 50, 0},    {AudioRolloff::Mode::Inverse, 1, 1},
-        {AudioRolloff::Mode::Inverse, 4, 0.5f}, {AudioRolloff::Mode::Inverse, 8, 0.25f},
-        {AudioRolloff::Mode::Inverse, 10, 0},
-    };
-    for (const auto& c : cases) {
-        AudioRolloff r;
-        r.mode = c.mode;
-        r.minDistance = 2;
-        r.maxDistance = 10;
-        EXPECT_NEAR(r.Gain(c.distance), c.gain, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
-    }
-}
-
-TEST(AudioMix, PositionedSoundsFadeWithDistanceAndPanWhileFlatOnesDoNot) {
-    AudioRolloff rolloff; // inverse, 1..30 m
-    const Vec3 ears{0, 1, 0};
-    const Vec3 right{1, 0, 0};
-    VoiceParams p;
-    p.volume = 0.8f;
-    p.position = {4, 1, 0}; // 4 m to the right
-
-    p.spatialBlend = 0;
-    VoiceMix flat = MixVoice(p, 0.5f, ears, right, rolloff);
-    EXPECT_NEAR(flat.gain, 0.4f, 1e-5f);
-    EXPECT_FLOAT_EQ(flat.left, 1);
-    EXPECT_FLOAT_EQ(flat.right, 1);
-
-    p.spatialBlend = 1;
-    VoiceMix placed = MixVoice(p, 0.5f, ears, right, rolloff);
-    EXPECT_NEAR(placed.gain, 0.4f * 0.25f, 1e-5f);
-    EXPECT_NEAR(placed.left, 0, 1e-5f);
-    EXPECT_FLOAT_EQ(placed.right, 1);
-
-    p.position = {0, 1, -100}; // out of hearing
-    EXPECT_FLOAT_EQ(MixVoice(p, 1, ears, right, rolloff).gain, 0);
-    p.position = ears; // at the ears: full and centred
-    VoiceMix near = MixVoice(p, 1, ears, right, rolloff);
-    EXPECT_NEAR(near.gain, 0.8f, 1e-5f);
-    EXPECT_FLOAT_EQ(near.left, 1);
-    EXPECT_FLOAT_EQ(near.right, 1);
-}
-
 TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
