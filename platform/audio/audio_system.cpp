@@ -62,7 +62,10 @@ AudioListener* AudioSystem::listener() const {
 }
 
 float AudioSystem::ObstructionAt(const AudioSource& source) {
-    const AudioListener* ears = listener();
+    return ObstructionBetween(listener(), source);
+}
+
+float AudioSystem::ObstructionBetween(const AudioListener* ears, const AudioSource& source) {
     Physics* physics = world.Get<Physics>();
     if (!ears || !physics) return 0;
     const Vec3 from = ears->transform().position(), to = source.transform().position();
@@ -93,11 +96,11 @@ void AudioSystem::Animate(float, float unscaledDt) {
 }
 
 void AudioSystem::AfterLateUpdate() {
-    if (const AudioListener* ears = listener())
-        output->SetListenerPose(ears->transform().position(), ears->transform().right());
+    const AudioListener* ears = listener();
+    if (ears) output->SetListenerPose(ears->transform().position(), ears->transform().right());
     for (std::size_t i = 0; i < sounding.size();) {
         AudioSource* source = sounding[i];
-        float obstruction = source->spatialBlend > 0 ? ObstructionAt(*source) : 0.0f;
+        float obstruction = source->spatialBlend > 0 ? ObstructionBetween(ears, *source) : 0.0f;
         if (source->Follow(obstruction, frameSeconds))
             ++i;
         else

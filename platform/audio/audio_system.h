@@ -58,6 +58,8 @@ public:
     void AfterLateUpdate() override;
 
 private:
+    float ObstructionBetween(const AudioListener* ears, const AudioSource& source);
+
     World& world;
     std::unique_ptr<AudioBackend> output;
     float volume = 1;
