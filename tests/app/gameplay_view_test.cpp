@@ -2,8 +2,8 @@
 // first seconds of play with the torch on and off (the scene, the HUD labels, the beam down the
 // aisle to its far end), of the storage room and the office (lit so their contents read, and
 // the office tube flickering), and of the view from inside a locker (the room between its
-// slats). Skipped where xvfb-run is missing. The pictures stay in the build tree's artifacts
-// directory.
+// slats) and of a box held in paw (low and to the side). Skipped where xvfb-run is missing. The pictures stay in the
+// build tree's artifacts directory.
 //
 // The rooms are pictures of their lighting, not of the hunt: the player is put in them with
 // teleport, which the walked scenarios never use.
@@ -224,6 +224,36 @@ TEST_F(GameplayView, FromInsideALockerTheRoomShowsBetweenTheSlats) {
     }
     EXPECT_GE(gaps, 4) << "no room to be seen between slats";
     EXPECT_GT(brightest, 60) << "the room behind the slats is black";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameplayView, AHeldBoxSitsLowAndToTheSide) {
+    // At a shelf, looking down at a cereal box, picking it (or not), then looking ahead.
+    auto script = [](bool pick) {
+        return std::string(
+                   R"([{"at": 0.2, "teleport": "/Player", "position": [-8.9, 0.02, 2.5], "rotation": [0, -90, 0]},
+                               {"at": 0.3, "look": [34, -90]},)") +
+               (pick ? R"({"at": 0.8, "click": "/Canvas/PickButton"},)" : "") + R"({"at": 0.9, "look": [0, -90]}])";
+    };
+    Picture held, empty;
+    ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-held.png", script(true), 1.5, held));
+    ASSERT_NO_FATAL_FAILURE(Shot(root / "empty-handed.png", script(false), 1.5, empty));
+    // Where the pictures differ in the 3D view (the throw button aside) is the box.
+    const int view[4] = {0, 150, 1080, 720};
+    double n = 0, sx = 0, sy = 0;
+    for (int y = view[1]; y < view[3]; ++y)
+        for (int x = view[0]; x < view[2]; ++x) {
+            const std::uint8_t *p = held.At(x, y), *q = empty.At(x, y);
+            if (std::abs((p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2])) >= 30) ++n, sx += x, sy += y;
+        }
+    const double share = n / (static_cast<double>(view[2] - view[0]) * (view[3] - view[1]));
+    ASSERT_GT(share, 0.005) << "the held box is not in view";
+    EXPECT_LT(share, 0.03) << "the held box covers too much of the view";
+    EXPECT_GT(sx / n, 760) << "the held box is not to the side";
+    EXPECT_GT(sy / n, 520) << "the held box is not low in the view";
 }
 
 } // namespace
