@@ -613,6 +613,9 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
     const int sh = std::max(1, static_cast<int>(static_cast<float>(heightPx) * q.resolutionScale + 0.5f));
     s.EnsureTargets(sw, sh, q.msaaSamples, world.log);
     const GLuint drawFbo = s.msFbo ? s.msFbo : s.sceneFbo;
+    s.stats.sceneWidth = sw;
+    s.stats.sceneHeight = sh;
+    s.stats.samples = s.msFbo ? s.targetSamples : 0;
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -702,6 +705,7 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
             const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
             shadowMatrix = bias * lightViewProj;
             s.stats.shadows = true;
+            s.stats.shadowMapSize = s.shadowSize;
         }
 
         // ---- opaque and blended meshes ----

@@ -16,9 +16,13 @@ class World;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int lights = 0;       // lights the 3D pass was shaded with
-    int meshes = 0;       // mesh renderers drawn (after culling)
-    bool shadows = false; // a shadow map was drawn this frame
+    int lights = 0;        // lights the 3D pass was shaded with
+    int meshes = 0;        // mesh renderers drawn (after culling)
+    bool shadows = false;  // a shadow map was drawn this frame
+    int shadowMapSize = 0; // its side in texels, 0 without one
+    int sceneWidth = 0;    // the off-screen 3D picture, pixels
+    int sceneHeight = 0;
+    int samples = 0; // its MSAA samples per pixel (0: none)
     float cpuMs = 0;
 };
 
