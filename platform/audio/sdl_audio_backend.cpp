@@ -206,6 +206,11 @@ void SdlAudioBackend::SetRolloff(const AudioRolloff& value) {
         Apply(id);
 }
 
+int SdlAudioBackend::ChannelVolume(VoiceId voice) const {
+    auto it = voices.find(voice);
+    return it == voices.end() || it->second.channel < 0 ? -1 : Mix_Volume(it->second.channel, -1);
+}
+
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     return timing.IsPlaying(voice);
 }

@@ -39,6 +39,9 @@ public:
 
     void SetListenerPose(const Vec3& position, const Vec3& right) override;
     void SetRolloff(const AudioRolloff& value);
+    // The mixer's volume (0..MIX_MAX_VOLUME, 128) of the channel a voice plays on; -1 for a
+    // voice without a channel.
+    int ChannelVolume(VoiceId voice) const;
 
 private:
     SdlAudioBackend(int frequency, unsigned short format, int channels);

@@ -72,4 +72,39 @@ TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
     std::filesystem::remove(file, ec);
 }
 
+// The sound card hears what the mix says: a voice behind walls plays at their share of the
+// volume of one in the open, and a voice moved away gets quieter on its mixer channel.
+TEST(SdlAudioBackend, MixerChannelsFollowDistanceAndWalls) {
+    auto file = std::filesystem::temp_directory_path() / "zadizu-disk-audio-walls.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::string error;
+    auto backend = SdlAudioBackend::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
+
+    auto clip = AudioClip::FromRecipe(
+        "Steps", Json::parse(R"({"duration": 0.5, "layers": [{"wave": "noise", "decay": 0.2}]})"), error);
+    ASSERT_NE(clip, nullptr) << error;
+    backend->SetListenerPose({0, 0, 0}, {1, 0, 0});
+    VoiceParams open;
+    open.loop = true;
+    open.spatialBlend = 1;
+    open.position = {0, 0, 2}; // 2 m ahead: half the volume
+    VoiceParams walled = open;
+    walled.obstruction = 0.75f;
+    VoiceId a = backend->Play(*clip, open), b = backend->Play(*clip, walled);
+    constexpr int FULL = 128; // the mixer's full volume
+    ASSERT_GE(backend->ChannelVolume(a), 0);
+    EXPECT_NEAR(backend->ChannelVolume(a), FULL / 2, 1);
+    EXPECT_NEAR(backend->ChannelVolume(b), FULL / 8, 1);
+    open.position = {0, 0, 8};
+    backend->SetParams(a, open);
+    EXPECT_NEAR(backend->ChannelVolume(a), FULL / 8, 1);
+    backend.reset();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 } // namespace platform::test
