@@ -125,7 +125,9 @@ template <class Frame> void RunAisles(benchmark::State& state, Frame frame) {
     state.counters["draws"] = s.drawCalls;
     state.counters["tris"] = s.triangles;
     state.counters["lights"] = s.lights;
-    state.counters["shadows"] = s.shadows ? 1 : 0;
+    state.counters["shadow_map"] = s.shadowMapSize;
+    state.counters["px3d"] = double(s.sceneWidth) * double(s.sceneHeight);
+    state.counters["msaa"] = s.samples;
     state.counters["allocs/frame"] = double(allocated) / double(state.iterations());
 }
 
