@@ -283,15 +283,13 @@ void DesktopGame::Shutdown() {
     sdlStarted = false;
 }
 
+// The AudioSystem hears from the scene's listener; a scene without one hears from its camera.
 void DesktopGame::UpdateListener() {
     if (!sound) return;
     platform::World& world = session.world();
-    const platform::GameObject* ears = nullptr;
-    if (auto* system = world.Get<platform::AudioSystem>())
-        if (platform::AudioListener* l = system->listener()) ears = &l->gameObject();
-    if (!ears)
-        if (platform::Camera* cam = platform::Camera::main(world)) ears = &cam->gameObject();
-    if (ears) sound->SetListenerPose(ears->transform().position(), ears->transform().right());
+    if (auto* system = world.Get<platform::AudioSystem>(); system && system->listener()) return;
+    if (platform::Camera* cam = platform::Camera::main(world))
+        sound->SetListenerPose(cam->transform().position(), cam->transform().right());
 }
 
 void DesktopGame::Draw() {

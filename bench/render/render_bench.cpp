@@ -1,5 +1,8 @@
-// Thread CPU time of Renderer::Render for a supermarket-sized scene: 300 boxes on shelves, seven
-// ceiling lamps and the flashlight, a HUD canvas. Needs a display (run it under xvfb-run -a);
+// Renderer::Render for a supermarket-sized scene: 300 boxes on shelves, seven ceiling lamps and
+// the flashlight, a HUD canvas, at every quality level ("Very Low" 0 .. "Ultra" 5). Two
+// measures: BM_RenderAisles is the thread CPU time of Render (what the game's thread spends);
+// BM_FrameAisles is the wall time of Render until the GPU has finished the frame (glFinish),
+// which is what a quality level really costs. Needs a display (run it under xvfb-run -a);
 // without one it says so and exits. Also counts heap allocations inside Render, which a
 // steady frame should not make.
 
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -32,6 +36,7 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
 SDL_Window* window = nullptr;
+void (*finishGl)() = nullptr; // glFinish, looked up once the context exists
 
 // CPU time of this thread: what Render costs us, whatever the GL driver's own threads do.
 double ThreadSeconds() {
@@ -93,7 +98,8 @@ void BuildAisles(World& world) {
     }
 }
 
-void BM_RenderAisles(benchmark::State& state) {
+// Renders the aisles at the benchmark's quality level; frame(renderer) draws and times one frame.
+template <class Frame> void RunAisles(benchmark::State& state, Frame frame) {
     World world;
     world.log.SetConsole(false);
     BuildAisles(world);
@@ -110,20 +116,39 @@ void BM_RenderAisles(benchmark::State& state) {
     }
     std::uint64_t allocated = 0;
     for (auto _ : state) {
-        const double start = ThreadSeconds();
         const std::uint64_t before = test_support::HeapAllocations();
-        renderer.Render(world, WIDTH, HEIGHT);
+        state.SetIterationTime(frame(renderer, world));
         allocated += test_support::HeapAllocations() - before;
-        state.SetIterationTime(ThreadSeconds() - start);
-        SDL_GL_SwapWindow(window); // the GPU's share stays outside the measured time
+        SDL_GL_SwapWindow(window);
     }
     const RenderStats& s = renderer.stats();
     state.counters["draws"] = s.drawCalls;
     state.counters["tris"] = s.triangles;
     state.counters["lights"] = s.lights;
+    state.counters["shadow_map"] = s.shadowMapSize;
+    state.counters["px3d"] = double(s.sceneWidth) * double(s.sceneHeight);
+    state.counters["msaa"] = s.samples;
     state.counters["allocs/frame"] = double(allocated) / double(state.iterations());
 }
-BENCHMARK(BM_RenderAisles)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RenderAisles(benchmark::State& state) {
+    RunAisles(state, [](Renderer& renderer, World& world) {
+        const double start = ThreadSeconds();
+        renderer.Render(world, WIDTH, HEIGHT);
+        return ThreadSeconds() - start; // the GPU's share stays outside the measured time
+    });
+}
+BENCHMARK(BM_RenderAisles)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameAisles(benchmark::State& state) {
+    RunAisles(state, [](Renderer& renderer, World& world) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(world, WIDTH, HEIGHT);
+        finishGl();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+}
+BENCHMARK(BM_FrameAisles)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -147,6 +172,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     SDL_GL_SetSwapInterval(0);
+    finishGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (!finishGl) {
+        std::puts("bench_render: skipped, the context has no glFinish");
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

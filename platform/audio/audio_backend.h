@@ -12,13 +12,15 @@ class AudioClip;
 using VoiceId = std::uint64_t;
 
 // How a voice sounds: the source's volume (already multiplied by any one-shot scale and by
-// mute), pitch (playback speed factor), looping, and where it is for 3D sounds.
+// mute), pitch (playback speed factor), looping, and where it is for 3D sounds, with the
+// share of its loudness that walls between it and the listener take away.
 struct VoiceParams {
     float volume = 1;       // 0..1
     float pitch = 1;        // playback speed; the clip lasts length / pitch
     bool loop = false;      // repeats until stopped
     float spatialBlend = 0; // 0 = flat 2D, 1 = fully positioned
     Vec3 position{0, 0, 0}; // world metres
+    float obstruction = 0;  // 0 a clear line to the listener .. 1 silenced by walls
 };
 
 // What makes the sound: the silent backend for tests and the headless runner, a mixer on
@@ -42,6 +44,8 @@ public:
     virtual float Position(VoiceId voice) const = 0;
 
     virtual void SetListener(float volume, bool paused) = 0;
+    // Where the ears are (world metres) and which way is right, for distance and panning.
+    virtual void SetListenerPose(const Vec3& position, const Vec3& right) = 0;
     // Advances every voice by unscaled seconds.
     virtual void Update(float unscaledDt) = 0;
 };

@@ -9,8 +9,12 @@
 
 namespace platform {
 
+AudioSystem* AudioSource::System() const {
+    return world().Get<AudioSystem>();
+}
+
 AudioBackend* AudioSource::Backend() const {
-    AudioSystem* system = world().Get<AudioSystem>();
+    AudioSystem* system = System();
     return system ? &system->backend() : nullptr;
 }
 
@@ -21,7 +25,37 @@ VoiceParams AudioSource::Params(float volumeScale) const {
     p.loop = loop;
     p.spatialBlend = spatialBlend;
     p.position = transform().position();
+    p.obstruction = p.spatialBlend > 0 ? obstruction : 0.0f;
     return p;
+}
+
+void AudioSource::StartFollowing(AudioSystem& system) {
+    if (!obstructionKnown && spatialBlend > 0) {
+        obstruction = system.ObstructionAt(*this);
+        obstructionKnown = true;
+    }
+    system.Track(*this);
+}
+
+bool AudioSource::Follow(float target, float unscaledDt) {
+    AudioBackend* backend = Backend();
+    if (!backend) return false;
+    std::erase_if(oneShots, [&](const OneShot& s) { return !backend->IsAlive(s.voice); });
+    if (mainVoice && !backend->IsAlive(mainVoice)) mainVoice = 0;
+    if (!mainVoice && oneShots.empty()) {
+        obstructionKnown = false;
+        return false;
+    }
+    // Eased over about a tenth of a second, so walking past a door frame does not click.
+    obstruction = obstructionKnown ? obstruction + (target - obstruction) * std::min(1.0f, unscaledDt * 10) : target;
+    obstructionKnown = true;
+    if (mainVoice) backend->SetParams(mainVoice, Params(1));
+    for (const OneShot& s : oneShots) {
+        VoiceParams p = Params(s.volumeScale);
+        p.loop = false;
+        backend->SetParams(s.voice, p);
+    }
+    return true;
 }
 
 void AudioSource::Play() {
@@ -29,10 +63,11 @@ void AudioSource::Play() {
         world().log.Warning("AudioSource on \"" + PathOf(&gameObject()) + "\" has no clip to play");
         return;
     }
-    AudioBackend* backend = Backend();
-    if (backend) {
-        if (mainVoice) backend->Stop(mainVoice);
-        mainVoice = backend->Play(*clip, Params(1));
+    if (AudioSystem* system = System()) {
+        StartFollowing(*system);
+        AudioBackend& backend = system->backend();
+        if (mainVoice) backend.Stop(mainVoice);
+        mainVoice = backend.Play(*clip, Params(1));
     }
     mainClip = clip;
     if (WorldObserver* o = world().observer()) o->OnAudio(*this, "play", clip->name);
@@ -43,11 +78,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, f
         world().log.Warning("AudioSource on \"" + PathOf(&gameObject()) + "\": PlayOneShot without a clip");
         return;
     }
-    if (AudioBackend* backend = Backend()) {
-        std::erase_if(oneShots, [&](VoiceId v) { return !backend->IsAlive(v); });
+    if (AudioSystem* system = System()) {
+        StartFollowing(*system);
+        AudioBackend& backend = system->backend();
+        std::erase_if(oneShots, [&](const OneShot& s) { return !backend.IsAlive(s.voice); });
         VoiceParams p = Params(volumeScale);
         p.loop = false; // a one-shot never repeats
-        oneShots.push_back(backend->Play(*oneShot, p));
+        oneShots.push_back(OneShot{backend.Play(*oneShot, p), volumeScale});
     }
     if (WorldObserver* o = world().observer()) o->OnAudio(*this, "one_shot", oneShot->name);
 }
@@ -63,29 +100,32 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Silence() {
-    if (AudioBackend* backend = Backend()) {
-        if (mainVoice) backend->Stop(mainVoice);
-        for (VoiceId v : oneShots)
-            backend->Stop(v);
+    if (AudioSystem* system = System()) {
+        AudioBackend& backend = system->backend();
+        if (mainVoice) backend.Stop(mainVoice);
+        for (const OneShot& s : oneShots)
+            backend.Stop(s.voice);
+        system->Untrack(*this);
     }
     mainVoice = 0;
     mainClip = nullptr;
     oneShots.clear();
+    obstructionKnown = false;
 }
 
 void AudioSource::Pause() {
     if (AudioBackend* backend = Backend()) {
         if (mainVoice) backend->SetPaused(mainVoice, true);
-        for (VoiceId v : oneShots)
-            backend->SetPaused(v, true);
+        for (const OneShot& s : oneShots)
+            backend->SetPaused(s.voice, true);
     }
 }
 
 void AudioSource::UnPause() {
     if (AudioBackend* backend = Backend()) {
         if (mainVoice) backend->SetPaused(mainVoice, false);
-        for (VoiceId v : oneShots)
-            backend->SetPaused(v, false);
+        for (const OneShot& s : oneShots)
+            backend->SetPaused(s.voice, false);
     }
 }
 

@@ -16,7 +16,8 @@ class AudioSystem;
 // isPlaying and end by themselves. Stop and Pause act on everything the source plays. With
 // playOnAwake the clip starts each time the source is enabled; disabling or destroying a
 // source silences it. Needs the world's AudioSystem; without one it stays silent.
-// volume 0..1, pitch is the playback speed, spatialBlend 0 (2D) .. 1 (3D).
+// volume 0..1, pitch is the playback speed, spatialBlend 0 (2D) .. 1 (3D). While it sounds,
+// the AudioSystem moves its voices with its object every frame and muffles them behind walls.
 class AudioSource : public Component {
 public:
     std::shared_ptr<const AudioClip> clip;
@@ -38,19 +39,34 @@ public:
     bool isPlaying() const;
     // Seconds into the main clip.
     float time() const;
+    // The voice Play started (0 when none), as the backend knows it.
+    VoiceId voice() const { return mainVoice; }
+
+    // From the AudioSystem, once a frame while the source sounds: its voices take the object's
+    // position and move their obstruction towards the given one (at once on the first call
+    // after Play); false when nothing plays any more.
+    bool Follow(float obstruction, float unscaledDt);
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    struct OneShot {
+        VoiceId voice;
+        float volumeScale;
+    };
+    AudioSystem* System() const;
     AudioBackend* Backend() const;
     VoiceParams Params(float volumeScale) const;
+    void StartFollowing(AudioSystem& system);
     void Silence();
 
     VoiceId mainVoice = 0;
     std::shared_ptr<const AudioClip> mainClip; // what Play started (clip may change since)
-    std::vector<VoiceId> oneShots;
+    std::vector<OneShot> oneShots;
+    float obstruction = 0; // as heard now, eased towards the walls between it and the ears
+    bool obstructionKnown = false;
 };
 
 } // namespace platform

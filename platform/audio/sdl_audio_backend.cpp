@@ -36,33 +36,6 @@ bool SoundOutputLikely() {
 
 } // namespace
 
-float AudioRolloff::Gain(float distance) const {
-    float lo = std::max(0.0f, minDistance);
-    float hi = std::max(lo, maxDistance);
-    if (!(distance > lo)) return 1;
-    if (distance >= hi) return 0;
-    if (mode == Mode::Linear) return hi > lo ? 1 - (distance - lo) / (hi - lo) : 0;
-    return lo > 0 ? lo / distance : 0;
-}
-
-VoiceMix MixVoice(const VoiceParams& params, float listenerVolume, const Vec3& listenerPosition,
-                  const Vec3& listenerRight, const AudioRolloff& rolloff) {
-    float blend = std::clamp(params.spatialBlend, 0.0f, 1.0f);
-    Vec3 offset = params.position - listenerPosition;
-    float distance = glm::length(offset);
-    float attenuation = rolloff.Gain(distance);
-    float pan = 0; // -1 left .. 1 right
-    if (distance > 1e-4f && glm::length(listenerRight) > 1e-4f)
-        pan = std::clamp(glm::dot(offset / distance, glm::normalize(listenerRight)), -1.0f, 1.0f);
-    pan *= blend;
-    VoiceMix mix;
-    mix.gain = std::clamp(params.volume, 0.0f, 1.0f) * std::clamp(listenerVolume, 0.0f, 1.0f) *
-               (1 - blend + blend * attenuation);
-    mix.left = std::min(1.0f, 1 - pan);
-    mix.right = std::min(1.0f, 1 + pan);
-    return mix;
-}
-
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     if (!SoundOutputLikely()) {
         error = "no audio device (no sound card or sound server found)";
@@ -196,7 +169,7 @@ void SdlAudioBackend::Apply(VoiceId id) {
     auto it = voices.find(id);
     if (it == voices.end() || it->second.channel < 0) return;
     const Voice& v = it->second;
-    VoiceMix mix = MixVoice(v.params, masterVolume, listenerPosition, listenerRight, rolloff);
+    VoiceMix mix = timing.Mix(id);
     Mix_Volume(v.channel, static_cast<int>(std::lround(mix.gain * MIX_MAX_VOLUME)));
     Mix_SetPanning(v.channel, static_cast<Uint8>(std::lround(mix.left * 255)),
                    static_cast<Uint8>(std::lround(mix.right * 255)));
@@ -227,6 +200,17 @@ void SdlAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
     }
 }
 
+void SdlAudioBackend::SetRolloff(const AudioRolloff& value) {
+    timing.SetRolloff(value);
+    for (auto& [id, v] : voices)
+        Apply(id);
+}
+
+int SdlAudioBackend::ChannelVolume(VoiceId voice) const {
+    auto it = voices.find(voice);
+    return it == voices.end() || it->second.channel < 0 ? -1 : Mix_Volume(it->second.channel, -1);
+}
+
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     return timing.IsPlaying(voice);
 }
@@ -241,15 +225,13 @@ float SdlAudioBackend::Position(VoiceId voice) const {
 
 void SdlAudioBackend::SetListener(float volume, bool paused) {
     timing.SetListener(volume, paused);
-    masterVolume = volume;
     listenerPaused = paused;
     for (auto& [id, v] : voices)
         Apply(id);
 }
 
 void SdlAudioBackend::SetListenerPose(const Vec3& position, const Vec3& right) {
-    listenerPosition = position;
-    listenerRight = right;
+    timing.SetListenerPose(position, right);
     for (auto& [id, v] : voices)
         if (v.params.spatialBlend > 0) Apply(id);
 }

@@ -43,6 +43,17 @@ void SilentAudioBackend::SetListener(float volume, bool paused) {
     listenerPaused = paused;
 }
 
+void SilentAudioBackend::SetListenerPose(const Vec3& position, const Vec3& right) {
+    listenerPosition = position;
+    listenerRight = right;
+}
+
+VoiceMix SilentAudioBackend::Mix(VoiceId voice) const {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return VoiceMix{0, 0, 0};
+    return MixVoice(it->second.params, masterVolume, listenerPosition, listenerRight, rolloff);
+}
+
 void SilentAudioBackend::Update(float unscaledDt) {
     if (listenerPaused || unscaledDt <= 0) return;
     for (auto it = voices.begin(); it != voices.end();) {

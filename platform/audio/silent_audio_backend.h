@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/voice_mix.h"
 
 #include <unordered_map>
 
@@ -8,7 +9,8 @@ namespace platform {
 
 // A backend that makes no sound but keeps time like a real one: a voice plays for the clip's
 // length divided by its pitch (a looping one until stopped), paused voices and everything
-// during a listener pause stand still. Driven only by Update, never by a wall clock.
+// during a listener pause stand still. Driven only by Update, never by a wall clock. Mix tells
+// how loud and where a voice would sound, from the listener's pose and the rolloff.
 class SilentAudioBackend : public AudioBackend {
 public:
     VoiceId Play(const AudioClip& clip, const VoiceParams& params) override;
@@ -19,7 +21,12 @@ public:
     bool IsAlive(VoiceId voice) const override;
     float Position(VoiceId voice) const override;
     void SetListener(float volume, bool paused) override;
+    void SetListenerPose(const Vec3& position, const Vec3& right) override;
     void Update(float unscaledDt) override;
+
+    void SetRolloff(const AudioRolloff& value) { rolloff = value; }
+    // The mix of a live voice; a silent one for a voice that has ended.
+    VoiceMix Mix(VoiceId voice) const;
 
     std::size_t voiceCount() const { return voices.size(); }
     float listenerVolume() const { return masterVolume; }
@@ -35,6 +42,9 @@ private:
     VoiceId nextId = 1;
     float masterVolume = 1;
     bool listenerPaused = false;
+    Vec3 listenerPosition{0, 0, 0};
+    Vec3 listenerRight{1, 0, 0};
+    AudioRolloff rolloff;
 };
 
 } // namespace platform

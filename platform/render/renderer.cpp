@@ -33,19 +33,21 @@ namespace platform {
 namespace {
 
 struct QualitySettings {
-    float resolutionScale;
+    float resolutionScale; // of the window, for the 3D picture; above 1 it is supersampled
     int msaaSamples;
     int shadowMapSize; // 0: no shadows
+    bool softShadows;  // 3 x 3 filtered shadow edges instead of 2 x 2
+    int maxLights;     // lights a frame is shaded with, at most MAX_LIGHTS
 };
 
-// "Very Low" .. "Ultra".
+// "Very Low" .. "Ultra": each level up costs more and shows more.
 constexpr std::array<QualitySettings, 6> QUALITY{{
-    {0.5f, 0, 0},
-    {0.75f, 0, 0},
-    {1.0f, 2, 0},
-    {1.0f, 4, 1024},
-    {1.0f, 4, 2048},
-    {1.0f, 8, 2048},
+    {0.5f, 0, 0, false, 4},
+    {0.75f, 0, 0, false, 6},
+    {1.0f, 2, 0, false, 8},
+    {1.0f, 4, 1024, false, 8},
+    {1.0f, 4, 2048, true, 8},
+    {1.5f, 8, 4096, true, 8},
 }};
 
 struct GpuMesh {
@@ -190,7 +192,7 @@ struct Renderer::State {
     struct {
         GLint model, normalMatrix, viewProj, shadowMatrix, color, emissive, texture, useTexture, ambient, cameraPos,
             fogColor, fogDensity, lightCount, lightPosition, lightDirection, lightColor, lightCone, shadowLight,
-            shadowMap, shadowTexel;
+            shadowMap, shadowTexel, softShadows;
     } litU{};
     GLint depthModel = -1, depthViewProj = -1;
     GLint flatModel = -1, flatViewProj = -1, flatOffset = -1, flatColor = -1;
@@ -295,12 +297,13 @@ bool Renderer::Initialize(std::string& error) {
     }
     auto& u = s.litU;
     const Program& L = s.lit;
-    u = {
-        L.Uniform("uModel"),      L.Uniform("uNormalMatrix"),  L.Uniform("uViewProj"),       L.Uniform("uShadowMatrix"),
-        L.Uniform("uColor"),      L.Uniform("uEmissive"),      L.Uniform("uTexture"),        L.Uniform("uUseTexture"),
-        L.Uniform("uAmbient"),    L.Uniform("uCameraPos"),     L.Uniform("uFogColor"),       L.Uniform("uFogDensity"),
-        L.Uniform("uLightCount"), L.Uniform("uLightPosition"), L.Uniform("uLightDirection"), L.Uniform("uLightColor"),
-        L.Uniform("uLightCone"),  L.Uniform("uShadowLight"),   L.Uniform("uShadowMap"),      L.Uniform("uShadowTexel")};
+    u = {L.Uniform("uModel"),        L.Uniform("uNormalMatrix"),  L.Uniform("uViewProj"),
+         L.Uniform("uShadowMatrix"), L.Uniform("uColor"),         L.Uniform("uEmissive"),
+         L.Uniform("uTexture"),      L.Uniform("uUseTexture"),    L.Uniform("uAmbient"),
+         L.Uniform("uCameraPos"),    L.Uniform("uFogColor"),      L.Uniform("uFogDensity"),
+         L.Uniform("uLightCount"),   L.Uniform("uLightPosition"), L.Uniform("uLightDirection"),
+         L.Uniform("uLightColor"),   L.Uniform("uLightCone"),     L.Uniform("uShadowLight"),
+         L.Uniform("uShadowMap"),    L.Uniform("uShadowTexel"),   L.Uniform("uSoftShadows")};
     s.depthModel = s.depth.Uniform("uModel");
     s.depthViewProj = s.depth.Uniform("uViewProj");
     s.flatModel = s.flat.Uniform("uModel");
@@ -610,6 +613,9 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
     const int sh = std::max(1, static_cast<int>(static_cast<float>(heightPx) * q.resolutionScale + 0.5f));
     s.EnsureTargets(sw, sh, q.msaaSamples, world.log);
     const GLuint drawFbo = s.msFbo ? s.msFbo : s.sceneFbo;
+    s.stats.sceneWidth = sw;
+    s.stats.sceneHeight = sh;
+    s.stats.samples = s.msFbo ? s.targetSamples : 0;
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -632,7 +638,7 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
 
         // Lights and the shadow-casting spot: the flashlight (a spot on the camera's object or
         // under it) unless another spot asks for shadows.
-        s.selector.Select(s.allLights, eye, MAX_LIGHTS, s.lights);
+        s.selector.Select(s.allLights, eye, static_cast<std::size_t>(std::min(q.maxLights, MAX_LIGHTS)), s.lights);
         int shadowLight = -1;
         if (q.shadowMapSize > 0) {
             for (std::size_t i = 0; i < s.lights.size() && shadowLight < 0; ++i)
@@ -699,6 +705,7 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
             const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
             shadowMatrix = bias * lightViewProj;
             s.stats.shadows = true;
+            s.stats.shadowMapSize = s.shadowSize;
         }
 
         // ---- opaque and blended meshes ----
@@ -727,8 +734,9 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
             lp[i] = Vec4{l.transform().position(), type};
             ld[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
             lc[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
+            // A torch's cone: full within the inner half of its angle, then a wide soft edge.
             float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * DEG2RAD;
-            lcone[i] = Vec4{std::cos(half), std::cos(half * 0.75f), 0, 0};
+            lcone[i] = Vec4{std::cos(half), std::cos(half * 0.45f), 0, 0};
         }
         glUniform1i(u.lightCount, static_cast<GLint>(s.lights.size()));
         glUniform4fv(u.lightPosition, MAX_LIGHTS, &lp[0][0]);
@@ -739,6 +747,7 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
         glUniform1i(u.texture, 0);
         glUniform1i(u.shadowMap, 1);
         glUniform1f(u.shadowTexel, s.shadowSize > 0 ? 0.75f / static_cast<float>(s.shadowSize) : 0.0f);
+        glUniform1i(u.softShadows, q.softShadows ? 1 : 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? s.shadowTexture : 0);
         glActiveTexture(GL_TEXTURE0);

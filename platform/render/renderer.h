@@ -16,9 +16,13 @@ class World;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int lights = 0;       // lights the 3D pass was shaded with
-    int meshes = 0;       // mesh renderers drawn (after culling)
-    bool shadows = false; // a shadow map was drawn this frame
+    int lights = 0;        // lights the 3D pass was shaded with
+    int meshes = 0;        // mesh renderers drawn (after culling)
+    bool shadows = false;  // a shadow map was drawn this frame
+    int shadowMapSize = 0; // its side in texels, 0 without one
+    int sceneWidth = 0;    // the off-screen 3D picture, pixels
+    int sceneHeight = 0;
+    int samples = 0; // its MSAA samples per pixel (0: none)
     float cpuMs = 0;
 };
 
@@ -33,10 +37,10 @@ struct RenderStats {
 // The 3D pass: cleared to the fog colour; every active MeshRenderer with its object's world
 // matrix, shaded with the active scene's ambient colour and up to MAX_LIGHTS lights (the
 // nearest, see LightSelection) with distance falloff and spot cones, plus emissive colour and
-// exponential squared distance fog; a shadow map for the main spot light from quality "High"
-// up; Outlines, LineRenderers and ParticleBursts after the meshes. It is drawn off-screen at
-// the quality level's resolution scale, with MSAA from "Medium" up, and then stretched over
-// the window. The UI is drawn at the window's full resolution (see CanvasScaler).
+// exponential squared distance fog; spot cones with a wide soft edge; a shadow map for the
+// main spot light from quality "High" up; Outlines, LineRenderers and ParticleBursts after the meshes. It is drawn
+// off-screen at the quality level's resolution scale, with MSAA from "Medium" up, and then stretched over the window.
+// The UI is drawn at the window's full resolution (see CanvasScaler).
 //
 // Content problems (an unknown texture, a bad sprite recipe) log one line to the world's log
 // and draw a fallback; a missing GL feature or a shader that does not build makes Initialize
@@ -63,8 +67,9 @@ public:
     // pixels). Sets the main camera's aspect to match.
     void Render(World& world, int widthPx, int heightPx);
 
-    // A graphics quality level, 0 "Very Low" .. 5 "Ultra" (clamped): resolution scale, MSAA and
-    // shadows. Takes effect at the next Render.
+    // A graphics quality level, 0 "Very Low" .. 5 "Ultra" (clamped): resolution scale (Ultra
+    // supersamples), MSAA, shadows and their softness, and how many lights shade a frame.
+    // Takes effect at the next Render.
     void SetQuality(int level);
     int quality() const;
 

@@ -52,6 +52,7 @@ uniform vec4 uLightCone[MAX_LIGHTS];
 uniform int uShadowLight;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uSoftShadows;
 layout(location = 0) out vec4 fragColor;
 
 float ShadowFactor() {
@@ -60,6 +61,12 @@ float ShadowFactor() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= 0.0015;
     float s = 0.0;
+    if (uSoftShadows != 0) {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                s += texture(uShadowMap, p + vec3(float(x) * 1.5 * uShadowTexel, float(y) * 1.5 * uShadowTexel, 0.0));
+        return s / 9.0;
+    }
     s += texture(uShadowMap, p + vec3(-uShadowTexel, -uShadowTexel, 0.0));
     s += texture(uShadowMap, p + vec3(uShadowTexel, -uShadowTexel, 0.0));
     s += texture(uShadowMap, p + vec3(-uShadowTexel, uShadowTexel, 0.0));
@@ -85,9 +92,13 @@ void main() {
             L = d / dist;
             float x = dist / max(uLightDirection[i].w, 1e-3);
             float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-            attenuation = window * window / (1.0 + 25.0 * x * x);
-            if (uLightPosition[i].w > 1.5)
-                attenuation *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDirection[i].xyz));
+            // A spot's beam is focused: it carries further into its range than a bare bulb.
+            float falloff = uLightPosition[i].w > 1.5 ? 4.0 : 25.0;
+            attenuation = window * window / (1.0 + falloff * x * x);
+            if (uLightPosition[i].w > 1.5) {
+                float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDirection[i].xyz));
+                attenuation *= cone * cone;
+            }
         }
         if (attenuation <= 0.0) continue;
         float diffuse = max(dot(n, L), 0.0);

@@ -234,13 +234,21 @@ void UiDrawList::DrawWidgets(GameObject& object, const Rect& rect, float alpha) 
     auto withAlpha = [&](Vec4 c) { return Vec4{Vec3{c}, c.w * alpha}; };
     if (const Slider* s = object.GetComponent<Slider>(); s && s->enabled()) {
         float v = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
-        Rect track{rect.x, rect.y + rect.height * 0.35f, rect.width, rect.height * 0.3f};
-        DrawSprite(nullptr, track, withAlpha(Tint(object, {0.25f, 0.25f, 0.28f, 0.9f})), 1, 1);
-        DrawSprite(nullptr, Rect{track.x, track.y, track.width * v, track.height},
-                   withAlpha(Tint(object, {0.85f, 0.85f, 0.85f, 1})), 0, 1);
-        float d = rect.height;
-        DrawSprite(circle, Rect{rect.x + rect.width * v - d * 0.5f, rect.y, d, d},
-                   withAlpha(Tint(object, {1, 1, 1, 1})), 0, 1);
+        if (s->showHandle) {
+            Rect track{rect.x, rect.y + rect.height * 0.35f, rect.width, rect.height * 0.3f};
+            DrawSprite(nullptr, track, withAlpha(Tint(object, {0.25f, 0.25f, 0.28f, 0.9f})), 1, 1);
+            DrawSprite(nullptr, Rect{track.x, track.y, track.width * v, track.height},
+                       withAlpha(Tint(object, ToVec(s->fillColor))), 0, 1);
+            float d = rect.height;
+            DrawSprite(circle, Rect{rect.x + rect.width * v - d * 0.5f, rect.y, d, d},
+                       withAlpha(Tint(object, {1, 1, 1, 1})), 0, 1);
+        } else {
+            // A gauge: the filled share inset in a dark track the height of the widget.
+            float m = std::min(2.0f, rect.height * 0.2f);
+            DrawSprite(nullptr, rect, withAlpha({0.05f, 0.05f, 0.06f, 0.85f}), 0, 1);
+            DrawSprite(nullptr, Rect{rect.x + m, rect.y + m, (rect.width - 2 * m) * v, rect.height - 2 * m},
+                       withAlpha(ToVec(s->fillColor)), 0, 1);
+        }
         order.push_back(s);
     } else if (const Toggle* t = object.GetComponent<Toggle>(); t && t->enabled()) {
         float side = std::min(rect.width, rect.height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/event.h"
+#include "platform/core/math.h"
 #include "platform/ui/selectable.h"
 
 namespace platform {
@@ -9,9 +10,13 @@ namespace platform {
 // or sensitivity setting. SetValue reports a change through onValueChanged;
 // SetValueWithoutNotify does not. While a scene is being built the fields arrive in any
 // order, so the value is kept as given and only constrained once the build is over.
+// Without its handle it draws as a gauge (a health bar): the filled share in fillColor over a
+// dark track, never greyed out for not being interactable.
 class Slider : public Selectable {
 public:
     Event<float> onValueChanged;
+    bool showHandle = true;
+    Color fillColor{0.85f, 0.85f, 0.85f, 1};
 
     float value() const { return Constrain(current); }
     void SetValue(float v);

@@ -3,10 +3,10 @@
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/button.h"
-#include "platform/ui/hold_button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -50,7 +50,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<HoldButton>("HoldButton")
         .Field("onPointerDown", &HoldButton::onPointerDown)
         .Field("onPointerUp", &HoldButton::onPointerUp)
-        .Property<bool>("isHeld", [](const HoldButton& b) { return b.isHeld(); }, nullptr);
+        .Property<bool>(
+            "isHeld", [](const HoldButton& b) { return b.isHeld(); }, nullptr);
 
     registry.Register<Slider>("Slider")
         .Property<float>(
@@ -63,6 +64,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Property<float>(
             "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); })
         .Field("interactable", &Slider::interactable)
+        .Field("showHandle", &Slider::showHandle)
+        .Field("fillColor", &Slider::fillColor)
         .Field("onValueChanged", &Slider::onValueChanged)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 

@@ -1,12 +1,19 @@
-// The supermarket level in a real window, on a virtual X display (xvfb-run): a screenshot of
-// the first seconds of play with the flashlight on and one with it off. The picture must show
-// the scene, the HUD labels and the flashlight's beam down the aisle. Skipped where xvfb-run is
-// missing. Both pictures stay in the build tree's artifacts directory.
+// The supermarket level in a real window, on a virtual X display (xvfb-run): screenshots of the
+// first seconds of play with the torch on and off (the scene, the HUD labels, the beam down the
+// aisle to its far end), of the storage room and the office (lit so their contents read, and
+// the office tube flickering), and of the view from inside a locker (the room between its
+// slats) and of a box held in paw (low and to the side). Skipped where xvfb-run is missing. The pictures stay in the
+// build tree's artifacts directory.
+//
+// The rooms are pictures of their lighting, not of the hunt: the player is put in them with
+// teleport, which the walked scenarios never use.
 
 #include "tests/support/png_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +55,15 @@ struct Picture {
             }
         return sum / (static_cast<double>(x1 - x0) * (y1 - y0));
     }
+    // Sums of r, g and b over the box.
+    std::array<double, 3> Channels(int x0, int y0, int x1, int y1) const {
+        std::array<double, 3> sum{};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += At(x, y)[c];
+        return sum;
+    }
     // Pixels in the box whose every channel is above 200: white text.
     int NearWhite(int x0, int y0, int x1, int y1) const {
         int n = 0;
@@ -78,29 +94,36 @@ protected:
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
-        root = fs::temp_directory_path() / "zadizu-gameplay-view";
+        root = fs::temp_directory_path() /
+               (std::string("zadizu-gameplay-view-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }
     void TearDown() override {
         if (!root.empty()) fs::remove_all(root);
     }
-    // The level at 3 s in a 1280x720 window, the flashlight switched on or off at the start.
-    void Shot(const fs::path& png, bool flashlight, Picture& picture) {
+    // The level at `at` simulated seconds in a 1280x720 window, after a runner script.
+    void Shot(const fs::path& png, const std::string& script, double at, Picture& picture) {
         fs::remove(png);
-        fs::path script = root / "script.json";
-        std::ofstream(script) << R"([{"at": 0, "call": "/GameManager#GameManager.)"
-                              << (flashlight ? "FlashOn" : "FlashOff") << R"("}])";
+        fs::path file = root / "script.json";
+        std::ofstream(file) << script;
         fs::remove_all(root / "data");
         std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(ZADIZU_BIN) +
                               " play --scene GamePlayTZ --data-dir " + Quote((root / "data").string()) + " --script " +
-                              Quote(script.string()) + " --screenshot " + Quote(png.string()) +
-                              " --screenshot-at 3 2>" + Quote((root / "stderr.txt").string());
+                              Quote(file.string()) + " --screenshot " + Quote(png.string()) + " --screenshot-at " +
+                              std::to_string(at) + " 2>" + Quote((root / "stderr.txt").string());
         int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read(root / "stderr.txt");
         ASSERT_TRUE(test_support::ReadPng(png, picture.width, picture.height, picture.rgba)) << png;
         ASSERT_EQ(picture.width, 1280);
         ASSERT_EQ(picture.height, 720);
+    }
+    // The level at 3 s, the flashlight switched on or off at the start.
+    void Shot(const fs::path& png, bool flashlight, Picture& picture) {
+        Shot(png,
+             std::string(R"([{"at": 0, "call": "/GameManager#GameManager.)") + (flashlight ? "FlashOn" : "FlashOff") +
+                 R"("}])",
+             3, picture);
     }
     fs::path artifacts, root;
 };
@@ -133,6 +156,104 @@ TEST_F(GameplayView, TheAisleShowsTheHudAndTheFlashlightBeam) {
     EXPECT_GT(litShare, 0.1) << "share of the middle the flashlight lights";
     EXPECT_LT(BrightenedShare(lit, dark, left), litShare / 10) << "the flashlight lights the left edge";
     EXPECT_LT(BrightenedShare(lit, dark, right), litShare / 10) << "the flashlight lights the right edge";
+
+    // The beam reaches the far end of the aisle: the back wall and the last shelves around the
+    // vanishing point are clearly brighter with it.
+    const int far[4] = {560, 300, 720, 420};
+    double farLit = lit.Brightness(far[0], far[1], far[2], far[3]);
+    double farDark = dark.Brightness(far[0], far[1], far[2], far[3]);
+    EXPECT_GT(farLit, 1.5 * farDark + 10) << "the far end with the torch " << farLit << ", without " << farDark;
+    EXPECT_GT(BrightenedShare(lit, dark, far), 0.5) << "share of the far end the torch lights";
+
+    // The buttons say what they do: "Torch off" while it shines. Its label is white text in the
+    // button at the top right.
+    EXPECT_GT(lit.NearWhite(1140, 92, 1260, 156), 150) << "no label on the torch button";
+}
+
+// The view of the 3D scene: right of the joystick, below the HUD's top rows.
+constexpr int VIEW[4] = {300, 150, 1120, 700};
+
+TEST_F(GameplayView, TheStorageRoomReadsInTheLightOfItsBulb) {
+    Picture room;
+    ASSERT_NO_FATAL_FAILURE(Shot(
+        artifacts / "gameplaytz-storage.png",
+        R"([{"at": 0.2, "teleport": "/Player", "position": [-5.6, 0.02, 10.0], "rotation": [0, 25, 0]}])", 1.5, room));
+    // Not black and not flooded: the crates and walls show in a dim, warm light.
+    double mean = room.Brightness(VIEW[0], VIEW[1], VIEW[2], VIEW[3]);
+    EXPECT_GT(mean, 75) << "the storage room is too dark to read";
+    EXPECT_LT(mean, 300) << "the storage room is lit like a shop floor";
+    auto rgb = room.Channels(VIEW[0], VIEW[1], VIEW[2], VIEW[3]);
+    EXPECT_GT(rgb[0], 1.3 * rgb[2]) << "the bulb's light is not warm";
+}
+
+TEST_F(GameplayView, TheOfficeReadsUnderItsFlickeringTube) {
+    const std::string script =
+        R"([{"at": 0.2, "teleport": "/Player", "position": [1.4, 0.02, 10.0], "rotation": [0, 30, 0]}])";
+    Picture on, off;
+    ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-office.png", script, 1.5, on));
+    // 3.6 s into the tube's loop it is in one of its dark spells.
+    ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-office-flicker.png", script, 3.6, off));
+    double lit = on.Brightness(VIEW[0], VIEW[1], VIEW[2], VIEW[3]);
+    double dim = off.Brightness(VIEW[0], VIEW[1], VIEW[2], VIEW[3]);
+    EXPECT_GT(lit, 75) << "the office is too dark to read";
+    EXPECT_LT(lit, 300) << "the office is lit like a shop floor";
+    EXPECT_LT(dim, 0.8 * lit) << "the tube does not flicker: lit " << lit << ", in its dark spell " << dim;
+    EXPECT_GT(dim, 20) << "the desk lamp and the monitor keep some light when the tube fails";
+}
+
+TEST_F(GameplayView, FromInsideALockerTheRoomShowsBetweenTheSlats) {
+    // Into the office locker, and Zadizu where she stands to search it.
+    Picture view;
+    ASSERT_NO_FATAL_FAILURE(
+        Shot(artifacts / "gameplaytz-locker.png",
+             R"([{"at": 0.2, "teleport": "/Player", "position": [6.7, 0.02, 11.0], "rotation": [0, -90, 0]},
+                 {"at": 0.6, "click": "/Canvas/HideButton"},
+                 {"at": 0.7, "teleport": "/Zadizu", "position": [5.8, 0, 11.3], "rotation": [0, 90, 0]}])",
+             1.5, view));
+    // Hidden: the Leave button is up (white text on the right).
+    EXPECT_GT(view.NearWhite(900, 490, 1060, 550), 100) << "not hidden in the locker";
+    // Down the middle of the view, rows alternate between dark slats and the lit room behind.
+    int gaps = 0;
+    bool inGap = false;
+    double brightest = 0;
+    for (int y = 150; y < 640; y += 2) {
+        double row = view.Brightness(420, y, 880, y + 2);
+        brightest = std::max(brightest, row);
+        if (!inGap && row > 28) ++gaps;
+        inGap = inGap ? row > 18 : row > 28;
+    }
+    EXPECT_GE(gaps, 4) << "no room to be seen between slats";
+    EXPECT_GT(brightest, 60) << "the room behind the slats is black";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameplayView, AHeldBoxSitsLowAndToTheSide) {
+    // At a shelf, looking down at a cereal box, picking it (or not), then looking ahead.
+    auto script = [](bool pick) {
+        return std::string(
+                   R"([{"at": 0.2, "teleport": "/Player", "position": [-8.9, 0.02, 2.5], "rotation": [0, -90, 0]},
+                               {"at": 0.3, "look": [34, -90]},)") +
+               (pick ? R"({"at": 0.8, "click": "/Canvas/PickButton"},)" : "") + R"({"at": 0.9, "look": [0, -90]}])";
+    };
+    Picture held, empty;
+    ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-held.png", script(true), 1.5, held));
+    ASSERT_NO_FATAL_FAILURE(Shot(root / "empty-handed.png", script(false), 1.5, empty));
+    // Where the pictures differ in the 3D view (the throw button aside) is the box.
+    const int view[4] = {0, 150, 1080, 720};
+    double n = 0, sx = 0, sy = 0;
+    for (int y = view[1]; y < view[3]; ++y)
+        for (int x = view[0]; x < view[2]; ++x) {
+            const std::uint8_t *p = held.At(x, y), *q = empty.At(x, y);
+            if (std::abs((p[0] + p[1] + p[2]) - (q[0] + q[1] + q[2])) >= 30) ++n, sx += x, sy += y;
+        }
+    const double share = n / (static_cast<double>(view[2] - view[0]) * (view[3] - view[1]));
+    ASSERT_GT(share, 0.005) << "the held box is not in view";
+    EXPECT_LT(share, 0.03) << "the held box covers too much of the view";
+    EXPECT_GT(sx / n, 760) << "the held box is not to the side";
+    EXPECT_GT(sy / n, 520) << "the held box is not low in the view";
 }
 
 } // namespace

@@ -9,57 +9,6 @@
 
 namespace platform::test {
 
-TEST(AudioRolloff, LinearAndInverseFallOffBetweenMinAndMaxDistance) {
-    struct Case {
-        AudioRolloff::Mode mode;
-        float distance;
-        float gain;
-    };
-    const Case cases[] = {
-        {AudioRolloff::Mode::Linear, 0, 1},     {AudioRolloff::Mode::Linear, 2, 1},
-        {AudioRolloff::Mode::Linear, 6, 0.5f},  {AudioRolloff::Mode::Linear, 10, 0},
-        {AudioRolloff::Mode::Linear, 50, 0},    {AudioRolloff::Mode::Inverse, 1, 1},
-        {AudioRolloff::Mode::Inverse, 4, 0.5f}, {AudioRolloff::Mode::Inverse, 8, 0.25f},
-        {AudioRolloff::Mode::Inverse, 10, 0},
-    };
-    for (const auto& c : cases) {
-        AudioRolloff r;
-        r.mode = c.mode;
-        r.minDistance = 2;
-        r.maxDistance = 10;
-        EXPECT_NEAR(r.Gain(c.distance), c.gain, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
-    }
-}
-
-TEST(AudioMix, PositionedSoundsFadeWithDistanceAndPanWhileFlatOnesDoNot) {
-    AudioRolloff rolloff; // inverse, 1..30 m
-    const Vec3 ears{0, 1, 0};
-    const Vec3 right{1, 0, 0};
-    VoiceParams p;
-    p.volume = 0.8f;
-    p.position = {4, 1, 0}; // 4 m to the right
-
-    p.spatialBlend = 0;
-    VoiceMix flat = MixVoice(p, 0.5f, ears, right, rolloff);
-    EXPECT_NEAR(flat.gain, 0.4f, 1e-5f);
-    EXPECT_FLOAT_EQ(flat.left, 1);
-    EXPECT_FLOAT_EQ(flat.right, 1);
-
-    p.spatialBlend = 1;
-    VoiceMix placed = MixVoice(p, 0.5f, ears, right, rolloff);
-    EXPECT_NEAR(placed.gain, 0.4f * 0.25f, 1e-5f);
-    EXPECT_NEAR(placed.left, 0, 1e-5f);
-    EXPECT_FLOAT_EQ(placed.right, 1);
-
-    p.position = {0, 1, -100}; // out of hearing
-    EXPECT_FLOAT_EQ(MixVoice(p, 1, ears, right, rolloff).gain, 0);
-    p.position = ears; // at the ears: full and centred
-    VoiceMix near = MixVoice(p, 1, ears, right, rolloff);
-    EXPECT_NEAR(near.gain, 0.8f, 1e-5f);
-    EXPECT_FLOAT_EQ(near.left, 1);
-    EXPECT_FLOAT_EQ(near.right, 1);
-}
-
 TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
@@ -118,6 +67,41 @@ TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
     EXPECT_TRUE(backend->IsPlaying(b));
     backend->Stop(b);
     EXPECT_FALSE(backend->IsAlive(b));
+    backend.reset();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+// The sound card hears what the mix says: a voice behind walls plays at their share of the
+// volume of one in the open, and a voice moved away gets quieter on its mixer channel.
+TEST(SdlAudioBackend, MixerChannelsFollowDistanceAndWalls) {
+    auto file = std::filesystem::temp_directory_path() / "zadizu-disk-audio-walls.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::string error;
+    auto backend = SdlAudioBackend::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
+
+    auto clip = AudioClip::FromRecipe(
+        "Steps", Json::parse(R"({"duration": 0.5, "layers": [{"wave": "noise", "decay": 0.2}]})"), error);
+    ASSERT_NE(clip, nullptr) << error;
+    backend->SetListenerPose({0, 0, 0}, {1, 0, 0});
+    VoiceParams open;
+    open.loop = true;
+    open.spatialBlend = 1;
+    open.position = {0, 0, 2}; // 2 m ahead: half the volume
+    VoiceParams walled = open;
+    walled.obstruction = 0.75f;
+    VoiceId a = backend->Play(*clip, open), b = backend->Play(*clip, walled);
+    constexpr int FULL = 128; // the mixer's full volume
+    ASSERT_GE(backend->ChannelVolume(a), 0);
+    EXPECT_NEAR(backend->ChannelVolume(a), FULL / 2, 1);
+    EXPECT_NEAR(backend->ChannelVolume(b), FULL / 8, 1);
+    open.position = {0, 0, 8};
+    backend->SetParams(a, open);
+    EXPECT_NEAR(backend->ChannelVolume(a), FULL / 8, 1);
     backend.reset();
     std::error_code ec;
     std::filesystem::remove(file, ec);

@@ -20,6 +20,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,15 +244,40 @@ TEST_F(RendererGl, SmokeSceneShowsTheLitCrateTextOutlineAndLaser) {
 }
 
 TEST_F(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
+    // Ten dim lamps along the aisle, more than any level shades with.
+    for (int i = 0; i < 10; ++i) {
+        GameObject& lamp = world.CreateObject("Lamp");
+        lamp.transform().SetPosition(Vec3{i % 2 ? 2.0f : -2.0f, 3, 1.5f * static_cast<float>(i)});
+        Light& l = lamp.AddComponent<Light>();
+        l.intensity = 0.05f;
+        l.range = 4;
+    }
     // The crate stays where it is and stays lit at every resolution scale and sample count;
-    // shadows only from High up.
+    // shadows only from High up. Each level up costs more than the one below: more pixels or
+    // samples, more lights, or a larger shadow map, and never less of any.
     Vec2 crate = Project(Vec3{0, 0.5f, 2.5f});
+    RenderStats below, lowest;
     for (int level = 0; level < 6; ++level) {
         renderer->SetQuality(level);
         RenderFrame();
         EXPECT_GT(AverageLuma(crate, 4), 60) << "quality " << level;
-        EXPECT_EQ(renderer->stats().shadows, level >= 3) << "quality " << level;
+        const RenderStats s = renderer->stats();
+        EXPECT_EQ(s.shadows, level >= 3) << "quality " << level;
+        const long long fill = static_cast<long long>(s.sceneWidth) * s.sceneHeight * std::max(s.samples, 1);
+        if (level > 0) {
+            const long long fillBelow =
+                static_cast<long long>(below.sceneWidth) * below.sceneHeight * std::max(below.samples, 1);
+            EXPECT_GE(fill, fillBelow) << "quality " << level;
+            EXPECT_GE(s.lights, below.lights) << "quality " << level;
+            EXPECT_GE(s.shadowMapSize, below.shadowMapSize) << "quality " << level;
+            EXPECT_TRUE(fill > fillBelow || s.lights > below.lights || s.shadowMapSize > below.shadowMapSize)
+                << "quality " << level << " costs no more than the level below";
+        }
+        below = s;
+        if (level == 0) lowest = s;
     }
+    EXPECT_LT(lowest.lights, below.lights) << "Very Low shades with as many lights as Ultra";
+    EXPECT_GT(below.sceneWidth, WIDTH) << "Ultra supersamples";
     // A window of another size (and aspect) is followed at once.
     renderer->Render(world, 200, 300);
     ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));

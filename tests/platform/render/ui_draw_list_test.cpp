@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_registration.h"
@@ -203,6 +204,34 @@ TEST_F(UiDrawListTest, FillAmountCutsHorizontallyAndRadially) {
     bar.SetFillAmount(1);
     Build();
     EXPECT_EQ(AllBounds(), (Rect{100, 100, 200, 20}));
+}
+
+TEST_F(UiDrawListTest, ASliderWithoutItsHandleIsAGaugeOfItsValue) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& bar = world.CreateObject("Health", &canvas);
+    auto& rt = bar.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
+    rt.anchoredPosition = Vec2{100, 100};
+    rt.sizeDelta = Vec2{200, 20};
+    Slider& health = bar.AddComponent<Slider>();
+    health.SetMaxValue(100);
+    health.SetValue(25);
+    health.interactable = false;
+    health.showHandle = false;
+    health.fillColor = Color{0.8f, 0.1f, 0.1f, 1};
+    Build();
+    // The dark track over the whole widget, then a quarter filled inside its 2 px border, in
+    // the fill colour undimmed although the player cannot drag it; no knob past its edges.
+    ASSERT_EQ(list.vertices().size(), 8u);
+    ExpectNear(Bounds(0, 4), Rect{100, 100, 200, 20});
+    ExpectNear(Bounds(4, 4), Rect{102, 102, 49, 16});
+    EXPECT_FLOAT_EQ(list.vertices()[4].r, 0.8f);
+    EXPECT_FLOAT_EQ(list.vertices()[4].a, 1);
+
+    health.showHandle = true; // a settings slider keeps its knob at the value
+    Build();
+    ASSERT_EQ(list.vertices().size(), 12u);
+    ExpectNear(Bounds(8, 4), Rect{140, 100, 20, 20});
 }
 
 TEST_F(UiDrawListTest, SlicedSpritesKeepTheirCornersAndBadSpritesFallBack) {
