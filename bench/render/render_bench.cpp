@@ -5,17 +5,27 @@
 // which is what a quality level really costs. Needs a display (run it under xvfb-run -a);
 // without one it says so and exits. Also counts heap allocations inside Render, which a
 // steady frame should not make.
+//
+// Before the Google Benchmark cases, main draws the shipped level "GamePlayTZ" at quality
+// "Medium" during live play (the world steps at time scale 1 between frames, no pause, no ad
+// break) and prints its draw calls and GL calls per frame, counted by wrapping the GL entry
+// points, and its frame time (Render until glFinish) on whatever GL the display has (Mesa's
+// software GL under xvfb-run).
 
+#include "app/engine.h"
+#include "bench/render/gl_call_counter.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/platform/store/temp_dir.h"
 #include "tests/support/counting_allocator.h"
 
 #include <SDL.h>
@@ -150,6 +160,60 @@ void BM_FrameAisles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAisles)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// GamePlayTZ at "Medium" from the player's start, during live play: the figures the draw-call
+// goal is about. False (and a line) when the level cannot be drawn.
+bool PrintGamePlayTz() {
+    constexpr int MEDIUM = 2, SETTLE = 30, FRAMES = 60;
+    constexpr float STEP = 1.0f / 60.0f;
+    app::RegisterAllTypes();
+    TempDir data;
+    World world;
+    world.log.SetConsole(false);
+    app::EngineOptions options;
+    options.dataDir = data.Path();
+    options.consoleLog = false;
+    options.logFile = false;
+    std::string error;
+    if (!app::SetupWorld(world, options, error) || !world.Require<SceneManager>().LoadSceneNow("GamePlayTZ")) {
+        std::printf("bench_render: GamePlayTZ does not load: %s\n", error.c_str());
+        return false;
+    }
+    Renderer renderer;
+    if (!renderer.Initialize(error)) {
+        std::printf("bench_render: %s\n", error.c_str());
+        return false;
+    }
+    renderer.SetQuality(MEDIUM);
+    for (int i = 0; i < SETTLE; ++i) { // goods settle; meshes, textures and glyphs are made
+        world.Step(STEP);
+        renderer.Render(world, WIDTH, HEIGHT);
+        SDL_GL_SwapWindow(window);
+    }
+    bench_gl::Install([](const char* name) { return SDL_GL_GetProcAddress(name); });
+    double seconds = 0;
+    std::uint64_t calls = 0, draws = 0;
+    for (int i = 0; i < FRAMES; ++i) {
+        world.Step(STEP);
+        const bench_gl::Counts before = bench_gl::counts;
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(world, WIDTH, HEIGHT);
+        finishGl();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        calls += bench_gl::counts.calls - before.calls; // glFinish comes from SDL, uncounted
+        draws += bench_gl::counts.draws - before.draws;
+        SDL_GL_SwapWindow(window);
+    }
+    if (world.timeScale() != 1.0f) {
+        std::printf("bench_render: GamePlayTZ stopped being live play (time scale %g)\n", double(world.timeScale()));
+        return false;
+    }
+    std::printf("GamePlayTZ at Medium, %dx%d, live play: %.1f draw calls, %.1f GL calls, %.2f ms per frame "
+                "(Render until glFinish; renderer counted %d draws, %d meshes)\n",
+                WIDTH, HEIGHT, double(draws) / FRAMES, double(calls) / FRAMES, seconds * 1000 / FRAMES,
+                renderer.stats().drawCalls, renderer.stats().meshes);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,11 +244,12 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 0;
     }
+    const bool levelDrawn = PrintGamePlayTz();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return levelDrawn ? 0 : 1;
 }

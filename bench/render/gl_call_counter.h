@@ -1,0 +1,67 @@
+#pragma once
+
+// Counts the GL calls of whatever draws on the current context: every GL entry point the
+// renderer uses is a libepoxy function pointer, and Install points each one at a wrapper that
+// counts the call and forwards it to the driver's function, looked up by name with lookup
+// (SDL_GL_GetProcAddress, say). Install once a context is current.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <type_traits>
+
+namespace bench_gl {
+
+struct Counts {
+    std::uint64_t calls = 0; // every GL call
+    std::uint64_t draws = 0; // glDraw* calls
+};
+inline Counts counts;
+
+template <auto& Slot, bool Draw, class F = std::remove_reference_t<decltype(Slot)>> struct Hook;
+template <auto& Slot, bool Draw, class R, class... A> struct Hook<Slot, Draw, R (*)(A...)> {
+    static inline R (*real)(A...) = nullptr;
+    static R Call(A... a) {
+        ++counts.calls;
+        if constexpr (Draw) ++counts.draws;
+        return real(a...);
+    }
+    template <class Lookup> static void Install(const char* name, Lookup lookup) {
+        if (real) return;
+        real = reinterpret_cast<R (*)(A...)>(lookup(name));
+        if (real) Slot = &Call;
+    }
+};
+
+#define BENCH_GL_CALLS(X)                                                                                              \
+    X(ActiveTexture)                                                                                                   \
+    X(AttachShader) X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) X(BindRenderbuffer)          \
+        X(BindTexture) X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) X(BufferData)           \
+            X(BufferSubData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearStencil) X(ColorMask)             \
+                X(CompileShader) X(CreateProgram) X(CreateShader) X(CullFace) X(DeleteBuffers) X(DeleteFramebuffers)   \
+                    X(DeleteProgram) X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures) X(DeleteVertexArrays)    \
+                        X(DepthFunc) X(DepthMask) X(Disable) X(DrawBuffers) X(EnableVertexAttribArray) X(Enable)       \
+                            X(FramebufferRenderbuffer) X(FramebufferTexture2D) X(FrontFace) X(GenBuffers)              \
+                                X(GenFramebuffers) X(GenRenderbuffers) X(GenTextures) X(GenVertexArrays)               \
+                                    X(GenerateMipmap) X(GetError) X(GetIntegerv) X(GetUniformLocation)                 \
+                                        X(GetUniformBlockIndex) X(MapBufferRange) X(UnmapBuffer) X(PixelStorei)        \
+                                            X(PolygonOffset) X(ReadBuffer) X(ReadPixels) X(RenderbufferStorage)        \
+                                                X(RenderbufferStorageMultisample) X(StencilFunc) X(StencilMask)        \
+                                                    X(StencilOp) X(TexImage2D) X(TexParameteri) X(TexSubImage2D)       \
+                                                        X(Uniform1f) X(Uniform1i) X(Uniform2f) X(Uniform3f)            \
+                                                            X(Uniform4f) X(Uniform4fv) X(UniformBlockBinding)          \
+                                                                X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram)  \
+                                                                    X(VertexAttribDivisor) X(VertexAttribPointer)      \
+                                                                        X(Viewport)
+#define BENCH_GL_DRAWS(X) X(DrawArrays) X(DrawElements) X(DrawElementsInstanced) X(DrawArraysInstanced)
+
+template <class Lookup> void Install(Lookup lookup) {
+#define BENCH_GL_HOOK(name) Hook<epoxy_gl##name, false>::Install("gl" #name, lookup);
+#define BENCH_GL_DRAW_HOOK(name) Hook<epoxy_gl##name, true>::Install("gl" #name, lookup);
+    BENCH_GL_CALLS(BENCH_GL_HOOK)
+    BENCH_GL_DRAWS(BENCH_GL_DRAW_HOOK)
+#undef BENCH_GL_HOOK
+#undef BENCH_GL_DRAW_HOOK
+}
+
+} // namespace bench_gl
