@@ -11,7 +11,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl/renderer.h"
 #include "platform/services/device.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

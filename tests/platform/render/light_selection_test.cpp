@@ -1,4 +1,4 @@
-#include "platform/render/light_selection.h"
+#include "platform/render/gl/light_selection.h"
 
 #include "platform/core/world.h"
 #include "platform/render/light.h"

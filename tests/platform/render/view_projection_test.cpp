@@ -1,4 +1,4 @@
-#include "platform/render/view_projection.h"
+#include "platform/render/gl/view_projection.h"
 
 #include <gtest/gtest.h>
 

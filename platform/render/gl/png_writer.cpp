@@ -1,4 +1,4 @@
-#include "platform/render/png_writer.h"
+#include "platform/render/gl/png_writer.h"
 
 #include <zlib.h>
 

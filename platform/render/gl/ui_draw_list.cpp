@@ -1,9 +1,9 @@
-#include "platform/render/ui_draw_list.h"
+#include "platform/render/gl/ui_draw_list.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/render/glyph_atlas.h"
-#include "platform/render/sprite_textures.h"
+#include "platform/render/gl/glyph_atlas.h"
+#include "platform/render/gl/sprite_textures.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"

@@ -1,4 +1,4 @@
-#include "platform/render/surface_textures.h"
+#include "platform/render/gl/surface_textures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/glyph_atlas.h"
+#include "platform/render/gl/glyph_atlas.h"
 
 #include <SDL_ttf.h>
 

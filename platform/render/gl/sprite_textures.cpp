@@ -1,4 +1,4 @@
-#include "platform/render/sprite_textures.h"
+#include "platform/render/gl/sprite_textures.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/sprite.h"
