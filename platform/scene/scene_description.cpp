@@ -455,6 +455,27 @@ void CheckFields(DescNode& node, DescResolver& resolver, std::vector<SceneProble
         CheckFields(c, resolver, problems);
 }
 
+// Three numbers under key of j, or fallback when they are not there.
+Vec3 EnvironmentVec3(const Json& j, const char* key, Vec3 fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < 3) return fallback;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!(*it)[i].is_number()) return fallback;
+    return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+// The "environment" object: "ambient" and "fog" {"color", "density"}.
+SceneEnvironment ReadEnvironment(const Json& j) {
+    SceneEnvironment env;
+    env.ambient = EnvironmentVec3(j, "ambient", env.ambient);
+    if (auto fog = j.find("fog"); fog != j.end() && fog->is_object()) {
+        env.fogColor = EnvironmentVec3(*fog, "color", env.fogColor);
+        if (auto d = fog->find("density"); d != fog->end() && d->is_number())
+            env.fogDensity = std::max(0.0f, d->get<float>());
+    }
+    return env;
+}
+
 } // namespace
 
 SceneParser::SceneParser(const AssetCatalog& catalog, const LayerTable& layerTable)
@@ -492,7 +513,7 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
         ctx.Problem("/name", "expected the scene name");
     if (auto it = j.find("environment"); it != j.end()) {
         if (it->is_object())
-            desc->environment = *it;
+            desc->environment = ReadEnvironment(*it);
         else
             ctx.Problem("/environment", "expected an object");
     }

@@ -75,11 +75,19 @@ struct Template {
 };
 template <> struct AssetKind<Template> { static constexpr const char* kind = "template"; };
 
+// A scene's surroundings, read from its "environment": the ambient light and exponential
+// squared distance fog the renderer shades with. A missing or malformed value keeps its default.
+struct SceneEnvironment {
+    Vec3 ambient{0.1f, 0.1f, 0.12f};
+    Vec3 fogColor{0, 0, 0};
+    float fogDensity = 0; // 0: no fog; never negative
+};
+
 // A parsed scene file.
 struct SceneDescription {
     std::string name;
     std::string file;
-    Json environment;
+    SceneEnvironment environment;
     Json navigation;
     std::vector<DescNode> roots;
     std::vector<std::shared_ptr<const Template>> localTemplates;

@@ -6,18 +6,18 @@
 #include "platform/render/camera.h"
 #include "platform/render/canvas_scaler.h"
 #include "platform/render/gl/glyph_atlas.h"
-#include "platform/render/light.h"
 #include "platform/render/gl/light_selection.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/outline.h"
-#include "platform/render/particle_burst.h"
 #include "platform/render/gl/png_writer.h"
 #include "platform/render/gl/renderer_shaders.h"
 #include "platform/render/gl/sprite_textures.h"
 #include "platform/render/gl/surface_textures.h"
 #include "platform/render/gl/ui_draw_list.h"
 #include "platform/render/gl/view_projection.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_burst.h"
 #include "platform/scene/scene_manager.h"
 
 #include <epoxy/gl.h>
@@ -169,14 +169,25 @@ void Stream(GLenum target, std::size_t& capacity, const void* data, std::size_t 
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < 3) return fallback;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!(*it)[i].is_number()) return fallback;
-    return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+// The largest axis scale of a model matrix, for its bounding sphere.
+float MaxScale(const Mat4& model) {
+    return std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
 }
+
+// What the passes of one frame share.
+struct Frame {
+    World& world;
+    int widthPx, heightPx;
+    const QualitySettings& q;
+    SceneEnvironment environment{}; // the active scene's, or the defaults without one
+    int sw = 0, sh = 0;             // the off-screen 3D picture
+    GLuint drawFbo = 0;             // where the 3D passes draw
+    Vec3 eye{0, 0, 0};
+    Quat eyeRot{1, 0, 0, 0};
+    Mat4 viewProj{1.0f};
+    int shadowLight = -1; // index into the frame's lights, -1: no shadow map
+    Mat4 shadowMatrix{0.0f};
+};
 
 } // namespace
 
@@ -234,6 +245,19 @@ struct Renderer::State {
     RenderStats stats;
     int lastW = 0, lastH = 0;
     bool rendered = false;
+
+    // The passes of a frame, in the order Render runs them.
+    void CollectPass(World& world);
+    void EnvironmentPass(Frame& f) const;
+    void BeginScene(Frame& f);
+    void ClearScene(const Frame& f);
+    void ViewPass(Frame& f);
+    void ShadowPass(Frame& f);
+    void OpaquePass(const Frame& f);
+    void OutlinePass(const Frame& f);
+    void LinesAndParticlesPass(const Frame& f);
+    void PresentPass(const Frame& f);
+    void UiPass(const Frame& f);
 
     void Collect(GameObject& o);
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
@@ -583,39 +607,54 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
         world.log.Warning("renderer: " + s.fontProblem);
         s.fontProblem.clear();
     }
+    Frame f{world, widthPx, heightPx, QUALITY[static_cast<std::size_t>(s.quality)]};
+    s.CollectPass(world);
+    s.EnvironmentPass(f);
+    s.BeginScene(f);
+    if (s.camera) {
+        s.ViewPass(f);
+        s.ShadowPass(f);
+        s.OpaquePass(f);
+        s.OutlinePass(f);
+        s.LinesAndParticlesPass(f);
+    } else {
+        s.ClearScene(f);
+    }
+    s.PresentPass(f);
+    s.UiPass(f);
+    s.lastW = widthPx;
+    s.lastH = heightPx;
+    s.rendered = true;
+    s.stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
 
-    // ---- what to draw ----
-    s.renderers.clear();
-    s.allLights.clear();
-    s.outlines.clear();
-    s.lines.clear();
-    s.bursts.clear();
-    s.camera = nullptr;
+// What to draw: every enabled drawing component on an active object, and the main camera.
+void Renderer::State::CollectPass(World& world) {
+    renderers.clear();
+    allLights.clear();
+    outlines.clear();
+    lines.clear();
+    bursts.clear();
+    camera = nullptr;
     for (GameObject* root : world.roots())
-        s.Collect(*root);
+        Collect(*root);
+}
 
-    Vec3 ambient{0.1f, 0.1f, 0.12f}, fogColor{0, 0, 0};
-    float fogDensity = 0;
-    if (const SceneManager* scenes = world.Get<SceneManager>())
-        if (const SceneDescription* scene = scenes->activeScene()) {
-            const Json& env = scene->environment;
-            ambient = ReadVec3(env, "ambient", ambient);
-            if (env.is_object())
-                if (auto fog = env.find("fog"); fog != env.end() && fog->is_object()) {
-                    fogColor = ReadVec3(*fog, "color", fogColor);
-                    if (auto d = fog->find("density"); d != fog->end() && d->is_number())
-                        fogDensity = std::max(0.0f, d->get<float>());
-                }
-        }
+// The active scene's ambient colour and fog, read from its environment when it was loaded.
+void Renderer::State::EnvironmentPass(Frame& f) const {
+    if (const SceneManager* scenes = f.world.Get<SceneManager>())
+        if (const SceneDescription* scene = scenes->activeScene()) f.environment = scene->environment;
+}
 
-    const QualitySettings& q = QUALITY[static_cast<std::size_t>(s.quality)];
-    const int sw = std::max(1, static_cast<int>(static_cast<float>(widthPx) * q.resolutionScale + 0.5f));
-    const int sh = std::max(1, static_cast<int>(static_cast<float>(heightPx) * q.resolutionScale + 0.5f));
-    s.EnsureTargets(sw, sh, q.msaaSamples, world.log);
-    const GLuint drawFbo = s.msFbo ? s.msFbo : s.sceneFbo;
-    s.stats.sceneWidth = sw;
-    s.stats.sceneHeight = sh;
-    s.stats.samples = s.msFbo ? s.targetSamples : 0;
+// The off-screen 3D target at the quality level's size, and the state every pass starts from.
+void Renderer::State::BeginScene(Frame& f) {
+    f.sw = std::max(1, static_cast<int>(static_cast<float>(f.widthPx) * f.q.resolutionScale + 0.5f));
+    f.sh = std::max(1, static_cast<int>(static_cast<float>(f.heightPx) * f.q.resolutionScale + 0.5f));
+    EnsureTargets(f.sw, f.sh, f.q.msaaSamples, f.world.log);
+    f.drawFbo = msFbo ? msFbo : sceneFbo;
+    stats.sceneWidth = f.sw;
+    stats.sceneHeight = f.sh;
+    stats.samples = msFbo ? targetSamples : 0;
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -623,346 +662,353 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
     glActiveTexture(GL_TEXTURE0);
+}
 
-    Camera* camera = s.camera;
-    if (camera) {
-        camera->aspect = static_cast<float>(widthPx) / static_cast<float>(heightPx);
-        const Transform& ct = camera->transform();
-        const Vec3 eye = ct.position();
-        const Quat eyeRot = ct.rotation();
-        const Mat4 view = ViewProjection::View(eye, eyeRot);
-        const Mat4 proj = ViewProjection::Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane,
-                                                      camera->farClipPlane);
-        const Mat4 viewProj = proj * view;
-        const auto planes = FrustumPlanes(viewProj);
+// Without a main camera the 3D picture is the fog colour alone.
+void Renderer::State::ClearScene(const Frame& f) {
+    const Vec3& fog = f.environment.fogColor;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.drawFbo);
+    glViewport(0, 0, f.sw, f.sh);
+    glClearColor(fog.x, fog.y, fog.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
-        // Lights and the shadow-casting spot: the flashlight (a spot on the camera's object or
-        // under it) unless another spot asks for shadows.
-        s.selector.Select(s.allLights, eye, static_cast<std::size_t>(std::min(q.maxLights, MAX_LIGHTS)), s.lights);
-        int shadowLight = -1;
-        if (q.shadowMapSize > 0) {
-            for (std::size_t i = 0; i < s.lights.size() && shadowLight < 0; ++i)
-                if (s.lights[i]->type == LightType::Spot && s.lights[i]->shadows) shadowLight = static_cast<int>(i);
-            for (std::size_t i = 0; i < s.lights.size() && shadowLight < 0; ++i)
-                if (s.lights[i]->type == LightType::Spot &&
-                    (s.lights[i]->gameObject().IsDescendantOf(camera->gameObject()) ||
-                     &s.lights[i]->gameObject() == &camera->gameObject()))
-                    shadowLight = static_cast<int>(i);
-        }
-        s.stats.lights = static_cast<int>(s.lights.size());
+// The camera's view, the lights that shade the frame with the spot that casts shadows, and the
+// draw lists: opaque meshes sorted by mesh and texture, blended ones back to front, and the
+// shadow casters.
+void Renderer::State::ViewPass(Frame& f) {
+    camera->aspect = static_cast<float>(f.widthPx) / static_cast<float>(f.heightPx);
+    const Transform& ct = camera->transform();
+    f.eye = ct.position();
+    f.eyeRot = ct.rotation();
+    const Mat4 view = ViewProjection::View(f.eye, f.eyeRot);
+    const Mat4 proj =
+        ViewProjection::Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane);
+    f.viewProj = proj * view;
+    const auto planes = FrustumPlanes(f.viewProj);
 
-        // Draw lists.
-        s.opaque.clear();
-        s.blended.clear();
-        s.casters.clear();
-        for (MeshRenderer* r : s.renderers) {
-            const GpuMesh* mesh = s.MeshFor(r->mesh);
-            if (!mesh) continue;
-            const Mat4& model = r->transform().localToWorldMatrix();
-            Vec3 centre = Vec3{model * Vec4{mesh->center, 1}};
-            float scale =
-                std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
-            DrawItem item{r, mesh, s.TextureFor(r->texture, world.log), &model, glm::dot(centre - eye, centre - eye)};
-            if (shadowLight >= 0 && r->castShadows) s.casters.push_back(item);
-            if (!SphereVisible(planes, centre, mesh->radius * scale)) continue;
-            (r->color.a < 0.999f ? s.blended : s.opaque).push_back(item);
-        }
-        std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
-        });
-        std::sort(s.blended.begin(), s.blended.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        s.stats.meshes = static_cast<int>(s.opaque.size() + s.blended.size());
-
-        // ---- shadow map ----
-        Mat4 shadowMatrix{0.0f};
-        if (shadowLight >= 0) {
-            s.EnsureShadowMap(q.shadowMapSize);
-            const Light& l = *s.lights[static_cast<std::size_t>(shadowLight)];
-            const Mat4 lightViewProj =
-                ViewProjection::Perspective(std::min(l.spotAngle + 10, 170.0f), 1, 0.05f, std::max(l.range, 0.1f)) *
-                ViewProjection::View(l.transform().position(), l.transform().rotation());
-            const auto lightPlanes = FrustumPlanes(lightViewProj);
-            glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-            glViewport(0, 0, s.shadowSize, s.shadowSize);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            glUseProgram(s.depth.id);
-            glUniformMatrix4fv(s.depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-            for (const DrawItem& item : s.casters) {
-                const Mat4& model = *item.model;
-                Vec3 centre = Vec3{model * Vec4{item.mesh->center, 1}};
-                float scale =
-                    std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
-                if (!SphereVisible(lightPlanes, centre, item.mesh->radius * scale)) continue;
-                s.DrawMesh(item, s.depthModel);
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
-            shadowMatrix = bias * lightViewProj;
-            s.stats.shadows = true;
-            s.stats.shadowMapSize = s.shadowSize;
-        }
-
-        // ---- opaque and blended meshes ----
-        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-        glViewport(0, 0, sw, sh);
-        glClearColor(fogColor.x, fogColor.y, fogColor.z, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-
-        glUseProgram(s.lit.id);
-        const auto& u = s.litU;
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
-        glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
-        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
-        glUniform3f(u.fogColor, fogColor.x, fogColor.y, fogColor.z);
-        glUniform1f(u.fogDensity, fogDensity);
-        std::array<Vec4, MAX_LIGHTS> lp{}, ld{}, lc{}, lcone{};
-        for (std::size_t i = 0; i < s.lights.size(); ++i) {
-            const Light& l = *s.lights[i];
-            const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
-            lp[i] = Vec4{l.transform().position(), type};
-            ld[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
-            lc[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
-            // A torch's cone: full within the inner half of its angle, then a wide soft edge.
-            float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * DEG2RAD;
-            lcone[i] = Vec4{std::cos(half), std::cos(half * 0.45f), 0, 0};
-        }
-        glUniform1i(u.lightCount, static_cast<GLint>(s.lights.size()));
-        glUniform4fv(u.lightPosition, MAX_LIGHTS, &lp[0][0]);
-        glUniform4fv(u.lightDirection, MAX_LIGHTS, &ld[0][0]);
-        glUniform4fv(u.lightColor, MAX_LIGHTS, &lc[0][0]);
-        glUniform4fv(u.lightCone, MAX_LIGHTS, &lcone[0][0]);
-        glUniform1i(u.shadowLight, shadowLight);
-        glUniform1i(u.texture, 0);
-        glUniform1i(u.shadowMap, 1);
-        glUniform1f(u.shadowTexel, s.shadowSize > 0 ? 0.75f / static_cast<float>(s.shadowSize) : 0.0f);
-        glUniform1i(u.softShadows, q.softShadows ? 1 : 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? s.shadowTexture : 0);
-        glActiveTexture(GL_TEXTURE0);
-
-        GLuint boundTexture = ~0u;
-        auto drawLit = [&](const DrawItem& item) {
-            const MeshRenderer& r = *item.renderer;
-            const Mat4& model = *item.model;
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-            glUniform4f(u.color, r.color.r, r.color.g, r.color.b, r.color.a);
-            glUniform3f(u.emissive, r.emissive.x, r.emissive.y, r.emissive.z);
-            glUniform1f(u.useTexture, item.texture ? 1.0f : 0.0f);
-            GLuint t = item.texture ? item.texture : s.white;
-            if (t != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = t);
-            s.SetFrontFace(*item.mesh, model);
-            s.DrawMesh(item, u.model);
-        };
-        for (const DrawItem& item : s.opaque)
-            drawLit(item);
-        if (!s.blended.empty()) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            for (const DrawItem& item : s.blended)
-                drawLit(item);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
-
-        // ---- outlines: the silhouette marked in the stencil, then the mesh drawn shifted
-        // around it in the outline colour wherever the stencil is not marked ----
-        if (!s.outlines.empty()) {
-            glUseProgram(s.flat.id);
-            glUniformMatrix4fv(s.flatViewProj, 1, GL_FALSE, &viewProj[0][0]);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_STENCIL_TEST);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            int mark = 0;
-            for (const Outline* outline : s.outlines) {
-                if (outline->width <= 0 || outline->color.a <= 0) continue;
-                mark = mark % 255 + 1;
-                s.scratch.clear();
-                outline->gameObject().GetComponentsInChildren(s.scratch);
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glDisable(GL_DEPTH_TEST);
-                glStencilFunc(GL_ALWAYS, mark, 0xff);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-                glUniform2f(s.flatOffset, 0, 0);
-                for (const MeshRenderer* r : s.scratch)
-                    if (const GpuMesh* mesh = r->enabled() ? s.MeshFor(r->mesh) : nullptr)
-                        s.DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, s.flatModel);
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                glEnable(GL_DEPTH_TEST);
-                glStencilFunc(GL_NOTEQUAL, mark, 0xff);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                glUniform4f(s.flatColor, outline->color.r, outline->color.g, outline->color.b, outline->color.a);
-                const float px = outline->width * q.resolutionScale;
-                for (int k = 0; k < 8; ++k) {
-                    float a = static_cast<float>(k) * 0.785398f;
-                    glUniform2f(s.flatOffset, std::cos(a) * px * 2 / static_cast<float>(sw),
-                                std::sin(a) * px * 2 / static_cast<float>(sh));
-                    for (const MeshRenderer* r : s.scratch)
-                        if (const GpuMesh* mesh = r->enabled() ? s.MeshFor(r->mesh) : nullptr)
-                            s.DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, s.flatModel);
-                }
-            }
-            glDisable(GL_STENCIL_TEST);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-
-        // ---- lines and particles: camera-facing quads, blended over the scene ----
-        s.bbVerts.clear();
-        s.bbIdx.clear();
-        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& col) {
-            auto base = static_cast<std::uint32_t>(s.bbVerts.size());
-            s.bbVerts.push_back({a.x, a.y, a.z, 0, 0, col.r, col.g, col.b, col.a});
-            s.bbVerts.push_back({b.x, b.y, b.z, 1, 0, col.r, col.g, col.b, col.a});
-            s.bbVerts.push_back({c.x, c.y, c.z, 1, 1, col.r, col.g, col.b, col.a});
-            s.bbVerts.push_back({d.x, d.y, d.z, 0, 1, col.r, col.g, col.b, col.a});
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                s.bbIdx.push_back(base + k);
-        };
-        for (const LineRenderer* line : s.lines) {
-            const int n = line->positionCount();
-            Vec3 from = line->WorldPosition(0);
-            for (int i = 1; i < n; ++i) {
-                Vec3 to = line->WorldPosition(i);
-                Vec3 dir = to - from;
-                Vec3 side = glm::cross(dir, eye - (from + to) * 0.5f);
-                float len = glm::length(side);
-                if (len > 1e-8f) {
-                    side *= line->width * 0.5f / len;
-                    quad(from - side, from + side, to + side, to - side, line->color);
-                }
-                from = to;
-            }
-        }
-        const std::size_t lineIndices = s.bbIdx.size();
-        const Vec3 right = eyeRot * Vec3{1, 0, 0}, up = eyeRot * Vec3{0, 1, 0};
-        for (const ParticleBurst* burst : s.bursts)
-            for (const ParticleBurst::Particle& p : burst->particles()) {
-                Vec3 r = right * (p.size * 0.5f), u2 = up * (p.size * 0.5f);
-                quad(p.position - r - u2, p.position + r - u2, p.position + r + u2, p.position - r + u2,
-                     burst->ColorOf(p));
-            }
-        if (!s.bbIdx.empty()) {
-            glUseProgram(s.billboard.id);
-            glUniformMatrix4fv(s.bbViewProj, 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3f(s.bbCameraPos, eye.x, eye.y, eye.z);
-            glUniform3f(s.bbFogColor, fogColor.x, fogColor.y, fogColor.z);
-            glUniform1f(s.bbFogDensity, fogDensity);
-            glUniform1i(s.bbTexture, 0);
-            glBindVertexArray(s.bbVao);
-            glBindBuffer(GL_ARRAY_BUFFER, s.bbVbo);
-            std::size_t vb = s.bbVerts.size() * sizeof(BillboardVertex), ib = s.bbIdx.size() * sizeof(std::uint32_t);
-            Stream(GL_ARRAY_BUFFER, s.bbVboBytes, s.bbVerts.data(), vb);
-            Stream(GL_ELEMENT_ARRAY_BUFFER, s.bbIboBytes, s.bbIdx.data(), ib);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            if (lineIndices > 0) {
-                glBindTexture(GL_TEXTURE_2D, s.white);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lineIndices), GL_UNSIGNED_INT, nullptr);
-                ++s.stats.drawCalls;
-            }
-            if (s.bbIdx.size() > lineIndices) {
-                glBindTexture(GL_TEXTURE_2D, s.particle ? s.particle : s.white);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.bbIdx.size() - lineIndices), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(lineIndices * sizeof(std::uint32_t)));
-                ++s.stats.drawCalls;
-            }
-            s.stats.triangles += static_cast<int>(s.bbIdx.size() / 3);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-        glViewport(0, 0, sw, sh);
-        glClearColor(fogColor.x, fogColor.y, fogColor.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The shadow-casting spot: the flashlight (a spot on the camera's object or under it)
+    // unless another spot asks for shadows.
+    selector.Select(allLights, f.eye, static_cast<std::size_t>(std::min(f.q.maxLights, MAX_LIGHTS)), lights);
+    f.shadowLight = -1;
+    if (f.q.shadowMapSize > 0) {
+        for (std::size_t i = 0; i < lights.size() && f.shadowLight < 0; ++i)
+            if (lights[i]->type == LightType::Spot && lights[i]->shadows) f.shadowLight = static_cast<int>(i);
+        for (std::size_t i = 0; i < lights.size() && f.shadowLight < 0; ++i)
+            if (lights[i]->type == LightType::Spot && (lights[i]->gameObject().IsDescendantOf(camera->gameObject()) ||
+                                                       &lights[i]->gameObject() == &camera->gameObject()))
+                f.shadowLight = static_cast<int>(i);
     }
+    stats.lights = static_cast<int>(lights.size());
 
-    // ---- the 3D picture onto the window ----
-    if (s.msFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.sceneFbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    opaque.clear();
+    blended.clear();
+    casters.clear();
+    for (MeshRenderer* r : renderers) {
+        const GpuMesh* mesh = MeshFor(r->mesh);
+        if (!mesh) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        Vec3 centre = Vec3{model * Vec4{mesh->center, 1}};
+        DrawItem item{r, mesh, TextureFor(r->texture, f.world.log), &model, glm::dot(centre - f.eye, centre - f.eye)};
+        if (f.shadowLight >= 0 && r->castShadows) casters.push_back(item);
+        if (!SphereVisible(planes, centre, mesh->radius * MaxScale(model))) continue;
+        (r->color.a < 0.999f ? blended : opaque).push_back(item);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    });
+    std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    stats.meshes = static_cast<int>(opaque.size() + blended.size());
+}
+
+// The shadow-casting spot's depth map, from quality "High" up.
+void Renderer::State::ShadowPass(Frame& f) {
+    f.shadowMatrix = Mat4{0.0f};
+    if (f.shadowLight < 0) return;
+    EnsureShadowMap(f.q.shadowMapSize);
+    const Light& l = *lights[static_cast<std::size_t>(f.shadowLight)];
+    const Mat4 lightViewProj =
+        ViewProjection::Perspective(std::min(l.spotAngle + 10, 170.0f), 1, 0.05f, std::max(l.range, 0.1f)) *
+        ViewProjection::View(l.transform().position(), l.transform().rotation());
+    const auto lightPlanes = FrustumPlanes(lightViewProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    for (const DrawItem& item : casters) {
+        const Mat4& model = *item.model;
+        Vec3 centre = Vec3{model * Vec4{item.mesh->center, 1}};
+        if (!SphereVisible(lightPlanes, centre, item.mesh->radius * MaxScale(model))) continue;
+        DrawMesh(item, depthModel);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+    f.shadowMatrix = bias * lightViewProj;
+    stats.shadows = true;
+    stats.shadowMapSize = shadowSize;
+}
+
+// The lit meshes: cleared to the fog colour, opaque ones first, then the blended ones over them.
+void Renderer::State::OpaquePass(const Frame& f) {
+    const Vec3& fogColor = f.environment.fogColor;
+    const Vec3& ambient = f.environment.ambient;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.drawFbo);
+    glViewport(0, 0, f.sw, f.sh);
+    glClearColor(fogColor.x, fogColor.y, fogColor.z, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    glUseProgram(lit.id);
+    const auto& u = litU;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &f.shadowMatrix[0][0]);
+    glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
+    glUniform3f(u.cameraPos, f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(u.fogColor, fogColor.x, fogColor.y, fogColor.z);
+    glUniform1f(u.fogDensity, f.environment.fogDensity);
+    std::array<Vec4, MAX_LIGHTS> lp{}, ld{}, lc{}, lcone{};
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const Light& l = *lights[i];
+        const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+        lp[i] = Vec4{l.transform().position(), type};
+        ld[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
+        lc[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
+        // A torch's cone: full within the inner half of its angle, then a wide soft edge.
+        float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * DEG2RAD;
+        lcone[i] = Vec4{std::cos(half), std::cos(half * 0.45f), 0, 0};
+    }
+    glUniform1i(u.lightCount, static_cast<GLint>(lights.size()));
+    glUniform4fv(u.lightPosition, MAX_LIGHTS, &lp[0][0]);
+    glUniform4fv(u.lightDirection, MAX_LIGHTS, &ld[0][0]);
+    glUniform4fv(u.lightColor, MAX_LIGHTS, &lc[0][0]);
+    glUniform4fv(u.lightCone, MAX_LIGHTS, &lcone[0][0]);
+    glUniform1i(u.shadowLight, f.shadowLight);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glUniform1f(u.shadowTexel, shadowSize > 0 ? 0.75f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform1i(u.softShadows, f.q.softShadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadowLight >= 0 ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    GLuint boundTexture = ~0u;
+    auto drawLit = [&](const DrawItem& item) {
+        const MeshRenderer& r = *item.renderer;
+        const Mat4& model = *item.model;
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4f(u.color, r.color.r, r.color.g, r.color.b, r.color.a);
+        glUniform3f(u.emissive, r.emissive.x, r.emissive.y, r.emissive.z);
+        glUniform1f(u.useTexture, item.texture ? 1.0f : 0.0f);
+        GLuint t = item.texture ? item.texture : white;
+        if (t != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = t);
+        SetFrontFace(*item.mesh, model);
+        DrawMesh(item, u.model);
+    };
+    for (const DrawItem& item : opaque)
+        drawLit(item);
+    if (!blended.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : blended)
+            drawLit(item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+// Outlines: the silhouette marked in the stencil, then the mesh drawn shifted around it in the
+// outline colour wherever the stencil is not marked.
+void Renderer::State::OutlinePass(const Frame& f) {
+    if (outlines.empty()) return;
+    glUseProgram(flat.id);
+    glUniformMatrix4fv(flatViewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    int mark = 0;
+    auto drawMarked = [&] {
+        for (const MeshRenderer* r : scratch)
+            if (const GpuMesh* mesh = r->enabled() ? MeshFor(r->mesh) : nullptr)
+                DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, flatModel);
+    };
+    for (const Outline* outline : outlines) {
+        if (outline->width <= 0 || outline->color.a <= 0) continue;
+        mark = mark % 255 + 1;
+        scratch.clear();
+        outline->gameObject().GetComponentsInChildren(scratch);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glStencilFunc(GL_ALWAYS, mark, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glUniform2f(flatOffset, 0, 0);
+        drawMarked();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glStencilFunc(GL_NOTEQUAL, mark, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glUniform4f(flatColor, outline->color.r, outline->color.g, outline->color.b, outline->color.a);
+        const float px = outline->width * f.q.resolutionScale;
+        for (int k = 0; k < 8; ++k) {
+            float a = static_cast<float>(k) * 0.785398f;
+            glUniform2f(flatOffset, std::cos(a) * px * 2 / static_cast<float>(f.sw),
+                        std::sin(a) * px * 2 / static_cast<float>(f.sh));
+            drawMarked();
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// Lines and particles: camera-facing quads, blended over the scene.
+void Renderer::State::LinesAndParticlesPass(const Frame& f) {
+    bbVerts.clear();
+    bbIdx.clear();
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Color& col) {
+        auto base = static_cast<std::uint32_t>(bbVerts.size());
+        bbVerts.push_back({a.x, a.y, a.z, 0, 0, col.r, col.g, col.b, col.a});
+        bbVerts.push_back({b.x, b.y, b.z, 1, 0, col.r, col.g, col.b, col.a});
+        bbVerts.push_back({c.x, c.y, c.z, 1, 1, col.r, col.g, col.b, col.a});
+        bbVerts.push_back({d.x, d.y, d.z, 0, 1, col.r, col.g, col.b, col.a});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            bbIdx.push_back(base + k);
+    };
+    for (const LineRenderer* line : lines) {
+        const int n = line->positionCount();
+        Vec3 from = line->WorldPosition(0);
+        for (int i = 1; i < n; ++i) {
+            Vec3 to = line->WorldPosition(i);
+            Vec3 dir = to - from;
+            Vec3 side = glm::cross(dir, f.eye - (from + to) * 0.5f);
+            float len = glm::length(side);
+            if (len > 1e-8f) {
+                side *= line->width * 0.5f / len;
+                quad(from - side, from + side, to + side, to - side, line->color);
+            }
+            from = to;
+        }
+    }
+    const std::size_t lineIndices = bbIdx.size();
+    const Vec3 right = f.eyeRot * Vec3{1, 0, 0}, up = f.eyeRot * Vec3{0, 1, 0};
+    for (const ParticleBurst* burst : bursts)
+        for (const ParticleBurst::Particle& p : burst->particles()) {
+            Vec3 r = right * (p.size * 0.5f), u2 = up * (p.size * 0.5f);
+            quad(p.position - r - u2, p.position + r - u2, p.position + r + u2, p.position - r + u2, burst->ColorOf(p));
+        }
+    if (bbIdx.empty()) return;
+    const Vec3& fogColor = f.environment.fogColor;
+    glUseProgram(billboard.id);
+    glUniformMatrix4fv(bbViewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniform3f(bbCameraPos, f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(bbFogColor, fogColor.x, fogColor.y, fogColor.z);
+    glUniform1f(bbFogDensity, f.environment.fogDensity);
+    glUniform1i(bbTexture, 0);
+    glBindVertexArray(bbVao);
+    glBindBuffer(GL_ARRAY_BUFFER, bbVbo);
+    std::size_t vb = bbVerts.size() * sizeof(BillboardVertex), ib = bbIdx.size() * sizeof(std::uint32_t);
+    Stream(GL_ARRAY_BUFFER, bbVboBytes, bbVerts.data(), vb);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, bbIboBytes, bbIdx.data(), ib);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (lineIndices > 0) {
+        glBindTexture(GL_TEXTURE_2D, white);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lineIndices), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    if (bbIdx.size() > lineIndices) {
+        glBindTexture(GL_TEXTURE_2D, particle ? particle : white);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bbIdx.size() - lineIndices), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(lineIndices * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+    }
+    stats.triangles += static_cast<int>(bbIdx.size() / 3);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// The 3D picture resolved and stretched over the window.
+void Renderer::State::PresentPass(const Frame& f) {
+    if (msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+        glBlitFramebuffer(0, 0, f.sw, f.sh, 0, 0, f.sw, f.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, widthPx, heightPx);
+    glViewport(0, 0, f.widthPx, f.heightPx);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
-    glUseProgram(s.present.id);
-    glUniform1i(s.presentTexture, 0);
-    glBindTexture(GL_TEXTURE_2D, s.sceneColor);
-    glBindVertexArray(s.emptyVao);
+    glUseProgram(present.id);
+    glUniform1i(presentTexture, 0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++s.stats.drawCalls;
+    ++stats.drawCalls;
+}
 
-    // ---- UI ----
-    const CanvasScaler scaler = CanvasScaler::Fit(widthPx, heightPx);
-    s.uiList.Build(world, scaler, s.sprites, &s.glyphs);
-    for (std::uint32_t id : s.sprites.pending()) {
+// Every canvas over the picture at the window's full resolution: new sprite pictures and glyphs
+// uploaded, then one draw per texture run of the UI draw list.
+void Renderer::State::UiPass(const Frame& f) {
+    const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx);
+    uiList.Build(f.world, scaler, sprites, &glyphs);
+    for (std::uint32_t id : sprites.pending()) {
         const std::size_t slot = id - SpriteTextures::FIRST_ID;
-        if (s.spriteGl.size() <= slot) s.spriteGl.resize(slot + 1, 0);
-        s.spriteGl[slot] = MakeTexture(s.sprites.ById(id).picture.image, false, false);
+        if (spriteGl.size() <= slot) spriteGl.resize(slot + 1, 0);
+        spriteGl[slot] = MakeTexture(sprites.ById(id).picture.image, false, false);
     }
-    s.sprites.MarkUploaded();
-    if (s.glyphs.dirty()) {
-        glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+    sprites.MarkUploaded();
+    if (glyphs.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const PixelImage& atlas = s.glyphs.image();
+        const PixelImage& atlas = glyphs.image();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         atlas.rgba.data());
-        s.glyphs.ClearDirty();
+        glyphs.ClearDirty();
     }
-    const auto& verts = s.uiList.vertices();
-    const auto& idx = s.uiList.indices();
+    const auto& verts = uiList.vertices();
+    const auto& idx = uiList.indices();
     if (!idx.empty()) {
-        glUseProgram(s.ui.id);
-        glUniform2f(s.uiViewport, static_cast<float>(widthPx), static_cast<float>(heightPx));
-        glUniform1i(s.uiTexture, 0);
-        glBindVertexArray(s.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+        glUseProgram(ui.id);
+        glUniform2f(uiViewport, static_cast<float>(f.widthPx), static_cast<float>(f.heightPx));
+        glUniform1i(uiTexture, 0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         std::size_t vb = verts.size() * sizeof(UiVertex), ib = idx.size() * sizeof(std::uint32_t);
-        Stream(GL_ARRAY_BUFFER, s.uiVboBytes, verts.data(), vb);
-        Stream(GL_ELEMENT_ARRAY_BUFFER, s.uiIboBytes, idx.data(), ib);
+        Stream(GL_ARRAY_BUFFER, uiVboBytes, verts.data(), vb);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, uiIboBytes, idx.data(), ib);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (const UiBatch& b : s.uiList.batches()) {
-            GLuint t = b.texture == UiDrawList::WHITE_TEXTURE  ? s.white
-                       : b.texture == UiDrawList::FONT_TEXTURE ? s.fontTexture
-                                                               : s.spriteGl[b.texture - SpriteTextures::FIRST_ID];
+        for (const UiBatch& b : uiList.batches()) {
+            GLuint t = b.texture == UiDrawList::WHITE_TEXTURE  ? white
+                       : b.texture == UiDrawList::FONT_TEXTURE ? fontTexture
+                                                               : spriteGl[b.texture - SpriteTextures::FIRST_ID];
             glBindTexture(GL_TEXTURE_2D, t);
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                 reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
-            ++s.stats.drawCalls;
-            s.stats.triangles += static_cast<int>(b.indexCount / 3);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(b.indexCount / 3);
         }
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);
-
-    s.lastW = widthPx;
-    s.lastH = heightPx;
-    s.rendered = true;
-    s.stats.cpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
