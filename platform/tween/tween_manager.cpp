@@ -405,13 +405,21 @@ bool TweenManager::Alive(const Slot& s) const {
 void TweenManager::StepTop(std::uint32_t index, float dt, float unscaledDt) {
     Slot& s = At(index);
     float delta = s.unscaled ? unscaledDt : dt;
-    if (!Alive(s)) {
+    if (!Alive(s) || (s.kind == Kind::Sequence && !ChildrenAlive(s))) {
         Release(index);
         return;
     }
     if (s.started && delta == 0) return;
     s.elapsed += delta;
     (void)ApplyAt(index, s.elapsed);
+}
+
+bool TweenManager::ChildrenAlive(const Slot& s) const {
+    for (std::uint32_t c = s.firstChild; c != NONE; c = At(c).next) {
+        const Slot& ch = At(c);
+        if (ch.state == State::Alive && (!Alive(ch) || !ChildrenAlive(ch))) return false;
+    }
+    return true;
 }
 
 double TweenManager::ChildTotal(const Slot& s) const {
@@ -510,7 +518,7 @@ bool TweenManager::ApplyProperty(std::uint32_t index, float x) {
             v[i] = s.from[i] + (s.to[i] - s.from[i]) * e;
     }
     if (s.ops->write(s, v)) return true;
-    Release(index); // the subject is gone
+    Release(Root(index)); // the subject is gone: so is the animation it was part of
     return false;
 }
 
@@ -534,7 +542,7 @@ void TweenManager::SequenceGoto(std::uint32_t index, double u, bool forward) {
                 if (t != ch.lastLocal) {
                     ch.lastLocal = t;
                     if (!Alive(ch))
-                        Release(c);
+                        Release(Root(c));
                     else
                         (void)ApplyAt(c, t);
                     if (gone()) return;
@@ -645,6 +653,12 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
     }
     if (Live(index, generation)) Release(index);
     EndBusy();
+}
+
+std::uint32_t TweenManager::Root(std::uint32_t index) const {
+    while (At(index).parent != NONE)
+        index = At(index).parent;
+    return index;
 }
 
 void TweenManager::Release(std::uint32_t index) {

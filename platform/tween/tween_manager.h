@@ -28,7 +28,8 @@ struct TweenOps;
 // The ready-made tweens write transforms, rectangles, alpha groups, sliders and images; their
 // target (what Kill(target) finds) is the scene object for transform and rectangle motion and
 // the component otherwise. A tween whose target is destroyed ends on its next step without
-// touching it; a tween linked to an owner (SetLink) ends the same way with its owner.
+// touching it, and with it the sequence it is part of; a tween linked to an owner (SetLink)
+// ends the same way with its owner.
 //
 // Tweens live in a pool: once it has grown to the number of tweens a game runs at a time,
 // starting, running and ending tweens does not allocate. Callbacks may start and kill tweens,
@@ -161,11 +162,13 @@ private:
     void Rewind(std::uint32_t index);
     void Capture(Slot& s);
     bool Alive(const Slot& s) const;
+    bool ChildrenAlive(const Slot& s) const;
     double ChildTotal(const Slot& s) const;
     bool HoldsTarget(std::uint32_t index, const ObjectId& target) const;
     void KillSlot(std::uint32_t index, bool complete);
     void Release(std::uint32_t index);
     void MarkDead(std::uint32_t index);
+    std::uint32_t Root(std::uint32_t index) const;
     void Free(std::uint32_t index);
     void EndBusy();
     void Fire(std::uint32_t index, TweenCallback Slot::*which);
