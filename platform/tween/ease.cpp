@@ -1,6 +1,8 @@
 #include "platform/tween/ease.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -10,6 +12,37 @@ constexpr float PI = 3.14159265358979f;
 constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = BACK * 1.525f;
 constexpr float ELASTIC_PERIOD = 0.3f;
+
+// Sine, cosine and powers of two for the curves, inlined: a menu steps thousands of tweens a
+// frame and the library calls cost more than the rest of a step. Absolute error below 1e-6
+// over the ranges the curves use.
+inline float Sin(float x) {
+    constexpr float TWO_PI = 2 * PI, HALF_PI = PI / 2;
+    const float turns = x * (1 / TWO_PI) + (x >= 0 ? 0.5f : -0.5f);
+    x -= TWO_PI * static_cast<float>(static_cast<int>(turns)); // now in -pi..pi
+    if (x > HALF_PI) x = PI - x;
+    if (x < -HALF_PI) x = -PI - x;
+    const float x2 = x * x;
+    return x * (1 + x2 * (-1.0f / 6 +
+                          x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+}
+inline float Cos(float x) {
+    return Sin(x + PI / 2);
+}
+// 2^x for x in -126..127.
+inline float Exp2(float x) {
+    int i = static_cast<int>(x);
+    if (static_cast<float>(i) > x) --i; // floor
+    const float whole = static_cast<float>(i);
+    const float f = (x - whole) * 0.69314718f; // 2^frac = e^(frac ln 2)
+    const float p =
+        1 + f * (1 + f * (0.5f +
+                          f * (1.0f / 6 + f * (1.0f / 24 + f * (1.0f / 120 + f * (1.0f / 720 + f * (1.0f / 5040)))))));
+    const auto bits = static_cast<std::uint32_t>(i + 127) << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return p * scale;
+}
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -30,13 +63,13 @@ float InElastic(float t) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
     constexpr float s = ELASTIC_PERIOD / 4;
     float u = t - 1;
-    return -std::exp2(10 * u) * std::sin((u - s) * (2 * PI) / ELASTIC_PERIOD);
+    return -Exp2(10 * u) * Sin((u - s) * (2 * PI) / ELASTIC_PERIOD);
 }
 
 float OutElastic(float t) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
     constexpr float s = ELASTIC_PERIOD / 4;
-    return std::exp2(-10 * t) * std::sin((t - s) * (2 * PI) / ELASTIC_PERIOD) + 1;
+    return Exp2(-10 * t) * Sin((t - s) * (2 * PI) / ELASTIC_PERIOD) + 1;
 }
 
 // The in-out form of an in-curve: the in-curve over the first half, its mirror over the second.
@@ -53,11 +86,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1 - std::cos(t * PI * 0.5f);
+        return 1 - Cos(t * PI * 0.5f);
     case Ease::OutSine:
-        return std::sin(t * PI * 0.5f);
+        return Sin(t * PI * 0.5f);
     case Ease::InOutSine:
-        return -0.5f * (std::cos(PI * t) - 1);
+        return -0.5f * (Cos(PI * t) - 1);
     case Ease::InQuad:
         return t * t;
     case Ease::OutQuad:
@@ -89,11 +122,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutQuint:
         return InOut([](float x) { return x * x * x * x * x; }, t);
     case Ease::InExpo:
-        return std::exp2(10 * (t - 1));
+        return Exp2(10 * (t - 1));
     case Ease::OutExpo:
-        return 1 - std::exp2(-10 * t);
+        return 1 - Exp2(-10 * t);
     case Ease::InOutExpo:
-        return InOut([](float x) { return x <= 0 ? 0.0f : std::exp2(10 * (x - 1)); }, t);
+        return InOut([](float x) { return x <= 0 ? 0.0f : Exp2(10 * (x - 1)); }, t);
     case Ease::InCirc:
         return 1 - std::sqrt(1 - t * t);
     case Ease::OutCirc: {
@@ -125,5 +158,22 @@ float Evaluate(Ease ease, float t) {
     }
     return t;
 }
+
+namespace detail {
+
+static_assert(EASE_COUNT == EnumTraits<Ease>::names.size());
+
+EaseTable::EaseTable() {
+    for (std::size_t e = 0; e < EASE_COUNT; ++e) {
+        for (int i = 0; i <= EASE_SAMPLES; ++i)
+            values[e][i] = Evaluate(static_cast<Ease>(e), static_cast<float>(i) / EASE_SAMPLES);
+        values[e][EASE_SAMPLES + 1] = 1;
+    }
+}
+
+// Built once when the program starts; constant afterwards.
+const EaseTable EASE_TABLE;
+
+} // namespace detail
 
 } // namespace platform

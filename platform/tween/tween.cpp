@@ -12,7 +12,10 @@ bool Tween::IsActive() const {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* s = manager ? manager->Live(*this) : nullptr) s->ease = ease;
+    if (auto* s = manager ? manager->Live(*this) : nullptr) {
+        s->ease = ease;
+        TweenManager::LeaveFast(*s);
+    }
     return *this;
 }
 
@@ -21,6 +24,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
         // Inside a sequence an endless loop plays once.
         s->loops = loops < 0 ? (s->parent != TweenManager::NONE ? 1 : LOOP_ENDLESS) : std::max(loops, 1);
         s->loopType = type;
+        TweenManager::LeaveFast(*s);
     }
     return *this;
 }
@@ -57,17 +61,21 @@ Tween& Tween::SetFrom(float x, float y, float z) {
 }
 
 Tween& Tween::OnUpdate(TweenCallback fn) {
-    if (auto* s = manager ? manager->Live(*this) : nullptr) s->onUpdate = fn;
+    if (auto* s = manager ? manager->Live(*this) : nullptr) {
+        manager->CallbacksAt(index).onUpdate = fn;
+        s->hasUpdate = static_cast<bool>(fn);
+        TweenManager::LeaveFast(*s);
+    }
     return *this;
 }
 
 Tween& Tween::OnStepComplete(TweenCallback fn) {
-    if (auto* s = manager ? manager->Live(*this) : nullptr) s->onStep = fn;
+    if (manager && manager->Live(*this)) manager->CallbacksAt(index).onStep = fn;
     return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback fn) {
-    if (auto* s = manager ? manager->Live(*this) : nullptr) s->onComplete = fn;
+    if (manager && manager->Live(*this)) manager->CallbacksAt(index).onComplete = fn;
     return *this;
 }
 
@@ -123,7 +131,7 @@ Sequence& Sequence::AppendCallback(TweenCallback fn) {
     std::uint32_t c = manager->Allocate();
     TweenManager::Slot& cs = manager->At(c);
     cs.kind = TweenManager::Kind::Callback;
-    cs.onComplete = fn;
+    manager->CallbacksAt(c).onComplete = fn;
     // Not a top-level tween: it is never put on the active list.
     manager->AddChild(index, Tween(manager, c, cs.generation), manager->At(index).duration);
     return *this;

@@ -18,7 +18,7 @@ public:
     requires(!std::is_same_v<std::remove_cvref_t<F>, TweenCallback> && std::is_invocable_v<F&>)
         TweenCallback(F fn) { // NOLINT: implicit on purpose, so lambdas pass straight in
         static_assert(sizeof(F) <= CAPACITY, "the callback captures too much to be kept inline");
-        static_assert(alignof(F) <= alignof(std::max_align_t));
+        static_assert(alignof(F) <= 8);
         static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
                       "a tween callback may capture only plain values, pointers and references");
         ::new (static_cast<void*>(storage)) F(fn);
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    alignas(std::max_align_t) unsigned char storage[CAPACITY]{};
+    alignas(8) unsigned char storage[CAPACITY]{};
     void (*invoke)(void*) = nullptr;
 };
 

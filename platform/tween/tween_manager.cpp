@@ -144,15 +144,8 @@ struct TweenOps {
 // ---- construction --------------------------------------------------------------
 
 TweenManager::TweenManager(World& w, std::size_t initialCapacity) : world(w) {
-    while (Capacity() < initialCapacity) {
-        chunks.push_back(std::make_unique<std::array<Slot, CHUNK>>());
-        for (std::size_t i = CHUNK; i-- > 0;)
-            freeSlots.push_back(static_cast<std::uint32_t>((chunks.size() - 1) * CHUNK + i));
-    }
-    freeSlots.reserve(Capacity());
-    deferredFree.reserve(Capacity());
-    active.reserve(Capacity());
-    pending.reserve(Capacity());
+    while (Capacity() < initialCapacity)
+        AddChunk();
     shakes.reserve(64);
     freeShakes.reserve(64);
 }
@@ -166,17 +159,7 @@ TweenManager::Slot* TweenManager::Live(std::uint32_t i, std::uint32_t generation
 }
 
 std::uint32_t TweenManager::Allocate() {
-    if (freeSlots.empty()) {
-        // The pool grows by one chunk; the lists that index it grow with it.
-        std::size_t base = Capacity();
-        chunks.push_back(std::make_unique<std::array<Slot, CHUNK>>());
-        freeSlots.reserve(Capacity());
-        deferredFree.reserve(Capacity());
-        active.reserve(Capacity());
-        pending.reserve(Capacity());
-        for (std::size_t i = CHUNK; i-- > 0;)
-            freeSlots.push_back(static_cast<std::uint32_t>(base + i));
-    }
+    if (freeSlots.empty()) AddChunk();
     std::uint32_t index = freeSlots.back();
     freeSlots.pop_back();
     Slot& s = At(index);
@@ -184,7 +167,21 @@ std::uint32_t TweenManager::Allocate() {
     s = Slot{};
     s.generation = generation;
     s.state = State::Alive;
+    CallbacksAt(index) = Callbacks{};
     return index;
+}
+
+void TweenManager::AddChunk() {
+    // The pool grows by one chunk; the lists that index it grow with it.
+    const std::size_t base = Capacity();
+    chunks.push_back(std::make_unique<std::array<Slot, CHUNK>>());
+    callbackChunks.push_back(std::make_unique<std::array<Callbacks, CHUNK>>());
+    freeSlots.reserve(Capacity());
+    deferredFree.reserve(Capacity());
+    active.reserve(Capacity());
+    pending.reserve(Capacity());
+    for (std::size_t i = CHUNK; i-- > 0;)
+        freeSlots.push_back(static_cast<std::uint32_t>(base + i));
 }
 
 bool TweenManager::Refuse(const char* what, const float* end, int count, float duration) {
@@ -212,6 +209,7 @@ Tween TweenManager::Create(const Ops* ops, const ObjectId& subject, const Object
     Slot& s = At(index);
     s.kind = Kind::Property;
     s.ops = ops;
+    s.plain = ops != nullptr;
     s.duration = std::max(duration, 0.0f);
     s.subject = subject;
     s.target = target;
@@ -309,6 +307,7 @@ Tween TweenManager::CreateShake(const Ops* ops, const ObjectId& subject, const O
     }
     shakes[path].Build(shake, world.random);
     s->shake = path;
+    s->plain = false;
     s->ease = Ease::Linear;
     return t;
 }
@@ -332,7 +331,7 @@ Tween TweenManager::ShakeRotation(Transform& transform, const ShakeSettings& sha
 Tween TweenManager::DelayedCall(float seconds, TweenCallback fn, bool unscaled) {
     Tween t = Create(nullptr, ObjectId{}, ObjectId{}, nullptr, 0, seconds);
     if (Slot* s = Live(t)) {
-        s->onComplete = fn;
+        CallbacksAt(t.index).onComplete = fn;
         s->unscaled = unscaled;
     }
     return t;
@@ -357,6 +356,7 @@ void TweenManager::AddChild(std::uint32_t seq, const Tween& tween, float at) {
     }
     if (c->loops < 0) c->loops = 1;
     c->parent = seq;
+    activeDirty = true;
     c->startInParent = std::max(at, 0.0f);
     c->prev = s.lastChild;
     c->next = NONE;
@@ -375,15 +375,40 @@ void TweenManager::Animate(float dt, float unscaledDt) {
     const std::size_t n = active.size();
     for (std::size_t i = 0; i < n; ++i) {
         const ActiveEntry e = active[i];
-        Slot* s = Live(e.index, e.generation);
-        if (!s || s->parent != NONE) continue;
-        StepTop(e.index, dt, unscaledDt);
+        Slot& s = At(e.index);
+        if (s.generation != e.generation || s.state != State::Alive || s.parent != NONE) continue;
+        // The common case in one go: a running property tween inside a loop, no callback due.
+        const float delta = s.unscaled ? unscaledDt : dt;
+        if (s.fast && delta > 0 && ((s.subject.generation | s.link.generation) == 0 || Alive(s))) [[likely]] {
+            const float t = s.loopTime + delta;
+            if (t < s.duration) [[likely]] {
+                s.loopTime = t;
+                const float x = std::min(t * s.invDuration, 1.0f);
+                const float y = s.reverse ? 1 - x : x;
+                float eased;
+                if (s.curve) [[likely]] {
+                    const float f = y * detail::EASE_SAMPLES;
+                    const int at = static_cast<int>(f);
+                    eased = s.curve[at] + (s.curve[at + 1] - s.curve[at]) * (f - static_cast<float>(at));
+                } else {
+                    eased = Evaluate(s.ease, y);
+                }
+                float v[3];
+                for (int k = 0; k < s.valueCount; ++k)
+                    v[k] = s.from[k] + (s.to[k] - s.from[k]) * eased;
+                if (!s.ops->write(s, v)) Release(e.index);
+                continue;
+            }
+        }
+        StepTop(e.index, s, dt, unscaledDt);
     }
     EndBusy();
 }
 
 void TweenManager::EndBusy() {
     if (--busy > 0) return;
+    if (!activeDirty && pending.empty() && deferredFree.empty()) return;
+    activeDirty = false;
     auto stale = [this](const ActiveEntry& e) {
         const Slot* s = Live(e.index, e.generation);
         return !s || s->parent != NONE;
@@ -402,16 +427,35 @@ bool TweenManager::Alive(const Slot& s) const {
            (s.link.generation == 0 || detail::Resolve(s.link));
 }
 
-void TweenManager::StepTop(std::uint32_t index, float dt, float unscaledDt) {
-    Slot& s = At(index);
-    float delta = s.unscaled ? unscaledDt : dt;
-    if (!Alive(s) || (s.kind == Kind::Sequence && !ChildrenAlive(s))) {
+void TweenManager::StepTop(std::uint32_t index, Slot& s, float dt, float unscaledDt) {
+    const float delta = s.unscaled ? unscaledDt : dt;
+    if (((s.subject.generation | s.link.generation) != 0 && !Alive(s)) ||
+        (s.kind == Kind::Sequence && !ChildrenAlive(s))) {
         Release(index);
         return;
     }
     if (s.started && delta == 0) return;
+    LeaveFast(s);
     s.elapsed += delta;
-    (void)ApplyAt(index, s.elapsed);
+    if (ApplyAt(index, s.elapsed)) RefreshFast(s);
+}
+
+void TweenManager::LeaveFast(Slot& s) {
+    // While on the short step only the time into the loop was kept.
+    if (s.fast) s.elapsed = s.delay + static_cast<double>(s.completedLoops) * s.duration + s.loopTime;
+    s.fast = false;
+}
+
+void TweenManager::RefreshFast(Slot& s) {
+    const double q = s.elapsed - s.delay;
+    s.fast = s.plain && s.started && !s.hasUpdate && !s.completed && s.state == State::Alive && s.duration > 0 &&
+             s.parent == NONE && q >= 0 && (s.loops < 0 || s.completedLoops < s.loops);
+    if (!s.fast) return;
+    s.loopTime = static_cast<float>(q - static_cast<double>(s.completedLoops) * s.duration);
+    s.invDuration = 1.0f / s.duration;
+    s.curve = Sampled(s.ease) ? detail::EASE_TABLE.values[static_cast<std::size_t>(s.ease)] : nullptr;
+    s.valueCount = static_cast<std::uint8_t>(s.axis == ALL_AXES ? s.ops->count : 1);
+    s.reverse = s.loopType == LoopType::Yoyo && (s.completedLoops & 1);
 }
 
 bool TweenManager::ChildrenAlive(const Slot& s) const {
@@ -464,20 +508,20 @@ bool TweenManager::ApplyAt(std::uint32_t index, double p) {
     while (s->completedLoops < loop) {
         if (!ApplyLoop(index, s->completedLoops, d) || gone()) return false;
         s->completedLoops++;
-        Fire(index, &Slot::onStep);
+        Fire(index, &Callbacks::onStep);
         if (gone()) return false;
         if (s->kind == Kind::Sequence && s->loopType == LoopType::Restart) Rewind(index);
         if (gone()) return false;
     }
     if (!ApplyLoop(index, loop, local) || gone()) return false;
-    Fire(index, &Slot::onUpdate);
+    Fire(index, &Callbacks::onUpdate);
     if (gone()) return false;
     if (finished && !s->completed) {
         s->completed = true;
         s->completedLoops = loop + 1;
-        Fire(index, &Slot::onStep);
+        Fire(index, &Callbacks::onStep);
         if (gone()) return false;
-        Fire(index, &Slot::onComplete);
+        Fire(index, &Callbacks::onComplete);
         if (gone()) return false;
         if (s->parent == NONE) {
             Release(index);
@@ -506,7 +550,7 @@ bool TweenManager::ApplyLoop(std::uint32_t index, int loop, double local) {
 bool TweenManager::ApplyProperty(std::uint32_t index, float x) {
     Slot& s = At(index);
     if (!s.ops) return true;
-    const float e = Evaluate(s.ease, x);
+    const float e = Sample(s.ease, x);
     float v[3];
     const int count = s.axis == ALL_AXES ? s.ops->count : 1;
     if (s.shake != NONE) {
@@ -534,7 +578,7 @@ void TweenManager::SequenceGoto(std::uint32_t index, double u, bool forward) {
             if (ch.kind == Kind::Callback) {
                 if (forward && u >= cs && ch.lastLocal < 0) {
                     ch.lastLocal = 0;
-                    Fire(c, &Slot::onComplete);
+                    Fire(c, &Callbacks::onComplete);
                     if (gone()) return;
                 }
             } else if (!(u < cs && ch.lastLocal < 0)) {
@@ -575,8 +619,8 @@ void TweenManager::Rewind(std::uint32_t index) {
     }
 }
 
-void TweenManager::Fire(std::uint32_t index, TweenCallback Slot::*which) {
-    const TweenCallback& fn = At(index).*which;
+void TweenManager::Fire(std::uint32_t index, TweenCallback Callbacks::*which) {
+    const TweenCallback& fn = CallbacksAt(index).*which;
     if (fn) fn();
 }
 
@@ -648,7 +692,7 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
             // Jump to the end; the completion callbacks run on the way.
             (void)ApplyAt(index, ChildTotal(s));
         } else if (ApplyLoop(index, s.completedLoops, s.duration) && Live(index, generation)) {
-            Fire(index, &Slot::onComplete);
+            Fire(index, &Callbacks::onComplete);
         }
     }
     if (Live(index, generation)) Release(index);
@@ -677,6 +721,7 @@ void TweenManager::MarkDead(std::uint32_t index) {
     if (s.state != State::Alive) return;
     s.state = State::Dead;
     if (++s.generation == 0) s.generation = 1;
+    activeDirty = true;
     for (std::uint32_t c = s.firstChild; c != NONE; c = At(c).next)
         MarkDead(c);
 }

@@ -109,18 +109,16 @@ private:
         void (*read)(Slot&, float*);
         bool (*write)(Slot&, const float*);
     };
-    struct Slot {
-        double elapsed = 0;    // top-level: seconds since creation, delay included
-        double lastLocal = -1; // in a sequence: local time last applied (-1: never)
-        float duration = 0;    // of one loop
+    // The fields a running tween reads every step come first (the first 144 bytes), the rest
+    // after them, so stepping thousands of tweens touches little memory.
+    struct alignas(64) Slot {
+        double elapsed = 0; // top-level: seconds since creation, delay included
+        float duration = 0; // of one loop
         float delay = 0;
-        float startInParent = 0;
-        float lastInsertTime = 0; // sequences: where Join places
         int loops = 1;
         int completedLoops = 0;
         std::uint32_t generation = 1;
-        std::uint32_t parent = NONE, firstChild = NONE, lastChild = NONE, next = NONE, prev = NONE;
-        std::uint32_t shake = NONE;
+        std::uint32_t parent = NONE;
         Ease ease = DEFAULT_EASE;
         LoopType loopType = LoopType::Restart;
         Kind kind = Kind::Property;
@@ -129,14 +127,32 @@ private:
         RotateMode rotateMode = RotateMode::Shortest;
         bool unscaled = false;
         bool started = false;
-        bool hasFrom = false;
         bool completed = false;
+        bool hasFrom = false;
+        bool hasUpdate = false;
+        bool plain = false;          // a property tween without a shake
+        bool fast = false;           // running inside a loop with no per-step callback: the short step
+        bool reverse = false;        // this loop plays backwards (Yoyo)
+        std::uint8_t valueCount = 0; // floats written each step
+        float loopTime = 0;          // seconds into the current loop (valid while fast)
+        float invDuration = 0;
+        const float* curve = nullptr; // the ease's samples (valid while fast)
         float from[3]{};
         float to[3]{};
         const Ops* ops = nullptr;
-        ObjectId subject, target, link;
-        TweenCallback onUpdate, onStep, onComplete;
+        ObjectId subject, link;
         alignas(16) unsigned char user[USER_BYTES]{};
+        // ---- read at starts, loop ends and in sequences ----
+        ObjectId target;
+        double lastLocal = -1; // in a sequence: local time last applied (-1: never)
+        float startInParent = 0;
+        float lastInsertTime = 0; // sequences: where Join places
+        std::uint32_t firstChild = NONE, lastChild = NONE, next = NONE, prev = NONE;
+        std::uint32_t shake = NONE;
+    };
+    // Kept beside the slots (same index), away from the memory a step reads.
+    struct Callbacks {
+        TweenCallback onUpdate, onStep, onComplete;
     };
     struct ActiveEntry {
         std::uint32_t index;
@@ -153,7 +169,9 @@ private:
     bool Refuse(const char* what, const float* end, int count, float duration);
     void Start(std::uint32_t index);
 
-    void StepTop(std::uint32_t index, float dt, float unscaledDt);
+    void StepTop(std::uint32_t index, Slot& s, float dt, float unscaledDt);
+    void RefreshFast(Slot& s);
+    static void LeaveFast(Slot& s);
     // Puts the tween at p seconds since its start (delay included). False when it ended.
     bool ApplyAt(std::uint32_t index, double p);
     bool ApplyLoop(std::uint32_t index, int loop, double local);
@@ -171,7 +189,9 @@ private:
     std::uint32_t Root(std::uint32_t index) const;
     void Free(std::uint32_t index);
     void EndBusy();
-    void Fire(std::uint32_t index, TweenCallback Slot::*which);
+    void Fire(std::uint32_t index, TweenCallback Callbacks::*which);
+    Callbacks& CallbacksAt(std::uint32_t i) const { return (*callbackChunks[i / CHUNK])[i % CHUNK]; }
+    void AddChunk();
 
     void AddChild(std::uint32_t seq, const Tween& tween, float at);
 
@@ -179,6 +199,7 @@ private:
 
     World& world;
     std::vector<std::unique_ptr<std::array<Slot, CHUNK>>> chunks;
+    std::vector<std::unique_ptr<std::array<Callbacks, CHUNK>>> callbackChunks;
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> deferredFree;
     std::vector<ActiveEntry> active;
@@ -186,6 +207,7 @@ private:
     std::vector<ShakePath> shakes;
     std::vector<std::uint32_t> freeShakes;
     int busy = 0;
+    bool activeDirty = false; // entries of active may be stale
 };
 
 // ---- templates -------------------------------------------------------------

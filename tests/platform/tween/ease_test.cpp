@@ -87,3 +87,27 @@ TEST(Ease, BounceLastBounceRisesFromItsLowPointToOne) {
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Ease, TheSampledCurvesFollowTheExactOnes) {
+    for (std::size_t i = 0; i < EnumTraits<Ease>::names.size(); ++i) {
+        const Ease e = static_cast<Ease>(i);
+        const std::string_view name = EnumTraits<Ease>::names[i];
+        const bool cornered = name.find("Bounce") != std::string_view::npos ||
+                              name.find("Expo") != std::string_view::npos ||
+                              name.find("Elastic") != std::string_view::npos;
+        float worst = 0;
+        for (int k = 0; k <= 10007; ++k) {
+            const float t = static_cast<float>(k) / 10007;
+            worst = std::max(worst, std::abs(Sample(e, t) - Evaluate(e, t)));
+        }
+        EXPECT_LT(worst, cornered ? 6e-4f : 2e-5f) << name;
+        EXPECT_EQ(Sample(e, 0), 0) << name;
+        EXPECT_EQ(Sample(e, 1), 1) << name;
+    }
+}
+
+} // namespace
+} // namespace platform
