@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
 using test_support::Trace;
 
 TEST(UiMotionGallery, ReplayStartsTheOpeningsOverAndCloseSlidesTheDrawersAway) {
-    const auto dir = std::filesystem::temp_directory_path() / "zadizu-ui-motion-gallery";
+    const auto dir = std::filesystem::temp_directory_path() / ("zadizu-ui-motion-gallery-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Trace trace;
@@ -39,6 +42,7 @@ TEST(UiMotionGallery, ReplayStartsTheOpeningsOverAndCloseSlidesTheDrawersAway) {
     ASSERT_EQ(percent.size(), 2u);
     EXPECT_EQ(percent[1], "100%  LOADING  ");
     EXPECT_EQ(trace.ValuesOf("/Canvas/Loading/Loader#ButtonAnimator.isLoading").at(0), false);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,7 +27,7 @@ struct Shot {
 
 // Takes a picture of the gallery at `seconds`; false when the game or the picture failed.
 bool TakeShot(double seconds, const fs::path& png, Shot& shot) {
-    const fs::path data = fs::temp_directory_path() / "zadizu-ui-motion-shot";
+    const fs::path data = fs::temp_directory_path() / ("zadizu-ui-motion-shot-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::remove(png);
     const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
