@@ -74,7 +74,9 @@ TEST_F(FullImageAnimatorTest, EveryPanelOpeningStartsFromItsStartStateAndEndsAtR
         EXPECT_NEAR(glm::length(t.localPosition() - (P + c.offset)), 0, 1e-3f) << name;
         EXPECT_FLOAT_EQ(PanelAlpha(), c.style == Style::None ? 1.0f : 0.0f) << name;
         Run(0.3);
-        if (c.style != Style::None) EXPECT_GT(PanelAlpha(), 0) << name;
+        if (c.style != Style::None) {
+            EXPECT_GT(PanelAlpha(), 0) << name;
+        }
         Run(0.8);
         EXPECT_NEAR(glm::length(t.localScale() - Vec3{1, 1, 1}), 0, 1e-4f) << name;
         EXPECT_NEAR(platform::QuatAngle(t.localRotation(), platform::Quat{1, 0, 0, 0}), 0, 0.01f) << name;
