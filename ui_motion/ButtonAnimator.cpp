@@ -4,6 +4,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween_manager.h"
+#include "ui_motion/MotionRecipes.h"
 
 #include <cmath>
 #include <string>
@@ -18,17 +19,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 constexpr int ENDLESS = platform::LOOP_ENDLESS;
-
-platform::ShakeSettings ButtonShake(float duration, Vec3 strength, int vibrato) {
-    platform::ShakeSettings s;
-    s.duration = duration;
-    s.strength = strength;
-    s.vibrato = vibrato;
-    s.randomness = 90;
-    s.fadeOut = true;
-    s.mode = platform::ShakeRandomness::Full;
-    return s;
-}
 
 } // namespace
 
@@ -90,132 +80,29 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
     if (!tweens || !rect) return;
     platform::TweenManager& tw = *tweens;
     platform::Transform& t = rect->transform();
-    const float x = rect->anchoredPosition.x, y = rect->anchoredPosition.y;
-    auto yoyo = [&](platform::Tween tween, Ease ease) { tween.SetEase(ease).SetLoops(ENDLESS, LoopType::Yoyo); };
-    auto fadeYoyo = [&](float alpha, float duration, Ease ease) {
-        if (canvasGroup) yoyo(tw.Fade(*canvasGroup, alpha, duration), ease);
-    };
-    auto rotationShake = [&](float duration, float strength, int vibrato) {
-        tw.ShakeRotation(t, ButtonShake(duration, Vec3{0, 0, strength}, vibrato)).SetLoops(ENDLESS, LoopType::Restart);
-    };
-
     using A = AnimationType;
+    if (effect == A::ElasticStretch || effect == A::PopSettle) t.SetLocalScale(Vec3{1, 1, 1});
+    // Moves are relative to where the button is when the effect starts.
+    if (MotionRecipes::Start(tw, *rect, canvasGroup.Get(), static_cast<int>(effect), rect->anchoredPosition)) return;
+    auto rotationShake = [&](float duration, float strength, int vibrato) {
+        tw.ShakeRotation(t, platform::ShakeSettings{duration, Vec3{0, 0, strength}, vibrato})
+            .SetLoops(ENDLESS, LoopType::Restart);
+    };
     switch (effect) {
-    case A::None:
-        break;
-    case A::Bounce:
-        yoyo(tw.AnchorPosY(*rect, y + 10, 0.3f), Ease::OutQuad);
-        break;
     case A::Shake: {
         platform::Sequence s = tw.NewSequence();
-        s.Append(tw.ShakeAnchorPos(*rect, ButtonShake(1, Vec3{5, 5, 5}, 10))).AppendInterval(0.2f);
+        s.Append(tw.ShakeAnchorPos(*rect, platform::ShakeSettings{1, Vec3{5, 5, 5}, 10})).AppendInterval(0.2f);
         s.SetLoops(ENDLESS, LoopType::Restart);
         break;
     }
-    case A::Scale:
-        yoyo(tw.Scale(t, 1.2f, 0.5f), Ease::InOutSine);
-        break;
-    case A::Fade:
-        fadeYoyo(0.5f, 1.0f, platform::DEFAULT_EASE);
-        break;
-    case A::Rotate:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 10}, 0.5f), Ease::InOutSine);
-        break;
-    case A::Pulse:
-        yoyo(tw.Scale(t, 1.1f, 0.6f), Ease::InOutQuad);
-        break;
-    case A::Slide:
-        yoyo(tw.AnchorPosX(*rect, x + 20, 0.5f), Ease::InOutQuad);
-        break;
     case A::Wiggle:
         rotationShake(1.0f, 15, 10);
         break;
-    case A::Jump:
-        yoyo(tw.AnchorPosY(*rect, y + 20, 0.4f), Ease::OutBack);
-        break;
-    case A::Hover:
-        yoyo(tw.AnchorPosY(*rect, y + 5, 1.0f), Ease::InOutSine);
-        break;
-    case A::Flip:
-        yoyo(tw.LocalRotate(t, Vec3{0, 180, 0}, 0.6f, platform::RotateMode::Beyond360), Ease::InOutBack);
-        break;
-    case A::Flash:
-        fadeYoyo(0.2f, 0.3f, platform::DEFAULT_EASE);
-        break;
-    case A::ZoomInOut:
-        yoyo(tw.Scale(t, 1.2f, 0.5f), Ease::InOutElastic);
-        break;
-    case A::Swing:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 15}, 0.5f), Ease::InOutSine);
-        break;
-    case A::ElasticStretch:
-        t.SetLocalScale(Vec3{1, 1, 1});
-        yoyo(tw.Scale(t, Vec3{0.9f, 0.9f, 1}, 0.6f), Ease::OutElastic);
-        break;
-    case A::ElasticStretch2: {
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.Scale(t, Vec3{0.8f, 1.2f, 1}, 0.2f).SetEase(Ease::InQuad))
-            .Append(tw.Scale(t, Vec3{1.2f, 0.9f, 1}, 0.4f).SetEase(Ease::OutElastic))
-            .Append(tw.Scale(t, Vec3{1, 1, 1}, 0.3f).SetEase(Ease::OutBounce));
-        s.SetLoops(ENDLESS, LoopType::Restart);
-        break;
-    }
-    case A::SideToSideThin: {
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.AnchorPosX(*rect, x + 200, 1.0f).SetEase(Ease::InOutSine))
-            .Join(tw.ScaleX(t, 0.5f, 1.0f))
-            .Append(tw.AnchorPosX(*rect, x - 200, 1.0f).SetEase(Ease::InOutSine))
-            .Join(tw.ScaleX(t, 1, 1.0f));
-        s.SetLoops(ENDLESS, LoopType::Yoyo);
-        break;
-    }
-    case A::CloudMoveEffect: {
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.AnchorPosX(*rect, x + 300, 5).SetEase(Ease::Linear))
-            .Append(tw.AnchorPosX(*rect, x, 5).SetEase(Ease::Linear));
-        s.SetLoops(ENDLESS, LoopType::Restart);
-        break;
-    }
     case A::PhoneRing:
         rotationShake(0.5f, 25, 10);
         break;
-    case A::PhoneRingTwo:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 15}, 0.1f), Ease::InOutSine);
-        break;
-    case A::Heartbeat:
-        yoyo(tw.Scale(t, 1.1f, 0.3f), Ease::InOutQuad);
-        break;
-    case A::PopSettle: {
-        t.SetLocalScale(Vec3{1, 1, 1});
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.Scale(t, 1.4f, 0.1f).SetEase(Ease::OutCubic))
-            .Append(tw.Scale(t, 1, 0.3f).SetEase(Ease::OutElastic));
-        s.SetLoops(ENDLESS, LoopType::Restart);
-        break;
-    }
-    case A::GlowFade:
-        fadeYoyo(0.6f, 1.0f, Ease::InOutSine);
-        break;
-    case A::TiltSwing:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 10}, 1.0f), Ease::InOutSine);
-        break;
-    case A::Breathing:
-        yoyo(tw.Scale(t, 1.05f, 2.0f), Ease::InOutSine);
-        break;
-    case A::DoubleTapRing: {
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.LocalRotate(t, Vec3{0, 0, 20}, 0.1f).SetEase(Ease::InOutSine))
-            .Append(tw.LocalRotate(t, Vec3{0, 0, -20}, 0.1f).SetEase(Ease::InOutSine))
-            .Append(tw.LocalRotate(t, Vec3{0, 0, 0}, 0.1f).SetEase(Ease::InOutSine))
-            .AppendInterval(0.5f);
-        s.SetLoops(ENDLESS, LoopType::Restart);
-        break;
-    }
     case A::BuzzVibrate:
         rotationShake(0.4f, 10, 15);
-        break;
-    case A::TinyNudge:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 5}, 0.2f), Ease::InOutSine);
         break;
     case A::AnimateToZeroAndPlay:
         tw.AnchorPos(*rect, Vec2{0, 0}, 0.5f).SetEase(Ease::InOutQuad).SetLink(*this).OnComplete([this] {
@@ -248,7 +135,7 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
         break;
     }
     case A::FlagWave: {
-        const Vec2 origin{x, y};
+        const Vec2 origin = rect->anchoredPosition;
         tw.FloatFromTo(0, 100, 100, [](float) {})
             .SetEase(Ease::Linear)
             .SetLoops(ENDLESS, LoopType::Restart)
@@ -264,8 +151,10 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
     case A::FillLoop:
         if (platform::Image* image = targetImage.Get()) {
             image->SetFillAmount(0);
-            yoyo(tw.FillAmount(*image, 1, 1.0f), Ease::InOutSine);
+            tw.FillAmount(*image, 1, 1.0f).SetEase(Ease::InOutSine).SetLoops(ENDLESS, LoopType::Yoyo);
         }
+        break;
+    default:
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween_manager.h"
+#include "ui_motion/MotionRecipes.h"
 
 #include <cmath>
 
@@ -23,18 +24,6 @@ const Quat NO_ROTATION{1, 0, 0, 0};
 platform::CanvasGroup& GroupOf(GameObject& object) {
     auto* group = object.GetComponent<platform::CanvasGroup>();
     return group ? *group : object.AddComponent<platform::CanvasGroup>();
-}
-
-// A shake of the idle styles: randomness 90, fading out, full randomness.
-platform::ShakeSettings IdleShake(float duration, Vec3 strength, int vibrato) {
-    platform::ShakeSettings s;
-    s.duration = duration;
-    s.strength = strength;
-    s.vibrato = vibrato;
-    s.randomness = 90;
-    s.fadeOut = true;
-    s.mode = platform::ShakeRandomness::Full;
-    return s;
 }
 
 } // namespace
@@ -101,155 +90,63 @@ void FullImageAnimator::PlayAnimation() {
     platform::TweenManager* tweens = Tweens();
     platform::RectTransform* rect = rectTransform.Get();
     if (!tweens || !rect) return;
-    platform::TweenManager& tw = *tweens;
     platform::Transform& t = rect->transform();
-    const float x = originalAnchoredPos.x, y = originalAnchoredPos.y;
-    auto resetPosition = [&] { rect->anchoredPosition = originalAnchoredPos; };
-    auto resetScale = [&] { t.SetLocalScale(Vec3{1, 1, 1}); };
-    auto resetRotation = [&] { t.SetLocalRotation(NO_ROTATION); };
-    auto yoyo = [&](platform::Tween tween, Ease ease) { tween.SetEase(ease).SetLoops(ENDLESS, LoopType::Yoyo); };
-    auto fadeYoyo = [&](float alpha, float duration, Ease ease) {
-        if (canvasGroup) yoyo(tw.Fade(*canvasGroup, alpha, duration), ease);
-    };
+    using A = AnimationType;
+    // Set-up: some styles start from the rest position, scale or rotation.
+    switch (animationType) {
+    case A::Bounce:
+    case A::Shake:
+    case A::SideToSideThin:
+    case A::CloudMoveEffect:
+        rect->anchoredPosition = originalAnchoredPos;
+        break;
+    case A::Pulse:
+    case A::ZoomInOut:
+    case A::ElasticStretch:
+    case A::ElasticStretch2:
+    case A::Heartbeat:
+    case A::PopSettle:
+    case A::Breathing:
+        t.SetLocalScale(Vec3{1, 1, 1});
+        break;
+    case A::Wiggle:
+    case A::PhoneRing:
+    case A::BuzzVibrate:
+        t.SetLocalRotation(NO_ROTATION);
+        break;
+    default:
+        break;
+    }
+    if (MotionRecipes::Start(*tweens, *rect, canvasGroup.Get(), static_cast<int>(animationType), originalAnchoredPos))
+        return;
+    // The shakes put the rectangle back after every pass.
     auto rotationShake = [&](float duration, float strength, int vibrato) {
-        resetRotation();
-        tw.ShakeRotation(t, IdleShake(duration, Vec3{0, 0, strength}, vibrato))
+        tweens->ShakeRotation(t, platform::ShakeSettings{duration, Vec3{0, 0, strength}, vibrato})
             .SetLoops(ENDLESS, LoopType::Restart)
             .SetLink(*this)
             .OnStepComplete([this] {
                 if (rectTransform) rectTransform->transform().SetLocalRotation(NO_ROTATION);
             });
     };
-    auto endless = [&](platform::Sequence s, LoopType type) { s.SetLoops(ENDLESS, type); };
-
-    using A = AnimationType;
     switch (animationType) {
-    case A::None:
-        break;
-    case A::Bounce:
-        resetPosition();
-        yoyo(tw.AnchorPosY(*rect, y + 10, 0.3f), Ease::OutQuad);
-        break;
     case A::Shake:
-        resetPosition();
-        tw.ShakeAnchorPos(*rect, IdleShake(1, Vec3{5, 5, 5}, 10))
+        tweens->ShakeAnchorPos(*rect, platform::ShakeSettings{1, Vec3{5, 5, 5}, 10})
             .SetLoops(ENDLESS, LoopType::Restart)
             .SetLink(*this)
             .OnStepComplete([this] {
                 if (rectTransform) rectTransform->anchoredPosition = originalAnchoredPos;
             });
         break;
-    case A::Scale:
-        yoyo(tw.Scale(t, 1.2f, 0.5f), Ease::InOutSine);
-        break;
-    case A::Fade:
-        fadeYoyo(0.5f, 1.0f, platform::DEFAULT_EASE);
-        break;
-    case A::Rotate:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 10}, 0.5f), Ease::InOutSine);
-        break;
-    case A::Pulse:
-        resetScale();
-        yoyo(tw.Scale(t, 1.1f, 0.6f), Ease::InOutQuad);
-        break;
-    case A::Slide:
-        yoyo(tw.AnchorPosX(*rect, x + 20, 0.5f), Ease::InOutQuad);
-        break;
     case A::Wiggle:
         rotationShake(1.0f, 15, 10);
         break;
-    case A::Jump:
-        yoyo(tw.AnchorPosY(*rect, y + 20, 0.4f), Ease::OutBack);
-        break;
-    case A::Hover:
-        yoyo(tw.AnchorPosY(*rect, y + 5, 1.0f), Ease::InOutSine);
-        break;
-    case A::Flip:
-        yoyo(tw.LocalRotate(t, Vec3{0, 180, 0}, 0.6f, platform::RotateMode::Beyond360), Ease::InOutBack);
-        break;
-    case A::Flash:
-        fadeYoyo(0.2f, 0.3f, platform::DEFAULT_EASE);
-        break;
-    case A::ZoomInOut:
-        resetScale();
-        yoyo(tw.Scale(t, 1.2f, 0.5f), Ease::InOutElastic);
-        break;
-    case A::Swing:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 15}, 0.5f), Ease::InOutSine);
-        break;
-    case A::ElasticStretch:
-        resetScale();
-        yoyo(tw.Scale(t, Vec3{0.9f, 0.9f, 1}, 0.6f), Ease::OutElastic);
-        break;
-    case A::ElasticStretch2: {
-        resetScale();
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.Scale(t, Vec3{0.8f, 1.2f, 1}, 0.2f).SetEase(Ease::InQuad))
-            .Append(tw.Scale(t, Vec3{1.2f, 0.9f, 1}, 0.4f).SetEase(Ease::OutElastic))
-            .Append(tw.Scale(t, Vec3{1, 1, 1}, 0.3f).SetEase(Ease::OutBounce));
-        endless(s, LoopType::Restart);
-        break;
-    }
-    case A::SideToSideThin: {
-        resetPosition();
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.AnchorPosX(*rect, x + 200, 1.0f).SetEase(Ease::InOutSine))
-            .Join(tw.ScaleX(t, 0.5f, 1.0f))
-            .Append(tw.AnchorPosX(*rect, x - 200, 1.0f).SetEase(Ease::InOutSine))
-            .Join(tw.ScaleX(t, 1, 1.0f));
-        endless(s, LoopType::Yoyo);
-        break;
-    }
-    case A::CloudMoveEffect: {
-        resetPosition();
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.AnchorPosX(*rect, x + 300, 5).SetEase(Ease::Linear))
-            .Append(tw.AnchorPosX(*rect, x, 5).SetEase(Ease::Linear));
-        endless(s, LoopType::Restart);
-        break;
-    }
     case A::PhoneRing:
         rotationShake(0.5f, 25, 10);
         break;
-    case A::PhoneRingTwo:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 15}, 0.1f), Ease::InOutSine);
-        break;
-    case A::Heartbeat:
-        resetScale();
-        yoyo(tw.Scale(t, 1.1f, 0.3f), Ease::InOutQuad);
-        break;
-    case A::PopSettle: {
-        resetScale();
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.Scale(t, 1.4f, 0.1f).SetEase(Ease::OutCubic))
-            .Append(tw.Scale(t, 1, 0.3f).SetEase(Ease::OutElastic));
-        endless(s, LoopType::Restart);
-        break;
-    }
-    case A::GlowFade:
-        fadeYoyo(0.6f, 1.0f, Ease::InOutSine);
-        break;
-    case A::TiltSwing:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 10}, 1.0f), Ease::InOutSine);
-        break;
-    case A::Breathing:
-        resetScale();
-        yoyo(tw.Scale(t, 1.05f, 2.0f), Ease::InOutSine);
-        break;
-    case A::DoubleTapRing: {
-        platform::Sequence s = tw.NewSequence();
-        s.Append(tw.LocalRotate(t, Vec3{0, 0, 20}, 0.1f).SetEase(Ease::InOutSine))
-            .Append(tw.LocalRotate(t, Vec3{0, 0, -20}, 0.1f).SetEase(Ease::InOutSine))
-            .Append(tw.LocalRotate(t, Vec3{0, 0, 0}, 0.1f).SetEase(Ease::InOutSine))
-            .AppendInterval(0.5f);
-        endless(s, LoopType::Restart);
-        break;
-    }
     case A::BuzzVibrate:
         rotationShake(0.4f, 10, 15);
         break;
-    case A::TinyNudge:
-        yoyo(tw.LocalRotate(t, Vec3{0, 0, 5}, 0.2f), Ease::InOutSine);
+    default:
         break;
     }
 }
