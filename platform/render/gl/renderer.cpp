@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <unordered_map>
 
@@ -68,6 +69,29 @@ struct DrawItem {
     const Mat4* model;
     float depth; // squared distance to the camera, for sorting blended meshes
 };
+
+// One mesh instance of an instanced draw, read by the lit and depth shaders as attributes 3..11.
+struct Instance {
+    Mat4 model;
+    glm::mat3 normalMatrix;
+    Vec4 color;
+    Vec4 emissive; // w: 1 when textured
+};
+constexpr GLuint INSTANCE_ATTRIBUTE = 3; // model columns at 3..6, normal matrix 7..9, colour 10, emissive 11
+
+// The lit shaders' "Frame" uniform block, std140.
+struct FrameConstants {
+    Mat4 viewProj;
+    Mat4 shadowMatrix;
+    Vec4 ambient;
+    Vec4 cameraPos;
+    Vec4 fog;             // colour, density in w
+    glm::ivec4 lightInfo; // light count, shadow light, soft shadows
+    Vec4 shadowTexel;
+    std::array<Vec4, Renderer::MAX_LIGHTS> lightPosition, lightDirection, lightColor, lightCone;
+};
+static_assert(sizeof(FrameConstants) == 2 * 64 + 5 * 16 + 4 * Renderer::MAX_LIGHTS * 16);
+constexpr GLuint FRAME_BLOCK_BINDING = 0;
 
 struct BillboardVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -200,12 +224,7 @@ struct Renderer::State {
     int maxSamples = 0;
 
     Program lit, depth, flat, billboard, ui, present;
-    struct {
-        GLint model, normalMatrix, viewProj, shadowMatrix, color, emissive, texture, useTexture, ambient, cameraPos,
-            fogColor, fogDensity, lightCount, lightPosition, lightDirection, lightColor, lightCone, shadowLight,
-            shadowMap, shadowTexel, softShadows;
-    } litU{};
-    GLint depthModel = -1, depthViewProj = -1;
+    GLint depthViewProj = -1;
     GLint flatModel = -1, flatViewProj = -1, flatOffset = -1, flatColor = -1;
     GLint bbViewProj = -1, bbTexture = -1, bbCameraPos = -1, bbFogColor = -1, bbFogDensity = -1;
     GLint uiViewport = -1, uiTexture = -1;
@@ -219,6 +238,7 @@ struct Renderer::State {
     GlyphAtlas glyphs;
     UiDrawList uiList;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, bbVao = 0, bbVbo = 0, bbIbo = 0, emptyVao = 0;
+    GLuint frameUbo = 0, instanceVbo = 0; // the lit shaders' frame block; one instanced draw's instances
     std::size_t uiVboBytes = 0, uiIboBytes = 0, bbVboBytes = 0, bbIboBytes = 0;
 
     // Off-screen 3D targets: a multisampled one (when MSAA is on) resolved into a plain one
@@ -238,6 +258,8 @@ struct Renderer::State {
     std::vector<MeshRenderer*> scratch;
     Camera* camera = nullptr; // the first enabled camera on an object tagged "MainCamera"
     std::vector<DrawItem> opaque, blended, casters;
+    std::vector<Instance> instances;
+    GLenum frontFace = 0; // as last set, 0: not known
     std::vector<BillboardVertex> bbVerts;
     std::vector<std::uint32_t> bbIdx;
     LightSelection selector;
@@ -265,7 +287,8 @@ struct Renderer::State {
     void EnsureTargets(int w, int h, int samples, Log& log);
     void EnsureShadowMap(int size);
     void DrawMesh(const DrawItem& item, GLint modelLoc);
-    void SetFrontFace(const GpuMesh& mesh, const Mat4& model) const;
+    void DrawInstanced(const std::vector<DrawItem>& items, bool shaded);
+    GLenum FrontFace(const GpuMesh& mesh, const Mat4& model) const;
     void Release();
 };
 
@@ -308,7 +331,8 @@ bool Renderer::Initialize(std::string& error) {
     }
     std::string header =
         s.gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
-    if (!Link(s.lit, header, shaders::LIT_VERTEX, shaders::LIT_FRAGMENT, "renderer: lit", error) ||
+    if (!Link(s.lit, header + shaders::FRAME_BLOCK, shaders::LIT_VERTEX, shaders::LIT_FRAGMENT, "renderer: lit",
+              error) ||
         !Link(s.depth, header, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "renderer: shadow", error) ||
         !Link(s.flat, header, shaders::FLAT_VERTEX, shaders::FLAT_FRAGMENT, "renderer: outline", error) ||
         !Link(s.billboard, header, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "renderer: billboard",
@@ -319,16 +343,14 @@ bool Renderer::Initialize(std::string& error) {
             if (p->id) glDeleteProgram(p->id), p->id = 0;
         return false;
     }
-    auto& u = s.litU;
-    const Program& L = s.lit;
-    u = {L.Uniform("uModel"),        L.Uniform("uNormalMatrix"),  L.Uniform("uViewProj"),
-         L.Uniform("uShadowMatrix"), L.Uniform("uColor"),         L.Uniform("uEmissive"),
-         L.Uniform("uTexture"),      L.Uniform("uUseTexture"),    L.Uniform("uAmbient"),
-         L.Uniform("uCameraPos"),    L.Uniform("uFogColor"),      L.Uniform("uFogDensity"),
-         L.Uniform("uLightCount"),   L.Uniform("uLightPosition"), L.Uniform("uLightDirection"),
-         L.Uniform("uLightColor"),   L.Uniform("uLightCone"),     L.Uniform("uShadowLight"),
-         L.Uniform("uShadowMap"),    L.Uniform("uShadowTexel"),   L.Uniform("uSoftShadows")};
-    s.depthModel = s.depth.Uniform("uModel");
+    // Samplers and the frame block's binding are program state: set once.
+    glUseProgram(s.lit.id);
+    glUniform1i(s.lit.Uniform("uTexture"), 0);
+    glUniform1i(s.lit.Uniform("uShadowMap"), 1);
+    glUniformBlockBinding(s.lit.id, glGetUniformBlockIndex(s.lit.id, "Frame"), FRAME_BLOCK_BINDING);
+    glUseProgram(0);
+    glGenBuffers(1, &s.frameUbo);
+    glGenBuffers(1, &s.instanceVbo);
     s.depthViewProj = s.depth.Uniform("uViewProj");
     s.flatModel = s.flat.Uniform("uModel");
     s.flatViewProj = s.flat.Uniform("uViewProj");
@@ -407,7 +429,7 @@ void Renderer::State::Release() {
         if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
     for (GLuint* fb : {&msFbo, &sceneFbo, &shadowFbo})
         if (*fb) glDeleteFramebuffers(1, fb), *fb = 0;
-    for (GLuint* b : {&uiVbo, &uiIbo, &bbVbo, &bbIbo})
+    for (GLuint* b : {&uiVbo, &uiIbo, &bbVbo, &bbIbo, &frameUbo, &instanceVbo})
         if (*b) glDeleteBuffers(1, b), *b = 0;
     for (GLuint* a : {&uiVao, &bbVao, &emptyVao})
         if (*a) glDeleteVertexArrays(1, a), *a = 0;
@@ -491,6 +513,20 @@ const GpuMesh* Renderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // Per instance: four model columns, three normal-matrix columns, colour, emissive.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto column = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        column(INSTANCE_ATTRIBUTE + c, 4, offsetof(Instance, model) + c * sizeof(Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        column(INSTANCE_ATTRIBUTE + 4 + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(Vec3));
+    column(INSTANCE_ATTRIBUTE + 7, 4, offsetof(Instance, color));
+    column(INSTANCE_ATTRIBUTE + 8, 4, offsetof(Instance, emissive));
     glBindVertexArray(0);
     return &meshes.emplace(mesh.get(), std::move(g)).first->second;
 }
@@ -583,11 +619,48 @@ void Renderer::State::EnsureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::State::SetFrontFace(const GpuMesh& mesh, const Mat4& model) const {
+GLenum Renderer::State::FrontFace(const GpuMesh& mesh, const Mat4& model) const {
     // The Z mirror of the view turns the engine's counter-clockwise-around-the-normal triangles
     // clockwise on screen; a mirrored object (negative scale) turns them back.
     bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    glFrontFace(mesh.windsWithNormals != mirrored ? GL_CW : GL_CCW);
+    return mesh.windsWithNormals != mirrored ? GL_CW : GL_CCW;
+}
+
+// Draws items in their order, one instanced draw per run of the same mesh and, when shaded
+// (the lit pass), the same texture and winding; the vertex array, texture and winding are set only when they change.
+void Renderer::State::DrawInstanced(const std::vector<DrawItem>& items, bool shaded) {
+    GLuint boundVao = 0, boundTexture = ~0u;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (std::size_t first = 0; first < items.size();) {
+        const DrawItem& head = items[first];
+        const GLenum face = shaded ? FrontFace(*head.mesh, *head.model) : 0;
+        instances.clear();
+        std::size_t end = first;
+        for (; end < items.size(); ++end) {
+            const DrawItem& item = items[end];
+            if (item.mesh != head.mesh ||
+                (shaded && (item.texture != head.texture || FrontFace(*item.mesh, *item.model) != face)))
+                break;
+            const Mat4& model = *item.model;
+            const MeshRenderer& r = *item.renderer;
+            instances.push_back({model, glm::transpose(glm::inverse(glm::mat3(model))),
+                                 Vec4{r.color.r, r.color.g, r.color.b, r.color.a},
+                                 Vec4{r.emissive, item.texture ? 1.0f : 0.0f}});
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+        if (head.mesh->vao != boundVao) glBindVertexArray(boundVao = head.mesh->vao);
+        if (shaded) {
+            const GLuint t = head.texture ? head.texture : white;
+            if (t != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = t);
+            if (face != frontFace) glFrontFace(frontFace = face);
+        }
+        const auto count = static_cast<GLsizei>(instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += head.mesh->indexCount / 3 * count;
+        first = end;
+    }
 }
 
 void Renderer::State::DrawMesh(const DrawItem& item, GLint modelLoc) {
@@ -741,12 +814,15 @@ void Renderer::State::ShadowPass(Frame& f) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth.id);
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-    for (const DrawItem& item : casters) {
+    // Depth alone: the order does not change the map, so casters are grouped by mesh.
+    std::erase_if(casters, [&](const DrawItem& item) {
         const Mat4& model = *item.model;
         Vec3 centre = Vec3{model * Vec4{item.mesh->center, 1}};
-        if (!SphereVisible(lightPlanes, centre, item.mesh->radius * MaxScale(model))) continue;
-        DrawMesh(item, depthModel);
-    }
+        return !SphereVisible(lightPlanes, centre, item.mesh->radius * MaxScale(model));
+    });
+    std::stable_sort(casters.begin(), casters.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    DrawInstanced(casters, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     const Mat4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
     f.shadowMatrix = bias * lightViewProj;
@@ -768,61 +844,40 @@ void Renderer::State::OpaquePass(const Frame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    glUseProgram(lit.id);
-    const auto& u = litU;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &f.shadowMatrix[0][0]);
-    glUniform3f(u.ambient, ambient.x, ambient.y, ambient.z);
-    glUniform3f(u.cameraPos, f.eye.x, f.eye.y, f.eye.z);
-    glUniform3f(u.fogColor, fogColor.x, fogColor.y, fogColor.z);
-    glUniform1f(u.fogDensity, f.environment.fogDensity);
-    std::array<Vec4, MAX_LIGHTS> lp{}, ld{}, lc{}, lcone{};
+    FrameConstants c{};
+    c.viewProj = f.viewProj;
+    c.shadowMatrix = f.shadowMatrix;
+    c.ambient = Vec4{ambient, 0};
+    c.cameraPos = Vec4{f.eye, 1};
+    c.fog = Vec4{fogColor, f.environment.fogDensity};
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const Light& l = *lights[i];
         const float type = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
-        lp[i] = Vec4{l.transform().position(), type};
-        ld[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
-        lc[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
+        c.lightPosition[i] = Vec4{l.transform().position(), type};
+        c.lightDirection[i] = Vec4{glm::normalize(l.transform().forward()), std::max(l.range, 0.01f)};
+        c.lightColor[i] = Vec4{Vec3{l.color.r, l.color.g, l.color.b} * l.intensity, 0};
         // A torch's cone: full within the inner half of its angle, then a wide soft edge.
         float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * DEG2RAD;
-        lcone[i] = Vec4{std::cos(half), std::cos(half * 0.45f), 0, 0};
+        c.lightCone[i] = Vec4{std::cos(half), std::cos(half * 0.45f), 0, 0};
     }
-    glUniform1i(u.lightCount, static_cast<GLint>(lights.size()));
-    glUniform4fv(u.lightPosition, MAX_LIGHTS, &lp[0][0]);
-    glUniform4fv(u.lightDirection, MAX_LIGHTS, &ld[0][0]);
-    glUniform4fv(u.lightColor, MAX_LIGHTS, &lc[0][0]);
-    glUniform4fv(u.lightCone, MAX_LIGHTS, &lcone[0][0]);
-    glUniform1i(u.shadowLight, f.shadowLight);
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadowMap, 1);
-    glUniform1f(u.shadowTexel, shadowSize > 0 ? 0.75f / static_cast<float>(shadowSize) : 0.0f);
-    glUniform1i(u.softShadows, f.q.softShadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadowLight >= 0 ? shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
+    c.lightInfo = glm::ivec4{static_cast<int>(lights.size()), f.shadowLight, f.q.softShadows ? 1 : 0, 0};
+    c.shadowTexel = Vec4{shadowSize > 0 ? 0.75f / static_cast<float>(shadowSize) : 0.0f, 0, 0, 0};
+    glBindBufferBase(GL_UNIFORM_BUFFER, FRAME_BLOCK_BINDING, frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof c, &c, GL_STREAM_DRAW);
+    glUseProgram(lit.id);
+    if (f.shadowLight >= 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
-    GLuint boundTexture = ~0u;
-    auto drawLit = [&](const DrawItem& item) {
-        const MeshRenderer& r = *item.renderer;
-        const Mat4& model = *item.model;
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4f(u.color, r.color.r, r.color.g, r.color.b, r.color.a);
-        glUniform3f(u.emissive, r.emissive.x, r.emissive.y, r.emissive.z);
-        glUniform1f(u.useTexture, item.texture ? 1.0f : 0.0f);
-        GLuint t = item.texture ? item.texture : white;
-        if (t != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = t);
-        SetFrontFace(*item.mesh, model);
-        DrawMesh(item, u.model);
-    };
-    for (const DrawItem& item : opaque)
-        drawLit(item);
+    frontFace = 0;
+    DrawInstanced(opaque, true);
     if (!blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawItem& item : blended)
-            drawLit(item);
+        DrawInstanced(blended, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

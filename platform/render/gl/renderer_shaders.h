@@ -5,54 +5,65 @@ namespace platform::shaders {
 // GLSL bodies shared by OpenGL 3.3 core and OpenGL ES 3.0; the renderer puts the version line
 // (and, for ES, the precision lines) in front.
 
+// The frame's constants, one uniform block the lit shaders share (std140): the camera, the
+// shadow map's matrix, ambient light, fog and the lights. Lights: position.w is the type (0
+// directional, 1 point, 2 spot); direction is where the light shines, direction.w its range in
+// metres; colour is premultiplied by intensity; cone holds the cosines of the outer and inner
+// spot half angles. fog is the fog colour with its density in w.
+inline constexpr const char* FRAME_BLOCK = R"(
+layout(std140) uniform Frame {
+    mat4 uViewProj;
+    mat4 uShadowMatrix;
+    vec4 uAmbient;
+    vec4 uCameraPos;
+    vec4 uFog;
+    highp ivec4 uLightInfo; // light count, the shadow light's index, soft shadows
+    vec4 uShadowTexel;
+    vec4 uLightPosition[8];
+    vec4 uLightDirection[8];
+    vec4 uLightColor[8];
+    vec4 uLightCone[8];
+};
+)";
+
+// Meshes are drawn instanced: each instance carries its model and normal matrices, its colour,
+// and its emissive colour with 1 in w when it is textured. Both lit shaders follow FRAME_BLOCK.
 inline constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aEmissive;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     vShadow = uShadowMatrix * world;
+    vColor = aColor;
+    vEmissive = aEmissive;
     gl_Position = uViewProj * world;
 }
 )";
 
-// Lights: position.w is the type (0 directional, 1 point, 2 spot); direction is where the light
-// shines, direction.w its range in metres; colour is premultiplied by intensity; cone holds the
-// cosines of the outer and inner spot half angles.
 inline constexpr const char* LIT_FRAGMENT = R"(
 #define MAX_LIGHTS 8
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+flat in vec4 vColor;
+flat in vec4 vEmissive;
 uniform sampler2D uTexture;
-uniform float uUseTexture;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec4 uLightPosition[MAX_LIGHTS];
-uniform vec4 uLightDirection[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
-uniform vec4 uLightCone[MAX_LIGHTS];
-uniform int uShadowLight;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform int uSoftShadows;
 layout(location = 0) out vec4 fragColor;
 
 float ShadowFactor() {
@@ -61,27 +72,27 @@ float ShadowFactor() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= 0.0015;
     float s = 0.0;
-    if (uSoftShadows != 0) {
+    if (uLightInfo.z != 0) {
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                s += texture(uShadowMap, p + vec3(float(x) * 1.5 * uShadowTexel, float(y) * 1.5 * uShadowTexel, 0.0));
+                s += texture(uShadowMap, p + vec3(float(x) * 1.5 * uShadowTexel.x, float(y) * 1.5 * uShadowTexel.x, 0.0));
         return s / 9.0;
     }
-    s += texture(uShadowMap, p + vec3(-uShadowTexel, -uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(uShadowTexel, -uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(-uShadowTexel, uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(uShadowTexel, uShadowTexel, 0.0));
+    s += texture(uShadowMap, p + vec3(-uShadowTexel.x, -uShadowTexel.x, 0.0));
+    s += texture(uShadowMap, p + vec3(uShadowTexel.x, -uShadowTexel.x, 0.0));
+    s += texture(uShadowMap, p + vec3(-uShadowTexel.x, uShadowTexel.x, 0.0));
+    s += texture(uShadowMap, p + vec3(uShadowTexel.x, uShadowTexel.x, 0.0));
     return s * 0.25;
 }
 
 void main() {
-    vec4 base = uColor;
-    if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
+    vec4 base = vColor;
+    if (vEmissive.w > 0.5) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    vec3 light = uAmbient;
+    vec3 toEye = normalize(uCameraPos.xyz - vWorld);
+    vec3 light = uAmbient.rgb;
     for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= uLightCount) break;
+        if (i >= uLightInfo.x) break;
         vec3 L;
         float attenuation = 1.0;
         if (uLightPosition[i].w < 0.5) {
@@ -103,24 +114,24 @@ void main() {
         if (attenuation <= 0.0) continue;
         float diffuse = max(dot(n, L), 0.0);
         if (diffuse <= 0.0) continue;
-        if (i == uShadowLight) attenuation *= ShadowFactor();
+        if (i == uLightInfo.y) attenuation *= ShadowFactor();
         vec3 h = normalize(L + toEye);
         float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.2;
         light += uLightColor[i].rgb * attenuation * (diffuse + specular);
     }
-    vec3 color = base.rgb * light + uEmissive;
-    float dist = length(uCameraPos - vWorld);
-    float f = uFogDensity * dist;
-    color = mix(uFogColor, color, exp(-f * f));
+    vec3 color = base.rgb * light + vEmissive.rgb;
+    float dist = length(uCameraPos.xyz - vWorld);
+    float f = uFog.w * dist;
+    color = mix(uFog.rgb, color, exp(-f * f));
     fragColor = vec4(color, base.a);
 }
 )";
 
 inline constexpr const char* DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* DEPTH_FRAGMENT = R"(
