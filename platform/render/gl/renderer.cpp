@@ -286,7 +286,8 @@ struct Renderer::State {
     GLuint TextureFor(const std::string& name, Log& log);
     void EnsureTargets(int w, int h, int samples, Log& log);
     void EnsureShadowMap(int size);
-    void DrawMesh(const DrawItem& item, GLint modelLoc);
+    // One mesh with its model matrix at modelLoc, copies times (instances; the outline's ring).
+    void DrawMesh(const DrawItem& item, GLint modelLoc, int copies = 1);
     void DrawInstanced(const std::vector<DrawItem>& items, bool shaded);
     GLenum FrontFace(const GpuMesh& mesh, const Mat4& model) const;
     void Release();
@@ -663,12 +664,12 @@ void Renderer::State::DrawInstanced(const std::vector<DrawItem>& items, bool sha
     }
 }
 
-void Renderer::State::DrawMesh(const DrawItem& item, GLint modelLoc) {
+void Renderer::State::DrawMesh(const DrawItem& item, GLint modelLoc, int copies) {
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &(*item.model)[0][0]);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, copies);
     ++stats.drawCalls;
-    stats.triangles += item.mesh->indexCount / 3;
+    stats.triangles += item.mesh->indexCount / 3 * copies;
 }
 
 void Renderer::Render(World& world, int widthPx, int heightPx) {
@@ -895,11 +896,13 @@ void Renderer::State::OutlinePass(const Frame& f) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int mark = 0;
-    auto drawMarked = [&] {
+    auto drawMarked = [&](int copies) {
         for (const MeshRenderer* r : scratch)
             if (const GpuMesh* mesh = r->enabled() ? MeshFor(r->mesh) : nullptr)
-                DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, flatModel);
+                DrawMesh(DrawItem{r, mesh, 0, &r->transform().localToWorldMatrix(), 0}, flatModel, copies);
     };
+    constexpr int RING = 8; // shifted copies around the silhouette, one instance each
+    const Vec2 still[RING]{};
     for (const Outline* outline : outlines) {
         if (outline->width <= 0 || outline->color.a <= 0) continue;
         mark = mark % 255 + 1;
@@ -909,20 +912,24 @@ void Renderer::State::OutlinePass(const Frame& f) {
         glDisable(GL_DEPTH_TEST);
         glStencilFunc(GL_ALWAYS, mark, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glUniform2f(flatOffset, 0, 0);
-        drawMarked();
+        glUniform2fv(flatOffset, 1, &still[0].x);
+        drawMarked(1);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_DEPTH_TEST);
         glStencilFunc(GL_NOTEQUAL, mark, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glUniform4f(flatColor, outline->color.r, outline->color.g, outline->color.b, outline->color.a);
+        // Every copy blends the same colour the same way, so drawing each mesh's eight copies
+        // together gives the picture the eight rounds over all meshes gave.
         const float px = outline->width * f.q.resolutionScale;
-        for (int k = 0; k < 8; ++k) {
+        Vec2 ring[RING];
+        for (int k = 0; k < RING; ++k) {
             float a = static_cast<float>(k) * 0.785398f;
-            glUniform2f(flatOffset, std::cos(a) * px * 2 / static_cast<float>(f.sw),
-                        std::sin(a) * px * 2 / static_cast<float>(f.sh));
-            drawMarked();
+            ring[k] =
+                Vec2{std::cos(a) * px * 2 / static_cast<float>(f.sw), std::sin(a) * px * 2 / static_cast<float>(f.sh)};
         }
+        glUniform2fv(flatOffset, RING, &ring[0].x);
+        drawMarked(RING);
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);

@@ -42,6 +42,12 @@ struct RenderStats {
 // off-screen at the quality level's resolution scale, with MSAA from "Medium" up, and then stretched over the window.
 // The UI is drawn at the window's full resolution (see CanvasScaler).
 //
+// A frame runs as passes: collect the components, the scene's environment, the view with its
+// lights and draw lists, the shadow map, the lit meshes, outlines, lines and particles, the 3D
+// picture onto the window, then the UI. Meshes are drawn instanced, one draw per run of the same
+// mesh, texture and winding in the sorted draw list, with the frame's constants in one uniform
+// buffer.
+//
 // Content problems (an unknown texture, a bad sprite recipe) log one line to the world's log
 // and draw a fallback; a missing GL feature or a shader that does not build makes Initialize
 // fail with one line in error.

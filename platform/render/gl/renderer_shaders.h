@@ -139,15 +139,15 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// A flat colour, shifted on screen by uOffset (clip units): outlines.
+// A flat colour, each instance shifted on screen by its uOffset (clip units): outlines.
 inline constexpr const char* FLAT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform vec2 uOffset;
+uniform vec2 uOffset[8];
 void main() {
     vec4 p = uViewProj * (uModel * vec4(aPosition, 1.0));
-    p.xy += uOffset * p.w;
+    p.xy += uOffset[gl_InstanceID] * p.w;
     gl_Position = p;
 }
 )";
