@@ -5,16 +5,17 @@
 #include "platform/scene/scene_manager.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace app {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
-    if (!(options.dt > 0) || options.dt > 1.0) {
-        err << "zadizu: --dt must be between 0 and 1 second\n";
+    if (!(options.dt >= MIN_DT && options.dt <= 1.0)) {
+        err << "zadizu: --dt must be between 0.0001 and 1 second\n";
         return EXIT_BAD_USAGE;
     }
-    if (!(options.seconds >= 0)) {
-        err << "zadizu: --seconds must be >= 0\n";
+    if (!(options.seconds >= 0 && options.seconds <= MAX_SECONDS)) {
+        err << "zadizu: --seconds must be between 0 and " << MAX_SECONDS << "\n";
         return EXIT_BAD_USAGE;
     }
     std::vector<ScriptAction> actions;
@@ -45,6 +46,14 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
         session.BeginFrame();
         session.ApplyDue(actions, next);
         session.Step();
+    }
+    // An action the run never reached is a failed action, not a silent one.
+    if (!session.quit()) {
+        for (; next < actions.size(); ++next) {
+            std::ostringstream msg;
+            msg << "\"at\": " << actions[next].at << " lies past the end of the run (" << options.seconds << " s)";
+            session.Fail(actions[next], msg.str());
+        }
     }
     return session.Close();
 }

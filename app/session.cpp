@@ -20,6 +20,7 @@ using OJson = nlohmann::ordered_json;
 using Verb = ScriptAction::Verb;
 
 std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
+    if (!a.valueProblem.empty()) return a.valueProblem;
     switch (a.verb) {
     case Verb::Click:
     case Verb::Press:
@@ -309,10 +310,11 @@ int Session::Open(const SessionOptions& options) {
         return EXIT_RUNTIME_FAILURE;
     }
     if (auto* store = w.Get<platform::SettingsStore>()) {
-        store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value) {
+        store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) {
             OJson fields{{"op", std::string(op)}};
             fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));
             fields["value"] = OJson::parse(value.dump());
+            if (!ok) fields["ok"] = false;
             tw.Write("store", fields);
         });
     }
@@ -359,11 +361,13 @@ void Session::BeginFrame() {
 void Session::Apply(const ScriptAction& a) {
     if (quitRequested) return;
     std::string problem = applier->Apply(a, quitRequested);
-    if (!problem.empty()) {
-        anyActionFailed = true;
-        traceWriter->Write("script_error", OJson{{"action", a.index}, {"msg", problem}});
-        err << "zadizu: script action " << a.index << " (" << VerbName(a.verb) << "): " << problem << "\n";
-    }
+    if (!problem.empty()) Fail(a, problem);
+}
+
+void Session::Fail(const ScriptAction& a, const std::string& problem) {
+    anyActionFailed = true;
+    traceWriter->Write("script_error", OJson{{"action", a.index}, {"msg", problem}});
+    err << "zadizu: script action " << a.index << " (" << VerbName(a.verb) << "): " << problem << "\n";
 }
 
 void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next) {
@@ -386,13 +390,17 @@ std::vector<std::string> Session::TakeLinks() {
 int Session::Close() {
     if (closed || !gameWorld) return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
     closed = true;
+    bool saveFailed = false;
     if (auto* store = gameWorld->Get<platform::SettingsStore>()) {
         if (!store->Save()) err << "zadizu: the settings could not be saved\n";
+        saveFailed = store->FailedSaves() > 0;
     }
     if (quitRequested) traceWriter->Write("quit");
     gameWorld->SetObserver(nullptr);
     gameWorld.reset();
     if (traceOut) traceOut->flush();
+    // Progress that could not be saved is a failure of the run, whatever the script did.
+    if (saveFailed) return EXIT_RUNTIME_FAILURE;
     return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/json_input.h"
 
 #include <array>
 #include <fstream>
@@ -129,14 +130,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, st
         error = "unknown clip \"" + std::string(clipName) + "\" (no " + path.string() + ")";
         return nullptr;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = "clip \"" + std::string(clipName) + "\": cannot read " + path.string();
-        return nullptr;
-    }
-    Json recipe = Json::parse(in, nullptr, false);
-    if (recipe.is_discarded()) {
-        error = "clip \"" + std::string(clipName) + "\": " + path.string() + " is not valid JSON";
+    Json recipe;
+    std::string pointer, why;
+    if (!ReadInputJson(path, recipe, pointer, why)) {
+        error = "clip \"" + std::string(clipName) + "\": " + path.string() + ": " + pointer + ": " + why;
         return nullptr;
     }
     return FromRecipe(clipName, recipe, error);

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_description.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/json_input.h"
 #include "platform/core/world.h"
 
 #include <fstream>
@@ -23,32 +24,10 @@ std::string PointerToken(std::string_view key) {
 }
 
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = {file, "", "cannot open the file"};
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column.
-        std::string text = ss.str();
-        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        problem = {file, "", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col)};
-        return false;
-    }
-    return true;
+    std::string pointer, error;
+    if (ReadInputJson(file, out, pointer, error)) return true;
+    problem = {file, pointer, error};
+    return false;
 }
 
 void DescComponent::SetField(DescField f) {
@@ -556,9 +535,10 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
 
 std::shared_ptr<SceneDescription> SceneParser::ParseSceneText(const std::string& text, const std::string& file,
                                                               std::vector<SceneProblem>& problems) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        problems.push_back({file, "", "invalid JSON"});
+    Json j;
+    std::string pointer, error;
+    if (!ParseInputJson(text, j, pointer, error)) {
+        problems.push_back({file, pointer, error});
         return nullptr;
     }
     return ParseSceneJson(j, file, problems);

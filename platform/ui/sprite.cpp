@@ -1,6 +1,7 @@
 #include "platform/ui/sprite.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/json_input.h"
 
 #include <fstream>
 
@@ -9,13 +10,13 @@ namespace platform {
 std::shared_ptr<const Sprite> Sprite::Load(const AssetCatalog& catalog, std::string_view spriteName,
                                            std::string& error) {
     auto path = catalog.root() / "sprites.json";
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read sprite list " + path.string();
+    Json all;
+    std::string pointer, why;
+    if (!ReadInputJson(path, all, pointer, why)) {
+        error = "sprite list " + path.string() + ": " + pointer + ": " + why;
         return nullptr;
     }
-    Json all = Json::parse(in, nullptr, false);
-    if (all.is_discarded() || !all.is_object()) {
+    if (!all.is_object()) {
         error = "sprite list " + path.string() + " is not a JSON object";
         return nullptr;
     }

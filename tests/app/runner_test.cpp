@@ -176,7 +176,7 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "app": "sleep"}])", "\"app\" must be"},
         {R"([{"at": 0, "jump": "yes"}])", "\"jump\" must be true or false"},
         {R"([{"at": 0, "click": "/A", "speed": 2}])", "unknown key \"speed\""},
-        {"[ not json", "not valid JSON"},
+        {"[ not json", "invalid JSON at line 1"},
     };
     for (const auto& c : cases) {
         int code = Run(c.script, "t.jsonl");

@@ -63,7 +63,7 @@ TEST(AudioClipLoader, BadOrMissingRecipesFailWithAReason) {
     const Case cases[] = {
         {"Missing", nullptr, "unknown clip \"Missing\""},
         {"../sprites", nullptr, "bad clip name \"../sprites\""},
-        {"Broken", "{\"duration\": 0.2,", "is not valid JSON"},
+        {"Broken", "{\"duration\": 0.2,", "invalid JSON at line 1"},
         {"NotObject", "[1, 2]", "recipe must be a JSON object"},
         {"NoDuration", "{\"layers\": []}", "needs \"duration\": seconds above 0"},
         {"ZeroDuration", "{\"duration\": 0}", "needs \"duration\": seconds above 0"},
