@@ -156,10 +156,13 @@ std::string ActionApplier::PseudoSet(platform::GameObject& o, const std::string&
         if (!value.is_string()) return "value: expected a string";
         o.SetTag(value.get<std::string>());
     } else if (member == "layer") {
-        if (!value.is_number_integer()) return "value: expected a layer number";
+        if (!value.is_number_integer() || !(value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31))
+            return "value: expected a layer number 0..31, got " + value.dump();
         o.SetLayer(value.get<int>());
     } else if (member == "name") {
         if (!value.is_string()) return "value: expected a string";
+        if (std::string why = platform::GameObject::NameProblem(value.get<std::string>()); !why.empty())
+            return "value: " + why;
         o.SetName(value.get<std::string>());
     } else {
         return "unknown or read-only member \"" + member + "\" of GameObject";

@@ -11,8 +11,20 @@ GameObject::GameObject(std::string name) : objectName(std::move(name)), xform(*t
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
+    if (std::string why = NameProblem(name); !why.empty()) {
+        GetWorld().log.Warning("cannot rename \"" + objectName + "\": " + why);
+        return;
+    }
     objectName = std::move(name);
     AssignUniqueName();
+}
+
+std::string GameObject::NameProblem(std::string_view name) {
+    if (name.empty()) return "expected a non-empty name";
+    if (name == "." || name == "..") return "\"" + std::string(name) + "\" is not a name (it is a path step)";
+    if (name.find('/') != std::string_view::npos) return "a name cannot contain \"/\"";
+    if (name.find('#') != std::string_view::npos) return "a name cannot contain \"#\"";
+    return {};
 }
 
 void GameObject::AssignUniqueName() {

@@ -20,7 +20,10 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return objectName; }
+    // Names are path steps: one that NameProblem refuses is logged and the old name kept.
     void SetName(std::string name);
+    // What is wrong with a name ("/", "#", "." or ".."), or "" for a good one.
+    static std::string NameProblem(std::string_view name);
     // The name as it appears in paths: unique among siblings ("Tin", "Tin~2").
     const std::string& pathName() const { return uniqueName; }
     // Absolute path from the scene root, "/Canvas/FailPanel".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 namespace platform {
@@ -558,6 +559,13 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::Teleport(GameObject& object, const Vec3& position, const Quat* rotation) {
+    const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                        (!rotation || (std::isfinite(rotation->w) && std::isfinite(rotation->x) &&
+                                       std::isfinite(rotation->y) && std::isfinite(rotation->z)));
+    if (!finite) {
+        log.Warning("teleport of \"" + object.name() + "\" to a position that is not finite ignored");
+        return;
+    }
     object.transform().SetPosition(position);
     if (rotation) object.transform().SetRotation(*rotation);
     for (WorldService* h : hooks)

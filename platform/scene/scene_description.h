@@ -112,6 +112,9 @@ private:
 // Reads a JSON file; on failure fills problem (with the line and column of a syntax error).
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem);
 
+// Objects inside one another (children, and the trees of the templates they copy).
+inline constexpr int MAX_OBJECT_DEPTH = 48;
+
 // Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(std::string_view key);
 

@@ -62,7 +62,7 @@ TEST(AudioClipLoader, BadOrMissingRecipesFailWithAReason) {
     };
     const Case cases[] = {
         {"Missing", nullptr, "unknown clip \"Missing\""},
-        {"../sprites", nullptr, "bad clip name \"../sprites\""},
+        {"../sprites", nullptr, "invalid asset name \"../sprites\""},
         {"Broken", "{\"duration\": 0.2,", "invalid JSON at line 1"},
         {"NotObject", "[1, 2]", "recipe must be a JSON object"},
         {"NoDuration", "{\"layers\": []}", "needs \"duration\": seconds above 0"},
