@@ -2,7 +2,10 @@
 
 #include "app/engine.h"
 #include "app/session.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/json_input.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/sprite.h"
 
 #include <iostream>
 #include <sstream>
@@ -58,6 +61,33 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     return session.Close();
 }
 
+namespace {
+
+// A sound recipe, or the sprite list with every sprite's recipe.
+void CheckRecipeFile(const std::string& file, std::vector<platform::SceneProblem>& problems) {
+    platform::Json j;
+    std::string pointer, error;
+    if (!platform::ReadInputJson(file, j, pointer, error)) {
+        problems.push_back({file, pointer, error});
+        return;
+    }
+    if (std::filesystem::path(file).filename() != "sprites.json") {
+        std::string name = std::filesystem::path(file).filename().string();
+        name = name.substr(0, name.size() - std::string(".sound.json").size());
+        if (!platform::AudioClip::FromRecipe(name, j, error)) problems.push_back({file, "", error});
+        return;
+    }
+    if (!j.is_object()) {
+        problems.push_back({file, "", "expected an object of sprite recipes by name"});
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::string why = platform::Sprite::CheckRecipe(*it); !why.empty())
+            problems.push_back({file, "/" + platform::PointerToken(it.key()), why});
+}
+
+} // namespace
+
 int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
     RegisterAllTypes();
     platform::World world;
@@ -74,7 +104,12 @@ int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
     for (const auto& file : files) {
         std::vector<platform::SceneProblem> problems;
         const std::string tsuffix = ".template.json";
-        if (file.size() > tsuffix.size() && file.compare(file.size() - tsuffix.size(), tsuffix.size(), tsuffix) == 0) {
+        auto endsWith = [&](const std::string& suffix) {
+            return file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+        };
+        if (endsWith(".sound.json") || std::filesystem::path(file).filename() == "sprites.json") {
+            CheckRecipeFile(file, problems);
+        } else if (endsWith(tsuffix)) {
             std::string name = std::filesystem::path(file).filename().string();
             name = name.substr(0, name.size() - tsuffix.size());
             (void)parser.ParseTemplate(file, name, problems);

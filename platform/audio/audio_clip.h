@@ -32,6 +32,11 @@ class AssetCatalog;
 // its length only.
 class AudioClip {
 public:
+    // Caps on a recipe: its samples (44.1 kHz floats, 10.6 MB at the longest) and the work of
+    // synthesising them stay bounded whatever a file asks for.
+    static constexpr double MAX_SECONDS = 60.0;
+    static constexpr std::size_t MAX_LAYERS = 32;
+
     std::string name;
     float length = 0; // seconds
     bool loopable = false;

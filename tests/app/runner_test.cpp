@@ -315,9 +315,23 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
     fs::remove_all(tmp);
 }
 
+TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
+    auto tmp = fs::temp_directory_path() / "zadizu-check-recipes";
+    fs::create_directories(tmp);
+    std::ofstream(tmp / "Long.sound.json") << R"({"duration": 1e5, "layers": [{"wave": "sine"}]})";
+    std::ofstream(tmp / "sprites.json") << R"({"Ok": {"size": [4, 4]}, "Odd": {"size": [4, 4], "shape": 1}})";
+    std::stringstream out;
+    EXPECT_EQ(app::CheckScenes({(tmp / "Long.sound.json").string(), (tmp / "sprites.json").string()}, out),
+              app::EXIT_SCENE_NOT_LOADED);
+    EXPECT_NE(out.str().find("Long.sound.json: : clip \"Long\": \"duration\" must be at most 60"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("sprites.json: /Odd: \"shape\" must be"), std::string::npos) << out.str();
+    fs::remove_all(tmp);
+}
+
 TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {
-    std::vector<std::string> files;
-    for (const char* sub : {"scenes", "templates"}) {
+    std::vector<std::string> files{(fs::path(ZADIZU_SOURCE_DIR) / "assets" / "sprites.json").string()};
+    for (const char* sub : {"scenes", "templates", "sounds"}) {
         fs::path d = fs::path(ZADIZU_SOURCE_DIR) / "assets" / sub;
         if (!fs::exists(d)) continue;
         for (const auto& e : fs::directory_iterator(d))
