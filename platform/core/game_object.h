@@ -7,9 +7,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+// The path names taken among one parent's children (or the scene's roots), so that naming a
+// new object costs the same however many siblings it has.
+struct SiblingNames {
+    std::unordered_map<std::string, const class GameObject*> taken;
+    // Per plain name: every "name~k" below this k is taken (the next one to try).
+    std::unordered_map<std::string, std::size_t> nextSuffix;
+};
 
 // A scene object: name, tag, layer (0..31), an active flag, a transform with a parent and
 // ordered children, and an ordered list of components. It is active in the hierarchy when it
@@ -72,6 +81,9 @@ private:
     friend class World;
     friend class Transform;
     void AssignUniqueName();
+    // Gives up the path name among the siblings (before a rename, a move or destruction).
+    void ReleaseUniqueName();
+    SiblingNames& Siblings();
 
     std::string objectName;
     std::string uniqueName;
@@ -87,6 +99,7 @@ private:
     Transform xform;
     GameObject* parentObject = nullptr;
     std::vector<GameObject*> childObjects;
+    std::unique_ptr<SiblingNames> childNames; // made with the first child
     std::vector<std::unique_ptr<Component>> componentList;
 };
 

@@ -343,9 +343,12 @@ void World::OnParentChanged(GameObject& o, GameObject* oldParent) {
 }
 
 void World::RemoveFromParentList(GameObject& o) {
+    o.ReleaseUniqueName();
     auto& list = o.parentObject ? o.parentObject->childObjects : rootObjects;
-    auto it = std::find(list.begin(), list.end(), &o);
-    if (it != list.end()) list.erase(it);
+    // From the back: objects go last first (a scene's teardown, a tree's children), which makes
+    // each removal constant time.
+    auto it = std::find(list.rbegin(), list.rend(), &o);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void World::Destroy(GameObject& o) {
