@@ -143,9 +143,17 @@ struct PhysicsWorld::Impl {
 
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
     // keeps apart the parts of one body and colliders that are both static.
+    // Past MAX_PAIRS no pair is added (bodies piled into one spot would otherwise cost memory
+    // with the square of their number).
     struct PairFilter final : btOverlapFilterCallback {
         const std::vector<BodySlot>* bodies = nullptr;
+        const btOverlappingPairCache* cache = nullptr;
+        mutable bool budgetReached = false;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+            if (cache && cache->getNumOverlappingPairs() >= PhysicsWorld::MAX_PAIRS) {
+                budgetReached = true;
+                return false;
+            }
             const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
             const int bodyA = a->getUserIndex2();
@@ -313,6 +321,7 @@ struct PhysicsWorld::Impl {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->setGravity(gravity);
         pairFilter.bodies = &bodies;
+        pairFilter.cache = world->getPairCache();
         world->getPairCache()->setOverlapFilterCallback(&pairFilter);
         world->setInternalTickCallback(&Impl::PreTick, this, true);
         probeObject.setCollisionShape(&probeSphere);
@@ -1221,6 +1230,14 @@ void PhysicsWorld::Step() {
     impl->world->stepSimulation(FIXED_STEP, 0, FIXED_STEP);
     impl->CollectMoved();
     impl->ExtractContacts();
+}
+
+int PhysicsWorld::OverlappingPairs() const {
+    return impl->world->getPairCache()->getNumOverlappingPairs();
+}
+
+bool PhysicsWorld::PairBudgetReached() const {
+    return impl->pairFilter.budgetReached;
 }
 
 std::span<const PhysicsBodyPose> PhysicsWorld::MovedBodies() const {

@@ -93,6 +93,13 @@ public:
     // Advances one fixed step, then fills MovedBodies() and the event buffers.
     void Step();
 
+    // Broadphase pairs (bounding boxes that overlap) now, and whether new ones were refused
+    // because MAX_PAIRS were reached.
+    static constexpr int MAX_PAIRS = 1 << 16;
+    static constexpr int BULK_PAIRS = 1 << 13; // a scene past this many is warned about
+    int OverlappingPairs() const;
+    bool PairBudgetReached() const;
+
     // Valid until the next Step(). Events are ordered by collider pair, the same way every run.
     std::span<const PhysicsBodyPose> MovedBodies() const;
     std::span<const PhysicsTriggerEvent> TriggerEvents() const;
