@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/synth.h"
 #include "platform/core/assets.h"
 #include "platform/core/json_input.h"
 
@@ -148,7 +149,14 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, st
         error = "clip \"" + std::string(clipName) + "\": " + path.string() + ": " + pointer + ": " + why;
         return nullptr;
     }
-    return FromRecipe(clipName, recipe, error);
+    auto clip = FromRecipe(clipName, recipe, error);
+    if (clip) {
+        // Made by FromRecipe just now, so not const yet.
+        auto loading = std::const_pointer_cast<AudioClip>(clip);
+        loading->rendering =
+            std::async(std::launch::async, [checked = loading->recipe] { return Synth::Render(checked); }).share();
+    }
+    return clip;
 }
 
 } // namespace platform

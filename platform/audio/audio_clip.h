@@ -3,6 +3,7 @@
 #include "platform/core/reflection.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ public:
     Json recipe;
     std::vector<float> samples; // mono, -1..1; empty until synthesised
     int sampleRate = 0;         // samples per second
+    // A clip loaded from its file is synthesised on a worker as it loads, so the first play of
+    // a long clip never stalls a frame. Not valid for clips made in code.
+    std::shared_future<std::vector<float>> rendering;
+
+    // The samples synthesised on load (waiting for the worker if it is still busy), or null.
+    const std::vector<float>* Rendered() const { return rendering.valid() ? &rendering.get() : nullptr; }
 
     // The clip from its recipe file, or null with the reason in error.
     static std::shared_ptr<const AudioClip> Load(const AssetCatalog& catalog, std::string_view clipName,

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_registration.h"
+#include "platform/audio/synth.h"
 #include "platform/core/world.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@ TEST(AudioClipLoader, EveryShippedRecipeLoads) {
         ASSERT_NE(clip, nullptr) << name << ": " << error;
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length, 0);
+        // Synthesised as it loaded, off the frame that first plays it, to the same samples.
+        ASSERT_NE(clip->Rendered(), nullptr) << name;
+        EXPECT_EQ(*clip->Rendered(), Synth::Render(clip->recipe)) << name;
         ++count;
     }
     for (const char* name : {"Click", "Grab", "Drop", "Footstep", "Key", "Gem", "LevelUp"})
