@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <exception>
 #include <set>
 
 namespace platform {
@@ -294,8 +296,8 @@ struct ParseContext {
                     Problem(pointer + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
                 else
                     node.layer = l;
-            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) {
-                node.layer = it->get<int>();
+            } else if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 31) {
+                node.layer = static_cast<int>(it->get<std::int64_t>());
             } else {
                 Problem(pointer + "/layer", "expected a layer name or a number 0..31");
             }
@@ -543,6 +545,17 @@ std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& fil
 
 std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, const std::string& file,
                                                               std::vector<SceneProblem>& problems) {
+    // Every check reports its problem; anything thrown past them is still this file's problem.
+    try {
+        return ParseSceneChecked(j, file, problems);
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("cannot be checked: ") + e.what()});
+        return nullptr;
+    }
+}
+
+std::shared_ptr<SceneDescription> SceneParser::ParseSceneChecked(const Json& j, const std::string& file,
+                                                                 std::vector<SceneProblem>& problems) {
     std::size_t before = problems.size();
     auto desc = std::make_shared<SceneDescription>();
     desc->file = file;
@@ -667,6 +680,17 @@ std::shared_ptr<Template> SceneParser::ParseTemplate(const std::string& file, co
         problems.push_back(p);
         return nullptr;
     }
+    try {
+        return ParseTemplateChecked(j, file, name, problems);
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("cannot be checked: ") + e.what()});
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Template> SceneParser::ParseTemplateChecked(const Json& j, const std::string& file,
+                                                            const std::string& name,
+                                                            std::vector<SceneProblem>& problems) {
     std::size_t before = problems.size();
     ParseContext ctx{*this, file, problems, nullptr, {}};
     ctx.templateStack.push_back(name);

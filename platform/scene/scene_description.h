@@ -105,6 +105,10 @@ public:
 
 private:
     friend struct ParseContext;
+    std::shared_ptr<SceneDescription> ParseSceneChecked(const Json& j, const std::string& file,
+                                                        std::vector<SceneProblem>& problems);
+    std::shared_ptr<Template> ParseTemplateChecked(const Json& j, const std::string& file, const std::string& name,
+                                                   std::vector<SceneProblem>& problems);
     const AssetCatalog& assets;
     const LayerTable& layers;
 };

@@ -127,6 +127,7 @@ const BadScene BAD_SCENES[] = {
      "not a name"},
     {"name with a hash", R"([{"name": "a#b"}])", "/objects/0/name", "cannot contain \"#\""},
     {"layer of -1", R"([{"name": "A", "layer": -1}])", "/objects/0/layer", "0..31"},
+    {"layer that wraps to 0", R"([{"name": "A", "layer": 4294967296}])", "/objects/0/layer", "0..31"},
     {"environment of the wrong type", R"({"name": "S", "environment": {"ambient": "dark"}, "objects": []})",
      "/environment/ambient", "colour"},
     {"environment colour out of range", R"({"name": "S", "environment": {"fog": {"color": [0, 2, 0]}}, "objects": []})",
