@@ -150,12 +150,9 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, st
         return nullptr;
     }
     auto clip = FromRecipe(clipName, recipe, error);
-    if (clip) {
-        // Made by FromRecipe just now, so not const yet.
-        auto loading = std::const_pointer_cast<AudioClip>(clip);
-        loading->rendering =
-            std::async(std::launch::async, [checked = loading->recipe] { return Synth::Render(checked); }).share();
-    }
+    // Synthesised now, while the scene loads, instead of in the frame that first plays it (the
+    // recipe's caps bound the cost). Made by FromRecipe just now, so not const yet.
+    if (clip) Synth::Fill(*std::const_pointer_cast<AudioClip>(clip));
     return clip;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/reflection.h"
 
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,8 +28,8 @@ class AssetCatalog;
 // (0..1) makes each repeat a little different in level and pitch. freqEnd sweeps the pitch
 // over each note. lowpass/highpass are one-pole filters (cut-off in Hz); tremolo is a level
 // wobble in Hz. Unknown keys are refused so a typo does not go unnoticed.
-// The samples are filled in by the synthesiser (platform/audio/synth.h); until then a clip is
-// its length only.
+// The samples are filled in by the synthesiser (platform/audio/synth.h) when the clip loads from
+// its file; a clip made in code is its length only until synthesised.
 class AudioClip {
 public:
     // Caps on a recipe: its samples (44.1 kHz floats, 10.6 MB at the longest) and the work of
@@ -44,12 +43,6 @@ public:
     Json recipe;
     std::vector<float> samples; // mono, -1..1; empty until synthesised
     int sampleRate = 0;         // samples per second
-    // A clip loaded from its file is synthesised on a worker as it loads, so the first play of
-    // a long clip never stalls a frame. Not valid for clips made in code.
-    std::shared_future<std::vector<float>> rendering;
-
-    // The samples synthesised on load (waiting for the worker if it is still busy), or null.
-    const std::vector<float>* Rendered() const { return rendering.valid() ? &rendering.get() : nullptr; }
 
     // The clip from its recipe file, or null with the reason in error.
     static std::shared_ptr<const AudioClip> Load(const AssetCatalog& catalog, std::string_view clipName,

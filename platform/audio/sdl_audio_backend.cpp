@@ -111,8 +111,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
     std::string key = clip.name + '\n' + clip.recipe.dump() + '\n' + std::to_string(std::lround(step / PITCH_STEP));
     if (auto it = chunks.find(key); it != chunks.end()) return it->second;
 
-    const std::vector<float>* loaded = clip.Rendered();
-    std::vector<float> source = !clip.samples.empty() ? clip.samples : loaded ? *loaded : Synth::Render(clip.recipe);
+    std::vector<float> source = clip.samples.empty() ? Synth::Render(clip.recipe) : clip.samples;
     int sourceRate = clip.samples.empty() || clip.sampleRate <= 0 ? Synth::SAMPLE_RATE : clip.sampleRate;
     // Pitch plays the clip faster or slower: resample by linear interpolation.
     std::vector<float> pitched;

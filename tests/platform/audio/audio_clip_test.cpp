@@ -48,9 +48,9 @@ TEST(AudioClipLoader, EveryShippedRecipeLoads) {
         ASSERT_NE(clip, nullptr) << name << ": " << error;
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length, 0);
-        // Synthesised as it loaded, off the frame that first plays it, to the same samples.
-        ASSERT_NE(clip->Rendered(), nullptr) << name;
-        EXPECT_EQ(*clip->Rendered(), Synth::Render(clip->recipe)) << name;
+        // Synthesised as it loaded, not in the frame that first plays it.
+        EXPECT_EQ(clip->samples, Synth::Render(clip->recipe)) << name;
+        EXPECT_EQ(clip->sampleRate, Synth::SAMPLE_RATE) << name;
         ++count;
     }
     for (const char* name : {"Click", "Grab", "Drop", "Footstep", "Key", "Gem", "LevelUp"})
