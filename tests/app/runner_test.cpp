@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -233,6 +234,34 @@ TEST_F(RunnerTest, OutOfRangeValuesAndActionsPastTheEndFailTheirActions) {
     auto values = Events("t.jsonl", "value");
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0]["value"], json::parse("[1.0, 2.0, 3.0]")) << "the refused teleports left it in place";
+}
+
+// A refused teleport leaves the player where it was, and after a valid one the body follows the
+// player again: walking moves it.
+TEST_F(RunnerTest, AfterATeleportThePlayerStillWalks) {
+    WriteFile("walk.json", R"([
+      { "at": 0.2, "teleport": "/Player", "position": [1e39, 1, 0] },
+      { "at": 0.3, "teleport": "/Player", "position": [0, 1, -6] },
+      { "at": 0.8, "inspect": ["/Player#Transform.position"] },
+      { "at": 0.8, "move": [0, 1], "for": 1.0 },
+      { "at": 2.0, "inspect": ["/Player#Transform.position"] }
+    ])");
+    app::HeadlessOptions o;
+    o.scene = "GamePlayTZ";
+    o.dataDir = dir / "data";
+    o.seconds = 2.1;
+    o.script = dir / "walk.json";
+    o.trace = (dir / "t.jsonl").string();
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_ACTION_FAILED) << errors.str();
+    auto values = Events("t.jsonl", "value");
+    ASSERT_EQ(values.size(), 2u);
+    const json before = values[0]["value"], after = values[1]["value"];
+    EXPECT_NEAR(before[0].get<double>(), 0.0, 0.05);
+    EXPECT_NEAR(before[2].get<double>(), -6.0, 0.05);
+    EXPECT_GT(
+        std::hypot(after[0].get<double>() - before[0].get<double>(), after[2].get<double>() - before[2].get<double>()),
+        1.5)
+        << before.dump() << " -> " << after.dump();
 }
 
 TEST_F(RunnerTest, CommandLineTimesThatWouldNeverEndAreBadUsage) {
