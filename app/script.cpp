@@ -88,6 +88,9 @@ const std::set<std::string>& Extras(Verb v) {
     }
 }
 
+// Positions a teleport may name: beyond this is no level of ours, and the physics breaks.
+constexpr float MAX_COORDINATE = 1e6f;
+
 // Whether a number fits a float without becoming infinite.
 bool FitsFloat(double d) {
     return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
@@ -180,6 +183,9 @@ ScriptAction ParseAction(const Json& j) {
         a.target = Path(v, *verbKey);
         if (!j.contains("position")) throw Fail{"\"teleport\" needs a \"position\""};
         Numbers(j["position"], 3, a.v, "\"position\"", a);
+        for (float c : a.v)
+            if (std::fabs(c) > MAX_COORDINATE && a.valueProblem.empty())
+                a.valueProblem = "\"position\" must lie within +-1e6 m";
         if (j.contains("rotation")) {
             Numbers(j["rotation"], 3, a.rotation, "\"rotation\"", a);
             a.hasRotation = true;

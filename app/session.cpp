@@ -129,6 +129,10 @@ std::string ActionApplier::PseudoSet(platform::GameObject& o, const std::string&
     if (type == "Transform") {
         platform::Vec3 v{};
         if (auto err = platform::Codec<platform::Vec3>::Read(value, v, none)) return "value: " + err->message;
+        constexpr float MAX_COORDINATE = 1e6f; // as for positions in scene files and teleports
+        if (member.find("osition") != std::string::npos &&
+            (std::fabs(v.x) > MAX_COORDINATE || std::fabs(v.y) > MAX_COORDINATE || std::fabs(v.z) > MAX_COORDINATE))
+            return "value: a position must lie within +-1e6 m";
         auto& t = o.transform();
         if (member == "position") {
             world.Teleport(o, v);

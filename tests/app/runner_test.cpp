@@ -215,6 +215,8 @@ TEST_F(RunnerTest, OutOfRangeValuesAndActionsPastTheEndFailTheirActions) {
     int code = Run(R"([
       { "at": 0, "teleport": "/Speaker", "position": [1e39, 1, 0] },
       { "at": 0, "teleport": "/Speaker", "position": [0, 1, 0], "rotation": [0, 1e308, 0] },
+      { "at": 0, "teleport": "/Speaker", "position": [1e30, 1, 0] },
+      { "at": 0, "set": "/Speaker#Transform.position", "value": [0, -1e20, 0] },
       { "at": 0, "set": "/Speaker#AudioSource.volume", "value": 1e39 },
       { "at": 0, "set": "/Speaker#GameObject.layer", "value": 99 },
       { "at": 0, "set": "/Speaker#GameObject.layer", "value": -1 },
@@ -226,9 +228,9 @@ TEST_F(RunnerTest, OutOfRangeValuesAndActionsPastTheEndFailTheirActions) {
                    "t.jsonl", 0.5);
     EXPECT_EQ(code, app::EXIT_ACTION_FAILED);
     auto errs = Events("t.jsonl", "script_error");
-    ASSERT_EQ(errs.size(), 8u) << errors.str();
-    const char* messages[] = {"out of range", "out of range",   "finite number", "0..31",
-                              "0..31",        "cannot contain", "not a name",    "past the end"};
+    ASSERT_EQ(errs.size(), 10u) << errors.str();
+    const char* messages[] = {"out of range", "out of range", "within +-1e6",   "within +-1e6", "finite number",
+                              "0..31",        "0..31",        "cannot contain", "not a name",   "past the end"};
     for (std::size_t i = 0; i < errs.size(); ++i)
         EXPECT_NE(errs[i]["msg"].get<std::string>().find(messages[i]), std::string::npos) << errs[i].dump();
     auto values = Events("t.jsonl", "value");
