@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,8 +41,10 @@ protected:
         // Pictures and the recording stay behind for a look after the run.
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
+        // The process id keeps runs of other checkouts on the same machine out of this folder.
         root = fs::temp_directory_path() /
-               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "base");
     }

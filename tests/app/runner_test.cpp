@@ -3,6 +3,7 @@
 #include "platform/store/data_directory_lock.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,8 +23,10 @@ namespace {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps runs of other checkouts on the same machine out of this folder.
         dir = fs::temp_directory_path() /
-              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         WriteFile("scene.scene.json", R"({
@@ -333,7 +336,7 @@ TEST_F(RunnerTest, AFailedSaveIsTracedAndEndsWithCodeOne) {
 }
 
 TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
-    auto tmp = fs::temp_directory_path() / "zadizu-check-scene";
+    auto tmp = fs::temp_directory_path() / ("zadizu-check-scene-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     std::ofstream(tmp / "good.scene.json") << R"({"name": "Good", "objects": [{"name": "A"}]})";
     std::ofstream(tmp / "bad.scene.json") << R"({"name": "Bad", "objects": [{"name": "A", "layer": "Nope"}]})";
@@ -347,7 +350,7 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
 }
 
 TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
-    auto tmp = fs::temp_directory_path() / "zadizu-check-recipes";
+    auto tmp = fs::temp_directory_path() / ("zadizu-check-recipes-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     std::ofstream(tmp / "Long.sound.json") << R"({"duration": 1e5, "layers": [{"wave": "sine"}]})";
     std::ofstream(tmp / "sprites.json") << R"({"Ok": {"size": [4, 4]}, "Odd": {"size": [4, 4], "shape": 1}})";
