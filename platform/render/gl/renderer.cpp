@@ -259,6 +259,10 @@ struct Renderer::State {
     Camera* camera = nullptr; // the first enabled camera on an object tagged "MainCamera"
     std::vector<DrawItem> opaque, blended, casters;
     std::vector<Instance> instances;
+    std::vector<DrawItem> grouped; // GroupBlended's working lists
+    std::vector<Vec4> blendedRects;
+    std::vector<char> placed;
+    std::vector<std::size_t> skipped;
     GLenum frontFace = 0; // as last set, 0: not known
     std::vector<BillboardVertex> bbVerts;
     std::vector<std::uint32_t> bbIdx;
@@ -274,6 +278,7 @@ struct Renderer::State {
     void BeginScene(Frame& f);
     void ClearScene(const Frame& f);
     void ViewPass(Frame& f);
+    void GroupBlended(const Frame& f);
     void ShadowPass(Frame& f);
     void OpaquePass(const Frame& f);
     void OutlinePass(const Frame& f);
@@ -792,7 +797,72 @@ void Renderer::State::ViewPass(Frame& f) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    GroupBlended(f);
     stats.meshes = static_cast<int>(opaque.size() + blended.size());
+}
+
+namespace {
+
+// Where a bounding sphere can land on screen, in clip units with a margin of a few pixels; the
+// whole screen when the sphere reaches behind the camera.
+Vec4 ScreenRect(const Mat4& viewProj, const Vec3& centre, float radius, int sw, int sh) {
+    Vec4 r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 corner = centre + radius * Vec3{k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1};
+        const Vec4 p = viewProj * Vec4{corner, 1};
+        if (p.w <= 1e-4f) return Vec4{-1e30f, -1e30f, 1e30f, 1e30f};
+        r = Vec4{std::min(r.x, p.x / p.w), std::min(r.y, p.y / p.w), std::max(r.z, p.x / p.w),
+                 std::max(r.w, p.y / p.w)};
+    }
+    const float mx = 8.0f / static_cast<float>(sw), my = 8.0f / static_cast<float>(sh);
+    return Vec4{r.x - mx, r.y - my, r.z + mx, r.w + my};
+}
+
+bool Overlap(const Vec4& a, const Vec4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+} // namespace
+
+// Blended meshes draw back to front. One moves up to join an earlier run of its mesh, texture
+// and winding (one instanced draw) only when its screen rectangle overlaps none of the meshes it
+// moves past: meshes that share no pixel blend the same in either order, so every pixel's
+// blending order stays as it was.
+void Renderer::State::GroupBlended(const Frame& f) {
+    constexpr std::size_t MAX_SKIPPED = 64; // how far a run looks past meshes it cannot join
+    const std::size_t n = blended.size();
+    if (n < 3) return;
+    blendedRects.clear();
+    for (const DrawItem& item : blended) {
+        const Mat4& model = *item.model;
+        const Vec3 centre = Vec3{model * Vec4{item.mesh->center, 1}};
+        blendedRects.push_back(ScreenRect(f.viewProj, centre, item.mesh->radius * MaxScale(model), f.sw, f.sh));
+    }
+    placed.assign(n, 0);
+    grouped.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (placed[i]) continue;
+        const DrawItem& head = blended[i];
+        const GLenum face = FrontFace(*head.mesh, *head.model);
+        grouped.push_back(head);
+        placed[i] = 1;
+        skipped.clear();
+        for (std::size_t j = i + 1; j < n && skipped.size() < MAX_SKIPPED; ++j) {
+            if (placed[j]) continue;
+            const DrawItem& item = blended[j];
+            bool joins =
+                item.mesh == head.mesh && item.texture == head.texture && FrontFace(*item.mesh, *item.model) == face;
+            for (std::size_t k = 0; joins && k < skipped.size(); ++k)
+                joins = !Overlap(blendedRects[j], blendedRects[skipped[k]]);
+            if (joins) {
+                grouped.push_back(item);
+                placed[j] = 1;
+            } else {
+                skipped.push_back(j);
+            }
+        }
+    }
+    blended.swap(grouped);
 }
 
 // The shadow-casting spot's depth map, from quality "High" up.

@@ -343,3 +343,62 @@ TEST_F(RendererGl, MeshesShowTheirOutsideAndCullTheirInside) {
 }
 
 } // namespace
+
+namespace {
+
+// A camera at the origin looking along +Z over a bare world, for the batching cases.
+GameObject& BareEye(World& bare) {
+    bare.log.SetConsole(false);
+    GameObject& eye = bare.CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    return eye;
+}
+
+MeshRenderer& Glowing(World& bare, const char* mesh, Vec3 at, float scale, Vec3 glow, float alpha) {
+    GameObject& thing = bare.CreateObject(mesh);
+    thing.transform().SetPosition(at);
+    thing.transform().SetLocalScale(Vec3{scale});
+    auto& r = thing.AddComponent<MeshRenderer>();
+    r.mesh = MakeProceduralMesh(mesh);
+    r.color = Color{0, 0, 0, alpha};
+    r.emissive = glow;
+    return r;
+}
+
+// Meshes of one mesh and texture share a draw: opaque ones always, blended ones when batching
+// them changes no pixel's back-to-front order (here they stand apart, boxes and spheres taking
+// turns in depth).
+TEST_F(RendererGl, MeshesOfOneMeshAndTextureShareADraw) {
+    World bare;
+    BareEye(bare);
+    auto box = MakeProceduralMesh("box"), sphere = MakeProceduralMesh("sphere");
+    for (int i = 0; i < 40; ++i)
+        Glowing(bare, "box", Vec3{-4.0f + 0.2f * float(i), -2, 8}, 0.15f, Vec3{0.5f}, 1).mesh = box;
+    for (int i = 0; i < 8; ++i)
+        Glowing(bare, i % 2 ? "sphere" : "box", Vec3{-3.85f + 1.1f * float(i), 0, 6 + 0.1f * float(i)}, 0.2f,
+                Vec3{0, 1, 0}, 0.5f)
+            .mesh = i % 2 ? sphere : box;
+    renderer->Render(bare, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().meshes, 48);
+    EXPECT_EQ(renderer->stats().drawCalls, 4) << "one opaque draw, two blended, the picture onto the window";
+}
+
+// Where blended meshes overlap, they blend back to front even when the nearest could join the
+// farthest's draw: green over blue over red leaves green strongest, then blue, then red.
+TEST_F(RendererGl, BatchedBlendedMeshesKeepTheirOrderWhereTheyOverlap) {
+    World bare;
+    BareEye(bare);
+    auto box = MakeProceduralMesh("box");
+    Glowing(bare, "box", Vec3{0, 0, 6}, 2, Vec3{1, 0, 0}, 0.5f).mesh = box;
+    Glowing(bare, "sphere", Vec3{0, 0, 5}, 1, Vec3{0, 0, 1}, 0.5f);
+    Glowing(bare, "box", Vec3{0, 0, 4}, 0.5f, Vec3{0, 1, 0}, 0.5f).mesh = box;
+    renderer->Render(bare, WIDTH, HEIGHT);
+    ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+    const Rgb centre = At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_GT(centre.g, centre.b + 20);
+    EXPECT_GT(centre.b, centre.r + 10);
+    EXPECT_GT(centre.r, 10);
+}
+
+} // namespace
