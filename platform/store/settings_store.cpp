@@ -87,6 +87,7 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
     pending.clear();
     pendingDeleteAll = false;
     open = true;
+    lostFile = true;
 
     const std::string name = file.string();
     std::error_code ec;
@@ -136,6 +137,7 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
         return false;
     }
     path = file;
+    lostFile = false;
     log.Info("settings store: opened " + name + " with " + std::to_string(values.size()) + " keys");
     return true;
 }
@@ -147,6 +149,7 @@ void SettingsStore::OpenInMemory() {
     pending.clear();
     pendingDeleteAll = false;
     open = true;
+    lostFile = false;
 }
 
 SettingsStore::OpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
@@ -440,6 +443,7 @@ bool SettingsStore::Save() {
     assert(open && "SettingsStore saved before Open");
     bool ok = open;
     if (!open) log.Error("settings store: Save before Open");
+    if (ok && lostFile && PendingChanges() > 0) ok = false;
     if (ok && db && PendingChanges() > 0) ok = WriteChanges();
     if (ok) {
         pending.clear();
