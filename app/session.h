@@ -25,6 +25,8 @@ public:
 
     // Returns an error message, or "" when the action was applied. Sets quit for "app": "quit".
     std::string Apply(const ScriptAction& a, bool& quit);
+    // A click, press or release (verb) on a widget already in hand; traced as Apply traces it.
+    std::string UseWidget(ScriptAction::Verb verb, platform::GameObject& widget);
 
 private:
     std::string Click(const ScriptAction& a);
@@ -95,6 +97,8 @@ public:
     void BeginFrame();
     // Applies one action in the current frame; a problem is traced and printed, never fatal.
     void Apply(const ScriptAction& action);
+    // The same for a click, press or release on a widget the front end has found itself.
+    void ApplyOn(const ScriptAction& action, platform::GameObject& widget);
     // Applies the script's actions that are due by the current frame, from `next` on.
     void ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next);
     // Runs the current frame's simulation. A quit the game asks for ends the run.
@@ -109,6 +113,8 @@ public:
     int Close();
 
 private:
+    void Report(const ScriptAction& action, const std::string& problem);
+
     std::ostream& err;
     FrameClock frameClock;
     std::ofstream traceFile;
