@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -383,9 +384,7 @@ protected:
                           "components": [ { "type": "Camera" } ] } ] }
       ] })";
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zadizu-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temp.Path();
         fs::create_directories(root / "base");
         std::ofstream(root / "replay.scene.json") << SCENE;
         // Some saved state to start from.
@@ -396,7 +395,6 @@ protected:
         std::ostringstream quiet;
         ASSERT_EQ(RunHeadless(seedRun, quiet), EXIT_DONE) << quiet.str();
     }
-    void TearDown() override { fs::remove_all(root); }
     // The same path each run, so log lines naming it agree.
     fs::path FreshDataDir() {
         fs::remove_all(root / "data");
@@ -407,6 +405,7 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    test_support::TempDir temp{"desktop"};
     fs::path root;
 };
 

@@ -3,6 +3,7 @@
 // replays to the same trace. Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,8 @@ protected:
         // Pictures and the recording stay behind for a look after the run.
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
-        root = fs::temp_directory_path() /
-               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temp.Path();
         fs::create_directories(root / "base");
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
     }
     // The same path each run, so log lines naming it agree.
     fs::path FreshDataDir() {
@@ -61,6 +57,7 @@ protected:
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     std::string zadizu;
+    test_support::TempDir temp{"window"};
     fs::path artifacts, root;
     std::string lastErrors;
 };

@@ -9,6 +9,7 @@
 // teleport, which the walked scenarios never use.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,7 @@ protected:
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
-        root = fs::temp_directory_path() /
-               (std::string("zadizu-gameplay-view-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
+        root = temp.Path();
     }
     // The level at `at` simulated seconds in a 1280x720 window, after a runner script.
     void Shot(const fs::path& png, const std::string& script, double at, Picture& picture) {
@@ -125,6 +120,7 @@ protected:
                  R"("}])",
              3, picture);
     }
+    test_support::TempDir temp{"gameplay-view"};
     fs::path artifacts, root;
 };
 

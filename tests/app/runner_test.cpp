@@ -1,5 +1,6 @@
 #include "app/runner.h"
 #include "app/script.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,10 +18,7 @@ namespace {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.Path();
         WriteFile("scene.scene.json", R"({
           "name": "Runner Scene",
           "objects": [
@@ -34,7 +32,6 @@ protected:
             { "name": "Speaker", "position": [1, 2, 3], "components": [ { "type": "AudioSource", "clip": "clip:Click" } ] }
           ] })");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void WriteFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     std::string ReadFile(const fs::path& p) {
@@ -66,6 +63,7 @@ protected:
         return out;
     }
 
+    test_support::TempDir temp{"runner"};
     fs::path dir;
     std::stringstream errors;
 };
@@ -231,8 +229,8 @@ TEST_F(RunnerTest, ADataDirectoryThatCannotBeWrittenIsOneClearErrorAndCodeOne) {
 }
 
 TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
-    auto tmp = fs::temp_directory_path() / "zadizu-check-scene";
-    fs::create_directories(tmp);
+    test_support::TempDir temp("check-scene");
+    const fs::path tmp = temp.Path();
     std::ofstream(tmp / "good.scene.json") << R"({"name": "Good", "objects": [{"name": "A"}]})";
     std::ofstream(tmp / "bad.scene.json") << R"({"name": "Bad", "objects": [{"name": "A", "layer": "Nope"}]})";
     std::stringstream out;
@@ -241,7 +239,6 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
     EXPECT_EQ(app::CheckScenes({(tmp / "good.scene.json").string(), (tmp / "bad.scene.json").string()}, out),
               app::EXIT_SCENE_NOT_LOADED);
     EXPECT_EQ(out.str(), (tmp / "bad.scene.json").string() + ": /objects/0/layer: unknown layer \"Nope\"\n");
-    fs::remove_all(tmp);
 }
 
 TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {

@@ -9,7 +9,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ protected:
         return all;
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     std::unique_ptr<platform::World> world;
     int inlineCount = 0;
 };

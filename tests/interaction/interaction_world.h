@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +230,7 @@ protected:
         return n;
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     std::unique_ptr<platform::World> world;
     SoundLog sounds;
     int inlineCount = 0;
