@@ -6,6 +6,7 @@
 #include "gameplay/LevelGoalTypes.h"
 #include "interaction/GunTypes.h"
 #include "interaction/InteractionTypes.h"
+#include "ui_motion/registration.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterInteractionTypes(registry);
     game::RegisterGunTypes(registry);
     game::RegisterGameplayTypes(registry);
+    game::RegisterUiMotionTypes(registry);
 }
 
 } // namespace app
