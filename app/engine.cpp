@@ -75,6 +75,7 @@ bool UsableDirectory(const std::filesystem::path& dir, std::string& error) {
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
     RegisterAllTypes();
     world.random.Seed(options.seed);
+    world.effectsRandom.Seed(options.seed ^ 0x5EEDEFFECull);
     world.log.SetConsole(options.consoleLog);
     if (!options.dataDir.empty()) {
         if (!UsableDirectory(options.dataDir, error)) return false;

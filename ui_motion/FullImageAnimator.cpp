@@ -297,7 +297,7 @@ void FullImageAnimator::AnimateChildrenWithStyle(GameObject* parent, float delay
                 .Append(tw.Scale(t, 1, 0.2f).SetEase(Ease::OutBounce));
             break;
         case C::SlideFromSide:
-            t.SetLocalPosition(rest + Vec3{world().random.value() > 0.5f ? -300.0f : 300.0f, 0, 0});
+            t.SetLocalPosition(rest + Vec3{world().effectsRandom.value() > 0.5f ? -300.0f : 300.0f, 0, 0});
             s.Append(tw.LocalMove(t, rest, 0.4f).SetEase(Ease::OutCubic));
             break;
         case C::ScaleBounce:

@@ -16,7 +16,7 @@ platform::Routine HorrorLightFlicker::Flicker() {
         if (platform::Light* light = flickerLight.Get()) light->SetEnabled(!light->enabled());
         // A range given the wrong way round still waits inside it.
         const float low = std::min(minTime, maxTime), high = std::max(minTime, maxTime);
-        co_await platform::WaitSeconds(world().random.Range(low, high));
+        co_await platform::WaitSeconds(world().effectsRandom.Range(low, high));
     }
 }
 

@@ -25,7 +25,7 @@ struct ShakeSettings {
     ShakeRandomness mode = ShakeRandomness::Full;
 };
 
-// The path of one shake, drawn once when the shake is created, from the world's seeded random
+// The path of one shake, drawn once when the shake is created, from the world's seeded effect random
 // numbers, so a run with the same seed shakes the same way. The algorithm:
 //   n = vibrato × duration turning points (1 to MAX_POINTS), evenly spaced in time between a
 //   rest point at each end. Point i heads at angle a(i) = a(i−1) + 180° + r·randomness

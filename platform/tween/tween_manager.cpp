@@ -305,7 +305,7 @@ Tween TweenManager::CreateShake(const Ops* ops, const ObjectId& subject, const O
         shakes.emplace_back();
         freeShakes.reserve(shakes.capacity());
     }
-    shakes[path].Build(shake, world.random);
+    shakes[path].Build(shake, world.effectsRandom);
     s->shake = path;
     s->plain = false;
     s->ease = Ease::Linear;

@@ -271,7 +271,7 @@ TEST_F(Tweens, RotationsTurnTheShortWayUnlessAllowedBeyond360) {
 // The offsets of a position shake, frame by frame.
 std::vector<Vec3> ShakeTrack(std::uint64_t seed, bool fadeOut) {
     World w;
-    w.random.Seed(seed);
+    w.effectsRandom.Seed(seed);
     auto& tw = w.AddService<TweenManager>(w);
     GameObject& o = w.CreateObject("O");
     o.transform().SetLocalPosition(Vec3{1, 2, 3});
