@@ -348,14 +348,11 @@ int DesktopGame::Run() {
         return EXIT_RUNTIME_FAILURE;
     }
     if (!options.script.empty()) {
-        std::string error;
-        auto parsed = LoadScript(options.script.string(), error);
-        if (!parsed) {
-            err << "zadizu: " << error << "\n";
-            return EXIT_BAD_USAGE;
-        }
+        auto parsed = LoadScriptOrSay(options.script, err);
+        if (!parsed) return EXIT_BAD_USAGE;
         script = std::move(*parsed);
         if (!options.record.empty()) {
+            std::string error;
             auto raw = LoadRawScript(options.script, error);
             if (!raw) {
                 err << "zadizu: " << error << "\n";

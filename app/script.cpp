@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -61,9 +62,9 @@ struct Fail {
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
     static const std::map<std::string, Verb, std::less<>> verbs = {
-        {"click", Verb::Click}, {"press", Verb::Press},       {"release", Verb::Release}, {"call", Verb::Call},
-        {"set", Verb::Set},     {"inspect", Verb::Inspect},   {"teleport", Verb::Teleport}, {"look", Verb::Look},
-        {"move", Verb::Move},   {"jump", Verb::Jump},         {"crouch", Verb::Crouch},   {"network", Verb::Network},
+        {"click", Verb::Click}, {"press", Verb::Press},     {"release", Verb::Release},   {"call", Verb::Call},
+        {"set", Verb::Set},     {"inspect", Verb::Inspect}, {"teleport", Verb::Teleport}, {"look", Verb::Look},
+        {"move", Verb::Move},   {"jump", Verb::Jump},       {"crouch", Verb::Crouch},     {"network", Verb::Network},
         {"app", Verb::App}};
     return verbs;
 }
@@ -155,7 +156,8 @@ ScriptAction ParseAction(const Json& j) {
         if (v.is_string()) {
             a.targets.push_back(MemberRef(v, *verbKey));
         } else if (v.is_array() && !v.empty()) {
-            for (const auto& r : v) a.targets.push_back(MemberRef(r, *verbKey));
+            for (const auto& r : v)
+                a.targets.push_back(MemberRef(r, *verbKey));
         } else {
             throw Fail{"\"inspect\" needs a reference or an array of references"};
         }
@@ -242,6 +244,13 @@ std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std
     auto r = ParseScript(j, error);
     if (!r) error = file + ": " + error;
     return r;
+}
+
+std::optional<std::vector<ScriptAction>> LoadScriptOrSay(const std::filesystem::path& file, std::ostream& err) {
+    std::string error;
+    auto actions = LoadScript(file.string(), error);
+    if (!actions) err << "zadizu: " << error << "\n";
+    return actions;
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ struct ScriptAction {
     std::vector<std::string> targets; // inspect
     nlohmann::json arg;               // call arg, set value
     bool hasArg = false;
-    float v[3] = {0, 0, 0};           // teleport position, look [pitch, yaw], move [strafe, forward]
+    float v[3] = {0, 0, 0}; // teleport position, look [pitch, yaw], move [strafe, forward]
     bool hasRotation = false;
     float rotation[3] = {0, 0, 0};
     double duration = 0; // move "for"
@@ -33,6 +35,8 @@ const char* VerbName(ScriptAction::Verb verb);
 // to a message naming the action's index and what is wrong.
 std::optional<std::vector<ScriptAction>> ParseScript(const nlohmann::json& script, std::string& error);
 std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std::string& error);
+// The script of a `zadizu` run, or nullopt once err has been told why ("zadizu: ...").
+std::optional<std::vector<ScriptAction>> LoadScriptOrSay(const std::filesystem::path& file, std::ostream& err);
 
 // Splits "path#Type.member" into its parts; false if it has no "#Type.member".
 bool SplitMemberRef(const std::string& ref, std::string& path, std::string& type, std::string& member);

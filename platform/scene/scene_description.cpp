@@ -51,6 +51,13 @@ bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem) {
     return true;
 }
 
+bool ReadJsonFile(const std::string& file, Json& out, std::vector<SceneProblem>& problems) {
+    SceneProblem p;
+    if (ReadJsonFile(file, out, p)) return true;
+    problems.push_back(std::move(p));
+    return false;
+}
+
 void DescComponent::SetField(DescField f) {
     for (auto& existing : fields) {
         if (existing.name == f.name) {
@@ -463,11 +470,7 @@ SceneParser::SceneParser(const AssetCatalog& catalog, const LayerTable& layerTab
 std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& file,
                                                           std::vector<SceneProblem>& problems) {
     Json j;
-    SceneProblem p;
-    if (!ReadJsonFile(file, j, p)) {
-        problems.push_back(p);
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, j, problems)) return nullptr;
     return ParseSceneJson(j, file, problems);
 }
 
@@ -573,11 +576,7 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneText(const std::string&
 std::shared_ptr<Template> SceneParser::ParseTemplate(const std::string& file, const std::string& name,
                                                      std::vector<SceneProblem>& problems) {
     Json j;
-    SceneProblem p;
-    if (!ReadJsonFile(file, j, p)) {
-        problems.push_back(p);
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, j, problems)) return nullptr;
     std::size_t before = problems.size();
     ParseContext ctx{*this, file, problems, nullptr, {}};
     ctx.templateStack.push_back(name);

@@ -111,6 +111,8 @@ private:
 
 // Reads a JSON file; on failure fills problem (with the line and column of a syntax error).
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem);
+// The same, adding the problem to a list.
+bool ReadJsonFile(const std::string& file, Json& out, std::vector<SceneProblem>& problems);
 
 // Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(std::string_view key);

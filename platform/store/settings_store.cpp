@@ -80,13 +80,17 @@ SettingsStore::~SettingsStore() {
     CloseFile();
 }
 
-bool SettingsStore::Open(const std::filesystem::path& file) {
+void SettingsStore::StartEmpty() {
     assert(!open && "SettingsStore opened twice");
     CloseFile();
     values.clear();
     pending.clear();
     pendingDeleteAll = false;
     open = true;
+}
+
+bool SettingsStore::Open(const std::filesystem::path& file) {
+    StartEmpty();
 
     const std::string name = file.string();
     std::error_code ec;
@@ -128,12 +132,7 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
 }
 
 void SettingsStore::OpenInMemory() {
-    assert(!open && "SettingsStore opened twice");
-    CloseFile();
-    values.clear();
-    pending.clear();
-    pendingDeleteAll = false;
-    open = true;
+    StartEmpty();
 }
 
 SettingsStore::OpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
