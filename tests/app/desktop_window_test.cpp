@@ -3,6 +3,7 @@
 // replays to the same trace. Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::Quote;
+using test_support::Read;
 
 class DesktopWindow : public ::testing::Test {
 protected:
