@@ -27,6 +27,8 @@ struct ScriptAction {
     double duration = 0; // move "for"
     bool flag = false;   // sprint, jump, crouch
     std::string word;    // network state, app event
+    // Set when a number of the action does not fit (1e39 as a position): applying it fails.
+    std::string valueProblem;
 };
 
 const char* VerbName(ScriptAction::Verb verb);

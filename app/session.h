@@ -99,6 +99,8 @@ public:
     void Apply(const ScriptAction& action);
     // The same for a click, press or release on a widget the front end has found itself.
     void ApplyOn(const ScriptAction& action, platform::GameObject& widget);
+    // Records that an action could not be applied: traced as a script_error and printed.
+    void Fail(const ScriptAction& action, const std::string& problem);
     // Applies the script's actions that are due by the current frame, from `next` on.
     void ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next);
     // Runs the current frame's simulation. A quit the game asks for ends the run.
@@ -113,8 +115,6 @@ public:
     int Close();
 
 private:
-    void Report(const ScriptAction& action, const std::string& problem);
-
     std::ostream& err;
     FrameClock frameClock;
     std::ofstream traceFile;

@@ -195,7 +195,7 @@ void GameManager::ShowInterstitialAd() {
 
 void GameManager::CollectKey() {
     hasKey = true;
-    Keys += 1;
+    Keys = platform::SaturatingAdd(Keys, 1);
     RefreshKeysLabel();
     PlayItemGrabSound();
 }
@@ -206,12 +206,12 @@ void GameManager::CollectRemote() {
 }
 
 void GameManager::AddCoins(int coin) {
-    coins += coin;
+    coins = platform::SaturatingAdd(coins, coin);
     RefreshCoinsLabel();
 }
 
 void GameManager::AddKeys(int key) {
-    Keys += key;
+    Keys = platform::SaturatingAdd(Keys, key);
     RefreshKeysLabel();
 }
 
@@ -300,7 +300,8 @@ void GameManager::SetQuest(int quest) {
 
 void GameManager::AddQuestTarget() {
     TargetAchived += 1;
-    SetLabel(TargetsTxt, "Targets: " + platform::FormatFloat(TargetAchived) + "/" + platform::FormatFloat(TotalTargets));
+    SetLabel(TargetsTxt,
+             "Targets: " + platform::FormatFloat(TargetAchived) + "/" + platform::FormatFloat(TotalTargets));
     if (TargetAchived >= TotalTargets) QuestComplete();
 }
 

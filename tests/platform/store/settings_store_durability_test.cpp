@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <regex>
 #include <string>
@@ -19,7 +20,12 @@
 namespace platform {
 namespace {
 
-constexpr int ROUNDS = 20;
+// CI runs a few rounds; ZADIZU_KILL_ROUNDS asks for a longer run by hand (scripts/robustness).
+int Rounds() {
+    const char* env = std::getenv("ZADIZU_KILL_ROUNDS");
+    const int asked = env ? std::atoi(env) : 0;
+    return asked > 0 ? asked : 20;
+}
 constexpr unsigned SEED = 20261223;
 // The child gives up after this long, in case the parent never kills it.
 constexpr auto CHILD_LIFETIME = std::chrono::seconds(10);
@@ -55,6 +61,7 @@ TEST(SettingsStore, KillAtAnyMomentLeavesTheLastSaveOrTheOneBeforeNeverAMix) {
     std::uniform_int_distribution<int> delayMs(1, 30);
     int known = 0; // the counter found on disk after the previous round
     int roundsWithSaves = 0;
+    const int ROUNDS = Rounds();
 
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
