@@ -12,19 +12,6 @@
 
 namespace platform {
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem) {
     std::string pointer, error;
     if (ReadInputJson(file, out, pointer, error)) return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/json_input.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 
@@ -120,8 +121,5 @@ bool ReadJsonFile(const std::string& file, Json& out, std::vector<SceneProblem>&
 
 // Objects inside one another (children, and the trees of the templates they copy).
 inline constexpr int MAX_OBJECT_DEPTH = 48;
-
-// Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
-std::string PointerToken(std::string_view key);
 
 } // namespace platform
