@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,44 @@ TEST_F(ButtonWorld, TheKeyHelpListsTheKeysTheButtonsCarry) {
     // One entry per label, its keys merged; a key without a label goes by its button's name.
     EXPECT_EQ(ButtonKeyHelp(world),
               (std::vector<std::string>{"Pause: P or Escape", "Confirm: Return", "ThrowButton: F"}));
+}
+
+// The shipped level through the real loader: its keys reach the buttons shown at the start,
+// and the help lists them.
+TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
+    test_support::TempDir data("desktop-keys");
+    std::ostringstream messages;
+    Session session(messages);
+    SessionOptions setup;
+    setup.scene = "GamePlayTZ";
+    setup.dataDir = data.Path();
+    ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+    session.BeginFrame();
+    session.Step();
+    const platform::World& world = session.world();
+    struct Case {
+        SDL_Keycode key;
+        const char* path; // null: no button of that key is shown
+    };
+    const Case cases[] = {{SDLK_p, "/Canvas/PauseButton"},
+                          {SDLK_ESCAPE, "/Canvas/PauseButton"},
+                          {SDLK_l, "/Canvas/FlashOnButton"},
+                          {SDLK_e, nullptr},
+                          {SDLK_z, nullptr}};
+    for (const auto& c : cases) {
+        KeyedButton found = FindButton(world, c.key);
+        if (!c.path) {
+            EXPECT_EQ(found.widget, nullptr) << SDL_GetKeyName(c.key);
+            continue;
+        }
+        ASSERT_NE(found.widget, nullptr) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(found.widget->Path(), c.path) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(found.binding->hold);
+    }
+    const std::vector<std::string> help = ButtonKeyHelp(world);
+    for (const char* entry : {"Pause: P or Escape", "Pick: E", "Fire: G", "Flashlight: L", "Confirm: Return"})
+        EXPECT_NE(std::find(help.begin(), help.end(), entry), help.end()) << entry;
+    EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
 }
 
 SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
