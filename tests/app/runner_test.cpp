@@ -355,6 +355,18 @@ TEST_F(RunnerTest, AFailedSaveIsTracedAndEndsWithCodeOne) {
         failedSave = failedSave || (e["op"] == "save" && e.contains("ok") && e["ok"] == false);
     EXPECT_TRUE(failedSave);
     EXPECT_NE(errors.str().find("could not be saved"), std::string::npos) << errors.str();
+
+    // A store file that cannot be opened at all: the game plays on in memory, and the gems it
+    // could not keep end the run as a failure too.
+    std::filesystem::create_directories(dir / "lost" / "settings.db");
+    o.dataDir = dir / "lost";
+    o.trace = (dir / "lost.jsonl").string();
+    errors.str("");
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_RUNTIME_FAILURE);
+    failedSave = false;
+    for (const auto& e : Events("lost.jsonl", "store"))
+        failedSave = failedSave || (e["op"] == "save" && e.contains("ok") && e["ok"] == false);
+    EXPECT_TRUE(failedSave);
 }
 
 TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {

@@ -34,6 +34,11 @@ std::string TextFor(int counter) {
     return "save number " + std::to_string(counter);
 }
 
+// Written to the pipe once the child has opened the store: the kill's delay counts from then, so
+// a loaded machine (a sanitizer build, parallel tests) still kills most children mid-save rather
+// than while they start up.
+constexpr int OPENED = -1;
+
 // Child process: opens the store and saves counter, mirror and text together in
 // a loop, writing each completed counter to the pipe, until killed.
 [[noreturn]] void SaveUntilKilled(const std::filesystem::path& file, int reportFd) {
@@ -42,6 +47,7 @@ std::string TextFor(int counter) {
     SettingsStore store(log);
     if (!store.Open(file)) _exit(2);
     int counter = store.GetInt("counter");
+    if (write(reportFd, &OPENED, sizeof OPENED) != sizeof OPENED) _exit(4);
     const auto deadline = std::chrono::steady_clock::now() + CHILD_LIFETIME;
     while (std::chrono::steady_clock::now() < deadline) {
         ++counter;
@@ -74,6 +80,10 @@ TEST(SettingsStore, KillAtAnyMomentLeavesTheLastSaveOrTheOneBeforeNeverAMix) {
             SaveUntilKilled(file, fds[1]);
         }
         close(fds[1]);
+        int opened = 0;
+        ASSERT_EQ(read(fds[0], &opened, sizeof opened), static_cast<ssize_t>(sizeof opened))
+            << "child never opened the store";
+        ASSERT_EQ(opened, OPENED);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(child, SIGKILL);
         int status = 0;
