@@ -25,8 +25,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/counting_allocator.h"
+#include "tests/support/temp_dir.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -166,7 +166,7 @@ bool PrintGamePlayTz() {
     constexpr int MEDIUM = 2, SETTLE = 30, FRAMES = 60;
     constexpr float STEP = 1.0f / 60.0f;
     app::RegisterAllTypes();
-    TempDir data;
+    test_support::TempDir data;
     World world;
     world.log.SetConsole(false);
     app::EngineOptions options;

@@ -80,13 +80,18 @@ SettingsStore::~SettingsStore() {
     CloseFile();
 }
 
-bool SettingsStore::Open(const std::filesystem::path& file) {
+void SettingsStore::StartEmpty() {
     assert(!open && "SettingsStore opened twice");
     CloseFile();
     values.clear();
     pending.clear();
     pendingDeleteAll = false;
     open = true;
+}
+
+bool SettingsStore::Open(const std::filesystem::path& file) {
+    StartEmpty();
+    // Until the file is open, what is set cannot be kept.
     lostFile = true;
 
     const std::string name = file.string();
@@ -143,12 +148,7 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
 }
 
 void SettingsStore::OpenInMemory() {
-    assert(!open && "SettingsStore opened twice");
-    CloseFile();
-    values.clear();
-    pending.clear();
-    pendingDeleteAll = false;
-    open = true;
+    StartEmpty();
     lostFile = false;
 }
 

@@ -99,6 +99,8 @@ private:
         std::string reason;
     };
 
+    // Both ways of opening start here: no file, no values, nothing pending.
+    void StartEmpty();
     OpenResult OpenFile(const std::filesystem::path& file);
     // Checks that the file holds our table; a file with no tables at all is empty.
     OpenResult CheckSchema(bool& empty);

@@ -3,6 +3,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
@@ -47,6 +48,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("raycastTarget", &Image::raycastTarget);
 
     registry.Register<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    registry.Register<ButtonKey>("ButtonKey")
+        .Field("key", &ButtonKey::key)
+        .Field("label", &ButtonKey::label)
+        .Field("hold", &ButtonKey::hold);
     registry.Register<HoldButton>("HoldButton")
         .Field("onPointerDown", &HoldButton::onPointerDown)
         .Field("onPointerUp", &HoldButton::onPointerUp)

@@ -1,7 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include "platform/core/log.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -76,7 +76,7 @@ protected:
     }
 
     Log log;
-    TempDir temp;
+    test_support::TempDir temp{"store"};
     std::filesystem::path file = temp.Path() / "data" / "settings.db";
 };
 
