@@ -1,7 +1,6 @@
 #include "platform/input/first_person_controller.h"
 
 #include "platform/core/reflection.h"
-#include "platform/core/world.h"
 #include "platform/input/input_actions.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -124,8 +123,7 @@ void FirstPersonController::FixedUpdate() {
     if (input->ConsumeJump() && isGrounded && !isCrouched) body->AddForce({0, jumpPower, 0}, ForceMode::VelocityChange);
 }
 
-void RegisterInputTypes(TypeRegistry& registry) {
-    if (registry.Find("FirstPersonController")) return;
+void FirstPersonController::Describe(TypeRegistry& registry) {
     registry.Register<FirstPersonController>("FirstPersonController")
         .Field("playerCamera", &FirstPersonController::playerCamera)
         .Field("walkSpeed", &FirstPersonController::walkSpeed)

@@ -1,6 +1,5 @@
 #include "platform/physics/physics_system.h"
 
-#include "platform/core/event.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -349,94 +348,6 @@ std::span<Collider* const> Physics::OverlapSphere(const Vec3& centre, float radi
     for (const PhysicsOverlap& o : rawOverlaps)
         if (Collider* c = ColliderOf(o.userKey)) overlaps.push_back(c);
     return overlaps;
-}
-
-// ---- registration ----------------------------------------------------------
-
-void RegisterPhysicsTypes(TypeRegistry& registry) {
-    registry.Register<Rigidbody>("Rigidbody")
-        .Property<float>(
-            "mass", [](const Rigidbody& r) { return r.mass; }, [](Rigidbody& r, float v) { r.SetMass(v); })
-        .Property<bool>(
-            "isKinematic", [](const Rigidbody& r) { return r.isKinematic; },
-            [](Rigidbody& r, bool v) { r.SetKinematic(v); })
-        .Property<bool>(
-            "useGravity", [](const Rigidbody& r) { return r.useGravity; },
-            [](Rigidbody& r, bool v) { r.SetUseGravity(v); })
-        .Property<bool>(
-            "freezeRotation", [](const Rigidbody& r) { return r.freezeRotation; },
-            [](Rigidbody& r, bool v) { r.SetFreezeRotation(v); })
-        .Property<float>(
-            "drag", [](const Rigidbody& r) { return r.drag; },
-            [](Rigidbody& r, float v) { r.SetDrag(v, r.angularDrag); })
-        .Property<float>(
-            "angularDrag", [](const Rigidbody& r) { return r.angularDrag; },
-            [](Rigidbody& r, float v) { r.SetDrag(r.drag, v); })
-        .Property<Vec3>(
-            "velocity", [](const Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); })
-        .Property<Vec3>(
-            "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
-            [](Rigidbody& r, Vec3 v) { r.SetAngularVelocity(v); })
-        .Method("WakeUp", &Rigidbody::WakeUp);
-
-    registry.Register<BoxCollider>("BoxCollider")
-        .Property<Vec3>(
-            "center", [](const BoxCollider& c) { return c.center; }, [](BoxCollider& c, Vec3 v) { c.SetCenter(v); })
-        .Property<Vec3>(
-            "size", [](const BoxCollider& c) { return c.size; },
-            [](BoxCollider& c, Vec3 v) {
-                c.size = v;
-                c.Refresh();
-            })
-        .Property<bool>(
-            "isTrigger", [](const BoxCollider& c) { return c.isTrigger; },
-            [](BoxCollider& c, bool v) { c.SetTrigger(v); })
-        .Property<bool>(
-            "enabled", [](const BoxCollider& c) { return c.enabled(); },
-            [](BoxCollider& c, bool v) { c.SetEnabled(v); });
-    registry.Register<SphereCollider>("SphereCollider")
-        .Property<Vec3>(
-            "center", [](const SphereCollider& c) { return c.center; },
-            [](SphereCollider& c, Vec3 v) { c.SetCenter(v); })
-        .Property<float>(
-            "radius", [](const SphereCollider& c) { return c.radius; },
-            [](SphereCollider& c, float v) {
-                c.radius = v;
-                c.Refresh();
-            })
-        .Property<bool>(
-            "isTrigger", [](const SphereCollider& c) { return c.isTrigger; },
-            [](SphereCollider& c, bool v) { c.SetTrigger(v); })
-        .Property<bool>(
-            "enabled", [](const SphereCollider& c) { return c.enabled(); },
-            [](SphereCollider& c, bool v) { c.SetEnabled(v); });
-    registry.Register<CapsuleCollider>("CapsuleCollider")
-        .Property<Vec3>(
-            "center", [](const CapsuleCollider& c) { return c.center; },
-            [](CapsuleCollider& c, Vec3 v) { c.SetCenter(v); })
-        .Property<float>(
-            "radius", [](const CapsuleCollider& c) { return c.radius; },
-            [](CapsuleCollider& c, float v) {
-                c.radius = v;
-                c.Refresh();
-            })
-        .Property<float>(
-            "height", [](const CapsuleCollider& c) { return c.height; },
-            [](CapsuleCollider& c, float v) {
-                c.height = v;
-                c.Refresh();
-            })
-        .Property<bool>(
-            "isTrigger", [](const CapsuleCollider& c) { return c.isTrigger; },
-            [](CapsuleCollider& c, bool v) { c.SetTrigger(v); })
-        .Property<bool>(
-            "enabled", [](const CapsuleCollider& c) { return c.enabled(); },
-            [](CapsuleCollider& c, bool v) { c.SetEnabled(v); });
-    registry.Register<MeshCollider>("MeshCollider")
-        .Field("mesh", &MeshCollider::mesh)
-        .Property<bool>(
-            "enabled", [](const MeshCollider& c) { return c.enabled(); },
-            [](MeshCollider& c, bool v) { c.SetEnabled(v); });
 }
 
 } // namespace platform

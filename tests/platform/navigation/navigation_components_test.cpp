@@ -3,10 +3,11 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/navigation.h"
-#include "platform/navigation/navigation_registration.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/navigation/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/registration.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/navigation/nav_test_level.h"
 
