@@ -19,6 +19,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_system.h"
 
 #include <cstdlib>
@@ -74,6 +75,7 @@ bool UsableDirectory(const std::filesystem::path& dir, std::string& error) {
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
     RegisterAllTypes();
     world.random.Seed(options.seed);
+    world.effectsRandom.Seed(options.seed ^ 0x5EEDEFFECull);
     world.log.SetConsole(options.consoleLog);
     if (!options.dataDir.empty()) {
         if (!UsableDirectory(options.dataDir, error)) return false;
@@ -93,6 +95,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     world.AddService<platform::Physics>(world);
     world.AddService<platform::NavigationSystem>(world, options.dataDir);
     world.AddService<platform::AnimationSystem>(world);
+    world.AddService<platform::TweenManager>(world);
     world.AddService<platform::UiSystem>(world);
     std::unique_ptr<platform::AudioBackend> audio;
     if (options.makeAudioBackend) audio = options.makeAudioBackend(world.log);

@@ -73,6 +73,10 @@ public:
 
     Log log;
     Random random;
+    // Random numbers for looks only (a flickering lamp, a shake, a panel sliding in from either
+    // side), seeded with the run but kept apart from `random`, so adding or retuning an effect
+    // never changes where Zadizu wanders or what the goods do.
+    Random effectsRandom{0x5EEDEFFECull};
     AssetCatalog assets{log};
     const Time& time() const { return clock; }
     Scheduler& scheduler() { return routines; }

@@ -1,6 +1,7 @@
 #include "platform/render/ui_draw_list.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/sprite_textures.h"
@@ -123,6 +124,7 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
         }
     }
     Rect rect = rootCanvas ? Canvas::ReferenceRect() : rt ? rt->ComputeRect(parentRect) : parentRect;
+    const std::size_t firstVertex = verts.size();
     if (alpha > 0) {
         if (image && image->enabled()) {
             Vec4 color = Tint(object, ToVec(image->color));
@@ -143,6 +145,26 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
     }
     for (GameObject* child : object.children())
         DrawTree(*child, alpha, rect);
+    if (!rootCanvas) ApplyLocalTransform(object, rt ? rt->pivot : Vec2{0.5f, 0.5f}, rect, firstVertex);
+}
+
+void UiDrawList::ApplyLocalTransform(const GameObject& object, Vec2 pivot, const Rect& canvasRect,
+                                     std::size_t firstVertex) {
+    // A widget's transform moves (in canvas pixels), turns and scales it with its children,
+    // about its pivot: that is how tweened panels and buttons move.
+    const Transform& t = object.transform();
+    const Vec3 offset = t.localPosition(), scale = t.localScale();
+    const Quat rotation = t.localRotation();
+    if (offset == Vec3{0, 0, 0} && scale == Vec3{1, 1, 1} && rotation == Quat{1, 0, 0, 0}) return;
+    const Rect px = scaler->CanvasToWindow(canvasRect);
+    const Vec2 centre{px.x + pivot.x * px.width, px.y + pivot.y * px.height};
+    const Vec2 shift = Vec2{offset.x, offset.y} * scaler->scale;
+    for (std::size_t i = firstVertex; i < verts.size(); ++i) {
+        UiVertex& v = verts[i];
+        Vec3 d = rotation * (scale * Vec3{v.x - centre.x, v.y - centre.y, 0});
+        v.x = centre.x + shift.x + d.x;
+        v.y = centre.y + shift.y + d.y;
+    }
 }
 
 Vec4 UiDrawList::Tint(const GameObject& object, Vec4 color) const {

@@ -42,8 +42,9 @@ struct UiBatch {
 // with no child objects draws a plain look of its own (track and handle, check box, value
 // label and the open list). Alphas of CanvasGroups multiply down the tree, the same as
 // Graphic::EffectiveColor, without a walk up the parents for every widget. Selectables tint
-// their own Image darker while pressed and fade it while not interactable. The buffers are
-// reused: a steady frame does not allocate.
+// their own Image darker while pressed and fade it while not interactable. A widget's transform
+// (local position in canvas pixels, rotation, scale) moves, turns and scales it with its
+// children about its pivot. The buffers are reused: a steady frame does not allocate.
 class UiDrawList {
 public:
     static constexpr std::uint32_t WHITE_TEXTURE = 0;
@@ -79,6 +80,7 @@ private:
 
     void FindCanvases(GameObject& object);
     void DrawTree(GameObject& object, float alpha, const Rect& parentRect);
+    void ApplyLocalTransform(const GameObject& object, Vec2 pivot, const Rect& canvasRect, std::size_t firstVertex);
     void DrawImage(const Image& image, const Rect& canvasRect, Vec4 color);
     void DrawSprite(const std::shared_ptr<const Sprite>& sprite, const Rect& canvasRect, Vec4 color, int fillMethod,
                     float fill);

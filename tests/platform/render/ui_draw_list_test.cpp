@@ -128,6 +128,34 @@ TEST_F(UiDrawListTest, AnchoredRectanglesLandOnScaledWindowPixels) {
     EXPECT_EQ(AllBounds(), (Rect{640 + 1280 + 20, 720 + 20, 256, 24}));
 }
 
+TEST_F(UiDrawListTest, AWidgetsTransformMovesTurnsAndScalesItWithItsChildrenAboutItsPivot) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& panel = MakeWidget("Panel", canvas, Rect{100, 100, 200, 100});
+    MakeWidget("Button", panel, Rect{0, 0, 50, 20});
+    panel.GetComponent<RectTransform>()->pivot = Vec2{0.5f, 0.5f}; // centre (200, 150)
+    panel.GetComponent<RectTransform>()->anchoredPosition = Vec2{200, 150};
+    Build();
+    const Rect rest = AllBounds();
+    ExpectNear(rest, Rect{100, 100, 200, 100});
+
+    panel.transform().SetLocalPosition(Vec3{-30, 40, 0}); // canvas pixels, at window scale 1.5
+    Build(1920, 1080);
+    ExpectNear(AllBounds(), Rect{(100 - 30) * 1.5f, (100 + 40) * 1.5f, 300, 150});
+
+    panel.transform().SetLocalPosition(Vec3{0, 0, 0});
+    panel.transform().SetLocalScale(Vec3{0.5f, 2, 1});
+    Build();
+    ExpectNear(AllBounds(), Rect{150, 50, 100, 200});
+
+    panel.transform().SetLocalScale(Vec3{1, 1, 1});
+    panel.transform().SetLocalEulerAngles(Vec3{0, 0, 90}); // a quarter turn about the centre
+    Build();
+    ExpectNear(AllBounds(), Rect{150, 50, 100, 200});
+    // The child's corner (100, 100) turns counter-clockwise to (250, 50).
+    EXPECT_NEAR(list.vertices()[4].x, 250, 0.01f);
+    EXPECT_NEAR(list.vertices()[4].y, 50, 0.01f);
+}
+
 TEST_F(UiDrawListTest, FullCanvasBackgroundsStretchOverTheBars) {
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& cover = MakeWidget("Cover", canvas, Rect{0, 0, 0, 0});
