@@ -1,6 +1,7 @@
 #include "platform/input/first_person_controller.h"
 
 #include "platform/core/reflection.h"
+#include "platform/core/world.h"
 #include "platform/input/input_actions.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"

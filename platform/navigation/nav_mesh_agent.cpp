@@ -1,6 +1,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
 #include "platform/core/reflection.h"
+#include "platform/core/world.h"
 #include "platform/navigation/navigation_system.h"
 
 #include <limits>

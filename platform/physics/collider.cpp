@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 

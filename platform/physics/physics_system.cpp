@@ -1,5 +1,6 @@
 #include "platform/physics/physics_system.h"
 
+#include "platform/core/event.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/reflection.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform {
