@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/services/device.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -233,7 +234,25 @@ private:
     FrameStats frameStats;
     bool fullscreen = false;
     bool sdlStarted = false;
+    bool toldSaveFailed = false;
+
+    // The first failed save of the session tells the player, once, that progress is at risk.
+    void TellIfSavingFailed(bool interactive);
 };
+
+void DesktopGame::TellIfSavingFailed(bool interactive) {
+    if (toldSaveFailed) return;
+    auto* store = session.world().Get<platform::SettingsStore>();
+    if (!store || store->FailedSaves() == 0) return;
+    toldSaveFailed = true;
+    const char* text = "Your progress cannot be saved right now (the disk may be full or the save file "
+                       "locked). The game keeps it and tries again at the next save.";
+    err << "zadizu: " << text << "\n";
+    if (!interactive) return;
+    if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Zadizu", text, window);
+    input.SetCaptured(false);
+}
 
 bool DesktopGame::OpenWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -442,6 +461,7 @@ int DesktopGame::Run() {
             }
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
+            TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
                 std::time_t t = std::time(nullptr);

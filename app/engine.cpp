@@ -18,6 +18,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
+#include "platform/store/data_directory_lock.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_system.h"
@@ -79,6 +80,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     world.log.SetConsole(options.consoleLog);
     if (!options.dataDir.empty()) {
         if (!UsableDirectory(options.dataDir, error)) return false;
+        if (!world.AddService<platform::DataDirectoryLock>().Acquire(options.dataDir, error)) return false;
         if (options.logFile) (void)world.log.OpenFile((options.dataDir / "zadizu.log").string());
     }
 
@@ -105,9 +107,9 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     auto& store = world.AddService<platform::SettingsStore>(world.log);
     if (options.dataDir.empty()) {
         store.OpenInMemory();
-    } else if (!store.Open(options.dataDir / "settings.db")) {
-        // The store logged why; the game goes on with defaults in memory.
-        store.OpenInMemory();
+    } else {
+        // On failure the store logged why and stays open in memory; the game goes on with defaults.
+        (void)store.Open(options.dataDir / "settings.db");
     }
     return true;
 }

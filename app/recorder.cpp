@@ -1,5 +1,7 @@
 #include "app/recorder.h"
 
+#include "platform/core/json_input.h"
+
 #include <fstream>
 
 namespace app {
@@ -93,12 +95,12 @@ bool Recorder::Save(const std::filesystem::path& file, std::uint64_t endFrame, s
 }
 
 std::optional<std::vector<OJson>> LoadRawScript(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file.string();
+    std::string text, why;
+    if (!platform::ReadInputFile(file, text, why)) {
+        error = "cannot read the script " + file.string() + " (" + why + ")";
         return std::nullopt;
     }
-    OJson j = OJson::parse(in, nullptr, false);
+    OJson j = OJson::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
         error = file.string() + ": a script is a JSON array of actions";
         return std::nullopt;

@@ -2,19 +2,23 @@
 
 #include "app/engine.h"
 #include "app/session.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/json_input.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/sprite.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace app {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
-    if (!(options.dt > 0) || options.dt > 1.0) {
-        err << "zadizu: --dt must be between 0 and 1 second\n";
+    if (!(options.dt >= MIN_DT && options.dt <= 1.0)) {
+        err << "zadizu: --dt must be between 0.0001 and 1 second\n";
         return EXIT_BAD_USAGE;
     }
-    if (!(options.seconds >= 0)) {
-        err << "zadizu: --seconds must be >= 0\n";
+    if (!(options.seconds >= 0 && options.seconds <= MAX_SECONDS)) {
+        err << "zadizu: --seconds must be between 0 and " << MAX_SECONDS << "\n";
         return EXIT_BAD_USAGE;
     }
     std::vector<ScriptAction> actions;
@@ -46,8 +50,43 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
         session.ApplyDue(actions, next);
         session.Step();
     }
+    // An action the run never reached is a failed action, not a silent one.
+    if (!session.quit()) {
+        for (; next < actions.size(); ++next) {
+            std::ostringstream msg;
+            msg << "\"at\": " << actions[next].at << " lies past the end of the run (" << options.seconds << " s)";
+            session.Fail(actions[next], msg.str());
+        }
+    }
     return session.Close();
 }
+
+namespace {
+
+// A sound recipe, or the sprite list with every sprite's recipe.
+void CheckRecipeFile(const std::string& file, std::vector<platform::SceneProblem>& problems) {
+    platform::Json j;
+    std::string pointer, error;
+    if (!platform::ReadInputJson(file, j, pointer, error)) {
+        problems.push_back({file, pointer, error});
+        return;
+    }
+    if (std::filesystem::path(file).filename() != "sprites.json") {
+        std::string name = std::filesystem::path(file).filename().string();
+        name = name.substr(0, name.size() - std::string(".sound.json").size());
+        if (!platform::AudioClip::FromRecipe(name, j, error)) problems.push_back({file, "", error});
+        return;
+    }
+    if (!j.is_object()) {
+        problems.push_back({file, "", "expected an object of sprite recipes by name"});
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::string why = platform::Sprite::CheckRecipe(*it); !why.empty())
+            problems.push_back({file, "/" + platform::PointerToken(it.key()), why});
+}
+
+} // namespace
 
 int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
     RegisterAllTypes();
@@ -65,7 +104,12 @@ int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
     for (const auto& file : files) {
         std::vector<platform::SceneProblem> problems;
         const std::string tsuffix = ".template.json";
-        if (file.size() > tsuffix.size() && file.compare(file.size() - tsuffix.size(), tsuffix.size(), tsuffix) == 0) {
+        auto endsWith = [&](const std::string& suffix) {
+            return file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+        };
+        if (endsWith(".sound.json") || std::filesystem::path(file).filename() == "sprites.json") {
+            CheckRecipeFile(file, problems);
+        } else if (endsWith(tsuffix)) {
             std::string name = std::filesystem::path(file).filename().string();
             name = name.substr(0, name.size() - tsuffix.size());
             (void)parser.ParseTemplate(file, name, problems);

@@ -18,13 +18,18 @@ enum ExitCode : int {
     EXIT_ACTION_FAILED = 4,
 };
 
+// Bounds of the headless run's time: a smaller step or a longer run would take for ever (or
+// overflow the frame count) rather than finish.
+inline constexpr double MIN_DT = 1e-4;
+inline constexpr double MAX_SECONDS = 1e6;
+
 struct HeadlessOptions {
-    std::string scene;              // by name; empty: build index 0 (or sceneFile)
+    std::string scene; // by name; empty: build index 0 (or sceneFile)
     std::filesystem::path sceneFile;
     double seconds = 10;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;  // empty: the default data directory
+    std::filesystem::path dataDir; // empty: the default data directory
     std::filesystem::path script;
     std::string trace;              // file, "-" for standard output, empty for none
     std::string network = "online"; // online | offline

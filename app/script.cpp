@@ -1,9 +1,11 @@
 #include "app/script.h"
 
-#include <fstream>
+#include "platform/core/json_input.h"
+
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace app {
 
@@ -61,9 +63,9 @@ struct Fail {
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
     static const std::map<std::string, Verb, std::less<>> verbs = {
-        {"click", Verb::Click}, {"press", Verb::Press},       {"release", Verb::Release}, {"call", Verb::Call},
-        {"set", Verb::Set},     {"inspect", Verb::Inspect},   {"teleport", Verb::Teleport}, {"look", Verb::Look},
-        {"move", Verb::Move},   {"jump", Verb::Jump},         {"crouch", Verb::Crouch},   {"network", Verb::Network},
+        {"click", Verb::Click}, {"press", Verb::Press},     {"release", Verb::Release},   {"call", Verb::Call},
+        {"set", Verb::Set},     {"inspect", Verb::Inspect}, {"teleport", Verb::Teleport}, {"look", Verb::Look},
+        {"move", Verb::Move},   {"jump", Verb::Jump},       {"crouch", Verb::Crouch},     {"network", Verb::Network},
         {"app", Verb::App}};
     return verbs;
 }
@@ -86,11 +88,27 @@ const std::set<std::string>& Extras(Verb v) {
     }
 }
 
-void Numbers(const Json& j, std::size_t n, float* out, const std::string& what) {
+// Positions a teleport may name: beyond this is no level of ours, and the physics breaks.
+constexpr float MAX_COORDINATE = 1e6f;
+
+// Whether a number fits a float without becoming infinite.
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A number that does not fit is a problem of the action, not of the file: it is reported as
+// the action's error when it comes due.
+void Numbers(const Json& j, std::size_t n, float* out, const std::string& what, ScriptAction& a) {
     if (!j.is_array() || j.size() != n) throw Fail{what + " must be an array of " + std::to_string(n) + " numbers"};
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) throw Fail{what + " must be an array of " + std::to_string(n) + " numbers"};
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!FitsFloat(d)) {
+            if (a.valueProblem.empty()) a.valueProblem = what + " holds a value out of range: " + j[i].dump();
+            out[i] = 0;
+        } else {
+            out[i] = static_cast<float>(d);
+        }
     }
 }
 
@@ -155,7 +173,8 @@ ScriptAction ParseAction(const Json& j) {
         if (v.is_string()) {
             a.targets.push_back(MemberRef(v, *verbKey));
         } else if (v.is_array() && !v.empty()) {
-            for (const auto& r : v) a.targets.push_back(MemberRef(r, *verbKey));
+            for (const auto& r : v)
+                a.targets.push_back(MemberRef(r, *verbKey));
         } else {
             throw Fail{"\"inspect\" needs a reference or an array of references"};
         }
@@ -163,20 +182,25 @@ ScriptAction ParseAction(const Json& j) {
     case Verb::Teleport:
         a.target = Path(v, *verbKey);
         if (!j.contains("position")) throw Fail{"\"teleport\" needs a \"position\""};
-        Numbers(j["position"], 3, a.v, "\"position\"");
+        Numbers(j["position"], 3, a.v, "\"position\"", a);
+        for (float c : a.v)
+            if (std::fabs(c) > MAX_COORDINATE && a.valueProblem.empty())
+                a.valueProblem = "\"position\" must lie within +-1e6 m";
         if (j.contains("rotation")) {
-            Numbers(j["rotation"], 3, a.rotation, "\"rotation\"");
+            Numbers(j["rotation"], 3, a.rotation, "\"rotation\"", a);
             a.hasRotation = true;
         }
         break;
     case Verb::Look:
-        Numbers(v, 2, a.v, "\"look\"");
+        Numbers(v, 2, a.v, "\"look\"", a);
         break;
     case Verb::Move:
-        Numbers(v, 2, a.v, "\"move\"");
+        Numbers(v, 2, a.v, "\"move\"", a);
         if (!j.contains("for") || !j["for"].is_number() || j["for"].get<double>() < 0)
             throw Fail{"\"move\" needs \"for\": seconds >= 0"};
         a.duration = j["for"].get<double>();
+        if (!FitsFloat(a.duration) && a.valueProblem.empty())
+            a.valueProblem = "\"for\" holds a value out of range: " + j["for"].dump();
         if (j.contains("sprint")) {
             if (!j["sprint"].is_boolean()) throw Fail{"\"sprint\" must be true or false"};
             a.flag = j["sprint"].get<bool>();
@@ -227,16 +251,10 @@ std::optional<std::vector<ScriptAction>> ParseScript(const Json& script, std::st
 }
 
 std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "script: cannot open " + file;
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = "script: " + file + " is not valid JSON";
+    Json j;
+    std::string pointer, why;
+    if (!platform::ReadInputJson(file, j, pointer, why)) {
+        error = "script: " + file + ": " + pointer + ": " + why;
         return std::nullopt;
     }
     auto r = ParseScript(j, error);

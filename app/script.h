@@ -19,12 +19,14 @@ struct ScriptAction {
     std::vector<std::string> targets; // inspect
     nlohmann::json arg;               // call arg, set value
     bool hasArg = false;
-    float v[3] = {0, 0, 0};           // teleport position, look [pitch, yaw], move [strafe, forward]
+    float v[3] = {0, 0, 0}; // teleport position, look [pitch, yaw], move [strafe, forward]
     bool hasRotation = false;
     float rotation[3] = {0, 0, 0};
     double duration = 0; // move "for"
     bool flag = false;   // sprint, jump, crouch
     std::string word;    // network state, app event
+    // Set when a number of the action does not fit (1e39 as a position): applying it fails.
+    std::string valueProblem;
 };
 
 const char* VerbName(ScriptAction::Verb verb);

@@ -20,6 +20,7 @@ using OJson = nlohmann::ordered_json;
 using Verb = ScriptAction::Verb;
 
 std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
+    if (!a.valueProblem.empty()) return a.valueProblem;
     switch (a.verb) {
     case Verb::Click:
     case Verb::Press:
@@ -128,6 +129,10 @@ std::string ActionApplier::PseudoSet(platform::GameObject& o, const std::string&
     if (type == "Transform") {
         platform::Vec3 v{};
         if (auto err = platform::Codec<platform::Vec3>::Read(value, v, none)) return "value: " + err->message;
+        constexpr float MAX_COORDINATE = 1e6f; // as for positions in scene files and teleports
+        if (member.find("osition") != std::string::npos &&
+            (std::fabs(v.x) > MAX_COORDINATE || std::fabs(v.y) > MAX_COORDINATE || std::fabs(v.z) > MAX_COORDINATE))
+            return "value: a position must lie within +-1e6 m";
         auto& t = o.transform();
         if (member == "position") {
             world.Teleport(o, v);
@@ -155,10 +160,13 @@ std::string ActionApplier::PseudoSet(platform::GameObject& o, const std::string&
         if (!value.is_string()) return "value: expected a string";
         o.SetTag(value.get<std::string>());
     } else if (member == "layer") {
-        if (!value.is_number_integer()) return "value: expected a layer number";
+        if (!value.is_number_integer() || !(value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31))
+            return "value: expected a layer number 0..31, got " + value.dump();
         o.SetLayer(value.get<int>());
     } else if (member == "name") {
         if (!value.is_string()) return "value: expected a string";
+        if (std::string why = platform::GameObject::NameProblem(value.get<std::string>()); !why.empty())
+            return "value: " + why;
         o.SetName(value.get<std::string>());
     } else {
         return "unknown or read-only member \"" + member + "\" of GameObject";
@@ -309,10 +317,11 @@ int Session::Open(const SessionOptions& options) {
         return EXIT_RUNTIME_FAILURE;
     }
     if (auto* store = w.Get<platform::SettingsStore>()) {
-        store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value) {
+        store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) {
             OJson fields{{"op", std::string(op)}};
             fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));
             fields["value"] = OJson::parse(value.dump());
+            if (!ok) fields["ok"] = false;
             tw.Write("store", fields);
         });
     }
@@ -362,11 +371,13 @@ void Session::BeginFrame() {
 void Session::Apply(const ScriptAction& a) {
     if (quitRequested) return;
     std::string problem = applier->Apply(a, quitRequested);
-    if (!problem.empty()) {
-        anyActionFailed = true;
-        traceWriter->Write("script_error", OJson{{"action", a.index}, {"msg", problem}});
-        err << "zadizu: script action " << a.index << " (" << VerbName(a.verb) << "): " << problem << "\n";
-    }
+    if (!problem.empty()) Fail(a, problem);
+}
+
+void Session::Fail(const ScriptAction& a, const std::string& problem) {
+    anyActionFailed = true;
+    traceWriter->Write("script_error", OJson{{"action", a.index}, {"msg", problem}});
+    err << "zadizu: script action " << a.index << " (" << VerbName(a.verb) << "): " << problem << "\n";
 }
 
 void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next) {
@@ -389,13 +400,17 @@ std::vector<std::string> Session::TakeLinks() {
 int Session::Close() {
     if (closed || !gameWorld) return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
     closed = true;
+    bool saveFailed = false;
     if (auto* store = gameWorld->Get<platform::SettingsStore>()) {
         if (!store->Save()) err << "zadizu: the settings could not be saved\n";
+        saveFailed = store->FailedSaves() > 0;
     }
     if (quitRequested) traceWriter->Write("quit");
     gameWorld->SetObserver(nullptr);
     gameWorld.reset();
     if (traceOut) traceOut->flush();
+    // Progress that could not be saved is a failure of the run, whatever the script did.
+    if (saveFailed) return EXIT_RUNTIME_FAILURE;
     return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
 }
 

@@ -95,6 +95,8 @@ public:
     void BeginFrame();
     // Applies one action in the current frame; a problem is traced and printed, never fatal.
     void Apply(const ScriptAction& action);
+    // Records that an action could not be applied: traced as a script_error and printed.
+    void Fail(const ScriptAction& action, const std::string& problem);
     // Applies the script's actions that are due by the current frame, from `next` on.
     void ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next);
     // Runs the current frame's simulation. A quit the game asks for ends the run.

@@ -497,7 +497,7 @@ void Zadizu::OnTriggerStay(platform::Collider& other) {
 platform::Routine Zadizu::DamageOverTime(int totalDamage, float interval) {
     int done = 0;
     while (done < totalDamage && isAlive) {
-        currentHealth -= DAMAGE_TICK;
+        currentHealth = platform::SaturatingSub(currentHealth, DAMAGE_TICK);
         done += DAMAGE_TICK;
         ShowHealth();
         if (currentHealth <= 0) {
@@ -510,7 +510,7 @@ platform::Routine Zadizu::DamageOverTime(int totalDamage, float interval) {
 
 void Zadizu::TakeDamage(int amount) {
     if (!isAlive || !BloodPanelCheck) return;
-    currentHealth -= amount;
+    currentHealth = platform::SaturatingSub(currentHealth, amount);
     ShowHealth();
     if (currentHealth <= 0) StartRoutine(DieEffect());
 }

@@ -196,7 +196,7 @@ void GameManager::ShowInterstitialAd() {
 
 void GameManager::CollectKey() {
     hasKey = true;
-    Keys += 1;
+    Keys = platform::SaturatingAdd(Keys, 1);
     RefreshKeysLabel();
     PlayItemGrabSound();
 }
@@ -207,12 +207,12 @@ void GameManager::CollectRemote() {
 }
 
 void GameManager::AddCoins(int coin) {
-    coins += coin;
+    coins = platform::SaturatingAdd(coins, coin);
     RefreshCoinsLabel();
 }
 
 void GameManager::AddKeys(int key) {
-    Keys += key;
+    Keys = platform::SaturatingAdd(Keys, key);
     RefreshKeysLabel();
 }
 

@@ -35,7 +35,7 @@ void GemsManager::AddGems(int amount) {
     // A gem touched before the wallet's first frame must add to the saved total, not replace it.
     if (!loaded) LoadGems();
     if (platform::AudioSource* sound = GemsSound.Get()) sound->Play();
-    gems += amount;
+    gems = platform::SaturatingAdd(gems, amount);
     if (auto* store = world().Get<platform::SettingsStore>()) {
         store->SetInt(GEMS_KEY, gems);
         (void)store->Save();

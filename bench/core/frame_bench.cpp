@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -74,6 +77,32 @@ void BM_StartRoutine(benchmark::State& state) {
     state.counters["per_start"] = TimePer(BATCH, state);
 }
 BENCHMARK(BM_StartRoutine);
+
+// Creating and destroying many siblings: naming each one and taking it out of its parent's
+// list cost the same at any count, so the time per object stays flat from 1,000 to 40,000.
+// Arg 1 gives every object the same name (numbered "~2", "~3" ...), 0 a name of its own.
+void BM_CreateAndDestroySiblings(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool sameName = state.range(1) != 0;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(sameName ? std::string("Crate") : "Crate " + std::to_string(i));
+    for (auto _ : state) {
+        World world;
+        world.log.SetConsole(false);
+        for (const std::string& name : names)
+            world.CreateObject(name);
+        world.DestroySceneObjects();
+    }
+    state.counters["per_object"] = TimePer(count, state);
+}
+BENCHMARK(BM_CreateAndDestroySiblings)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({40000, 0})
+    ->Args({1000, 1})
+    ->Args({40000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/synth.h"
 #include "platform/core/assets.h"
+#include "platform/core/json_input.h"
 
 #include <array>
 #include <fstream>
@@ -40,13 +42,16 @@ std::string CheckLayer(const Json& layer, double duration) {
         } else if (key == "volume" || key == "tremoloDepth" || key == "vary") {
             if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() > 1) return "\"" + key + "\" must be 0..1";
         } else if (key == "attack" || key == "decay" || key == "hold" || key == "tremolo") {
-            if (!IsNumber(v) || v.get<double>() < 0)
-                return "\"" + key + "\" must be " + (key == "tremolo" ? "hertz" : "seconds") + ", 0 or more";
+            if (!IsNumber(v) || v.get<double>() < 0 ||
+                v.get<double>() > (key == "tremolo" ? 1000.0 : AudioClip::MAX_SECONDS))
+                return "\"" + key + "\" must be " +
+                       (key == "tremolo" ? "hertz, 0 or more (at most 1000)" : "seconds, 0 or more (at most 60)");
         } else if (key == "start") {
             if (!IsNumber(v) || v.get<double>() < 0 || v.get<double>() >= duration)
                 return "\"start\" must be seconds from 0 to before the end of the clip";
         } else if (key == "interval") {
-            if (!IsNumber(v) || !(v.get<double>() > 0)) return "\"interval\" must be seconds above 0";
+            if (!IsNumber(v) || !(v.get<double>() > 0) || v.get<double>() > AudioClip::MAX_SECONDS)
+                return "\"interval\" must be seconds above 0, at most 60";
         } else if (key == "repeat") {
             if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 1000)
                 return "\"repeat\" must be a whole number from 1 to 1000";
@@ -81,6 +86,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName
         error = where + "needs \"duration\": seconds above 0";
         return nullptr;
     }
+    if (!(duration->get<double>() <= MAX_SECONDS)) {
+        error = where + "\"duration\" must be at most " + std::to_string(static_cast<int>(MAX_SECONDS)) +
+                " seconds (the samples of a clip are kept in memory)";
+        return nullptr;
+    }
     auto loop = recipe.find("loop");
     if (loop != recipe.end() && !loop->is_boolean()) {
         error = where + "\"loop\" must be true or false";
@@ -100,6 +110,10 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view clipName
     if (layers != recipe.end()) {
         if (!layers->is_array()) {
             error = where + "\"layers\" must be an array";
+            return nullptr;
+        }
+        if (layers->size() > MAX_LAYERS) {
+            error = where + "at most " + std::to_string(MAX_LAYERS) + " layers";
             return nullptr;
         }
         for (std::size_t i = 0; i < layers->size(); ++i) {
@@ -129,17 +143,17 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, st
         error = "unknown clip \"" + std::string(clipName) + "\" (no " + path.string() + ")";
         return nullptr;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = "clip \"" + std::string(clipName) + "\": cannot read " + path.string();
+    Json recipe;
+    std::string pointer, why;
+    if (!ReadInputJson(path, recipe, pointer, why)) {
+        error = "clip \"" + std::string(clipName) + "\": " + path.string() + ": " + pointer + ": " + why;
         return nullptr;
     }
-    Json recipe = Json::parse(in, nullptr, false);
-    if (recipe.is_discarded()) {
-        error = "clip \"" + std::string(clipName) + "\": " + path.string() + " is not valid JSON";
-        return nullptr;
-    }
-    return FromRecipe(clipName, recipe, error);
+    auto clip = FromRecipe(clipName, recipe, error);
+    // Synthesised now, while the scene loads, instead of in the frame that first plays it (the
+    // recipe's caps bound the cost). Made by FromRecipe just now, so not const yet.
+    if (clip) Synth::Fill(*std::const_pointer_cast<AudioClip>(clip));
+    return clip;
 }
 
 } // namespace platform

@@ -28,10 +28,15 @@ class AssetCatalog;
 // (0..1) makes each repeat a little different in level and pitch. freqEnd sweeps the pitch
 // over each note. lowpass/highpass are one-pole filters (cut-off in Hz); tremolo is a level
 // wobble in Hz. Unknown keys are refused so a typo does not go unnoticed.
-// The samples are filled in by the synthesiser (platform/audio/synth.h); until then a clip is
-// its length only.
+// The samples are filled in by the synthesiser (platform/audio/synth.h) when the clip loads from
+// its file; a clip made in code is its length only until synthesised.
 class AudioClip {
 public:
+    // Caps on a recipe: its samples (44.1 kHz floats, 10.6 MB at the longest) and the work of
+    // synthesising them stay bounded whatever a file asks for.
+    static constexpr double MAX_SECONDS = 60.0;
+    static constexpr std::size_t MAX_LAYERS = 32;
+
     std::string name;
     float length = 0; // seconds
     bool loopable = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -37,8 +38,21 @@ std::shared_ptr<const void> AssetCatalog::Find(std::string_view kind, std::strin
         if (error) *error = "unknown asset kind \"" + std::string(kind) + "\"";
         return nullptr;
     }
+    // Names become file names under the assets folder: nothing may lead out of it.
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.') {
+        if (error) *error = "invalid asset name \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    // An asset that needs itself while it loads (templates naming each other) is a cycle.
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        if (error)
+            *error = "\"" + key.first + ":" + key.second + "\" refers to itself (directly or through other files)";
+        return nullptr;
+    }
+    loading.push_back(key);
     std::string why;
     auto asset = lit->second(name, *this, why);
+    loading.pop_back();
     if (!asset) {
         if (error) *error = why.empty() ? "unknown asset \"" + std::string(kind) + ":" + std::string(name) + "\"" : why;
         return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,8 @@ private:
     std::filesystem::path assetRoot;
     std::map<std::string, Loader, std::less<>> loaders;
     mutable std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>, std::less<>> cache;
+    // Assets being loaded right now, outermost first (the cycle guard).
+    mutable std::vector<std::pair<std::string, std::string>> loading;
 };
 
 // Default assets folder (see AssetCatalog::root).

@@ -11,41 +11,60 @@ GameObject::GameObject(std::string name) : objectName(std::move(name)), xform(*t
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
+    if (std::string why = NameProblem(name); !why.empty()) {
+        GetWorld().log.Warning("cannot rename \"" + objectName + "\": " + why);
+        return;
+    }
+    ReleaseUniqueName();
     objectName = std::move(name);
     AssignUniqueName();
 }
 
+std::string GameObject::NameProblem(std::string_view name) {
+    if (name.empty()) return "expected a non-empty name";
+    if (name == "." || name == "..") return "\"" + std::string(name) + "\" is not a name (it is a path step)";
+    if (name.find('/') != std::string_view::npos) return "a name cannot contain \"/\"";
+    if (name.find('#') != std::string_view::npos) return "a name cannot contain \"#\"";
+    return {};
+}
+
+SiblingNames& GameObject::Siblings() {
+    if (!parentObject) return GetWorld().rootNames;
+    if (!parentObject->childNames) parentObject->childNames = std::make_unique<SiblingNames>();
+    return *parentObject->childNames;
+}
+
 void GameObject::AssignUniqueName() {
-    const auto& siblings = parentObject ? parentObject->childObjects : GetWorld().roots();
-    // One pass over the siblings: is the plain name taken, and which "name~k" numbers are. (Trying
-    // k = 2, 3, ... against every sibling made spawning many same-named objects cubic.)
-    const std::string prefix = objectName + "~";
-    bool plainTaken = false;
-    std::vector<bool> numberTaken(siblings.size() + 2, false);
-    for (const GameObject* s : siblings) {
-        if (s == this) continue;
-        const std::string& u = s->uniqueName;
-        if (u == objectName) {
-            plainTaken = true;
-        } else if (u.size() > prefix.size() && u.compare(0, prefix.size(), prefix) == 0 && u[prefix.size()] != '0') {
-            std::size_t k = 0;
-            bool digits = true;
-            for (std::size_t i = prefix.size(); i < u.size() && digits; ++i) {
-                digits = u[i] >= '0' && u[i] <= '9';
-                k = k * 10 + static_cast<std::size_t>(u[i] - '0');
-                if (k >= numberTaken.size()) break; // beyond any number we could need
-            }
-            if (digits && k < numberTaken.size()) numberTaken[k] = true;
-        }
-    }
-    if (!plainTaken) {
+    SiblingNames& names = Siblings();
+    if (names.taken.emplace(objectName, this).second) {
         uniqueName = objectName;
         return;
     }
-    std::size_t k = 2;
-    while (numberTaken[k])
-        ++k; // one of 2 .. siblings + 1 is free
+    // The first free "name~k" from 2: every number below the hint is known to be taken.
+    std::size_t& next = names.nextSuffix[objectName];
+    std::size_t k = std::max<std::size_t>(next, 2);
+    const std::string prefix = objectName + "~";
+    while (names.taken.count(prefix + std::to_string(k)))
+        ++k;
     uniqueName = prefix + std::to_string(k);
+    names.taken.emplace(uniqueName, this);
+    next = k + 1;
+}
+
+void GameObject::ReleaseUniqueName() {
+    if (uniqueName.empty()) return;
+    SiblingNames& names = Siblings();
+    if (auto it = names.taken.find(uniqueName); it != names.taken.end() && it->second == this) names.taken.erase(it);
+    // "name~k" given up: k is the first number to try again for that name.
+    const std::string prefix = objectName + "~";
+    if (uniqueName.size() > prefix.size() && uniqueName.compare(0, prefix.size(), prefix) == 0) {
+        std::size_t k = 0;
+        for (std::size_t i = prefix.size(); i < uniqueName.size(); ++i)
+            k = k * 10 + static_cast<std::size_t>(uniqueName[i] - '0');
+        if (auto hint = names.nextSuffix.find(objectName); hint != names.nextSuffix.end() && k < hint->second)
+            hint->second = k;
+    }
+    uniqueName.clear();
 }
 
 std::string GameObject::Path() const {
@@ -87,6 +106,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 worldScale = xform.lossyScale();
     World& w = GetWorld();
     GameObject* old = parentObject;
+    ReleaseUniqueName();
     auto& oldList = old ? old->childObjects : const_cast<std::vector<GameObject*>&>(w.roots());
     auto it = std::find(oldList.begin(), oldList.end(), this);
     if (it != oldList.end()) oldList.erase(it);

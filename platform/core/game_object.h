@@ -7,9 +7,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+// The path names taken among one parent's children (or the scene's roots), so that naming a
+// new object costs the same however many siblings it has.
+struct SiblingNames {
+    std::unordered_map<std::string, const class GameObject*> taken;
+    // Per plain name: every "name~k" below this k is taken (the next one to try).
+    std::unordered_map<std::string, std::size_t> nextSuffix;
+};
 
 // A scene object: name, tag, layer (0..31), an active flag, a transform with a parent and
 // ordered children, and an ordered list of components. It is active in the hierarchy when it
@@ -20,7 +29,10 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return objectName; }
+    // Names are path steps: one that NameProblem refuses is logged and the old name kept.
     void SetName(std::string name);
+    // What is wrong with a name ("/", "#", "." or ".."), or "" for a good one.
+    static std::string NameProblem(std::string_view name);
     // The name as it appears in paths: unique among siblings ("Tin", "Tin~2").
     const std::string& pathName() const { return uniqueName; }
     // Absolute path from the scene root, "/Canvas/FailPanel".
@@ -69,6 +81,9 @@ private:
     friend class World;
     friend class Transform;
     void AssignUniqueName();
+    // Gives up the path name among the siblings (before a rename, a move or destruction).
+    void ReleaseUniqueName();
+    SiblingNames& Siblings();
 
     std::string objectName;
     std::string uniqueName;
@@ -86,6 +101,7 @@ private:
     Transform xform;
     GameObject* parentObject = nullptr;
     std::vector<GameObject*> childObjects;
+    std::unique_ptr<SiblingNames> childNames; // made with the first child
     std::vector<std::unique_ptr<Component>> componentList;
 };
 

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -47,6 +48,15 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Clamp01(float v);
+// a + b and a - b that stop at the int limits instead of wrapping (counters, health).
+constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+constexpr int SaturatingSub(int a, int b) {
+    const long long difference = static_cast<long long>(a) - b;
+    return difference > INT_MAX ? INT_MAX : difference < INT_MIN ? INT_MIN : static_cast<int>(difference);
+}
 float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float v);
 

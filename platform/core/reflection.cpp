@@ -2,6 +2,9 @@
 
 #include "platform/core/world.h"
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 
 std::string JsonKind(const Json& j) {
@@ -32,7 +35,10 @@ ValueResult ReadFloats(const Json& j, float* out, std::size_t minCount, std::siz
         return MakeError(std::string("expected ") + what + ", got " + JsonKind(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ValueError{"/" + std::to_string(i), "expected a number, got " + JsonKind(j[i])};
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return ValueError{"/" + std::to_string(i), "expected a finite number, got " + j[i].dump()};
+        out[i] = static_cast<float>(d);
     }
     return {};
 }

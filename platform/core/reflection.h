@@ -7,14 +7,18 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -100,18 +104,35 @@ template <> struct Codec<bool> {
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
     static ValueResult Read(const Json& j, T& v, const RefResolver&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
+        // Every integer is range-checked here, where it enters: a wrapped value never reaches a
+        // counter.
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return OutOfRange();
+            v = static_cast<T>(u);
+            return {};
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (!std::in_range<T>(i)) return OutOfRange();
+            v = static_cast<T>(i);
             return {};
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
+            const double d = j.get<double>();
+            if (std::isfinite(d) && d == std::floor(d)) {
+                if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                      d <= static_cast<double>(std::numeric_limits<T>::max())))
+                    return OutOfRange();
                 v = static_cast<T>(d);
                 return {};
             }
         }
         return MakeError("expected an integer, got " + JsonKind(j));
+    }
+    static ValueResult OutOfRange() {
+        return MakeError("integer out of range " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                         std::to_string(std::numeric_limits<T>::max()));
     }
     static Json Write(T v) { return v; }
     static std::string TypeName() { return "int"; }
@@ -122,7 +143,10 @@ requires std::is_floating_point_v<T>
 struct Codec<T> {
     static ValueResult Read(const Json& j, T& v, const RefResolver&) {
         if (!j.is_number()) return MakeError("expected a number, got " + JsonKind(j));
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return MakeError("expected a finite number, got " + j.dump());
+        v = static_cast<T>(d);
         return {};
     }
     static Json Write(T v) { return v; }
@@ -359,6 +383,36 @@ public:
         f.check = [](const Json& j, const RefResolver& r) -> ValueResult {
             M value{};
             return Codec<M>::Read(j, value, r);
+        };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A numeric data member that only takes values in minValue..maxValue (speeds, sizes: a
+    // value that is finite but absurd would otherwise break the simulation).
+    template <class MemberPtr>
+    TypeBuilder& Field(std::string name, MemberPtr member, double minValue, double maxValue) {
+        using M = typename detail::MemberTraits<MemberPtr>::Type;
+        static_assert(std::is_arithmetic_v<M>, "a ranged field is a number");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec<M>::TypeName();
+        auto read = [minValue, maxValue](const Json& j, M& value, const RefResolver& r) -> ValueResult {
+            if (auto err = Codec<M>::Read(j, value, r)) return err;
+            if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue))
+                return MakeError("out of range " + Json(minValue).dump() + ".." + Json(maxValue).dump());
+            return {};
+        };
+        f.set = [member, read](Component& c, const Json& j, const RefResolver& r) -> ValueResult {
+            M value{};
+            if (auto err = read(j, value, r)) return err;
+            static_cast<T&>(c).*member = value;
+            return {};
+        };
+        f.get = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
+        f.check = [read](const Json& j, const RefResolver& r) -> ValueResult {
+            M value{};
+            return read(j, value, r);
         };
         info.fields.push_back(std::move(f));
         return *this;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 namespace platform {
@@ -358,9 +359,12 @@ void World::OnParentChanged(GameObject& o, GameObject* oldParent) {
 }
 
 void World::RemoveFromParentList(GameObject& o) {
+    o.ReleaseUniqueName();
     auto& list = o.parentObject ? o.parentObject->childObjects : rootObjects;
-    auto it = std::find(list.begin(), list.end(), &o);
-    if (it != list.end()) list.erase(it);
+    // From the back: objects go last first (a scene's teardown, a tree's children), which makes
+    // each removal constant time.
+    auto it = std::find(list.rbegin(), list.rend(), &o);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void World::Destroy(GameObject& o) {
@@ -600,6 +604,13 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::Teleport(GameObject& object, const Vec3& position, const Quat* rotation) {
+    const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                        (!rotation || (std::isfinite(rotation->w) && std::isfinite(rotation->x) &&
+                                       std::isfinite(rotation->y) && std::isfinite(rotation->z)));
+    if (!finite) {
+        log.Warning("teleport of \"" + object.name() + "\" to a position that is not finite ignored");
+        return;
+    }
     object.transform().SetPosition(position);
     if (rotation) object.transform().SetRotation(*rotation);
     for (WorldService* h : hooks)

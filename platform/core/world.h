@@ -198,6 +198,8 @@ private:
     std::uint16_t worldGeneration = 0;
     std::vector<std::unique_ptr<GameObject>> ownedObjects;
     std::vector<GameObject*> rootObjects;
+    friend class GameObject; // names itself among the roots
+    SiblingNames rootNames;
     std::size_t liveObjects = 0;
     std::uint64_t nextOrder = 1;
     FrameList updateList, lateList, fixedList;

@@ -54,9 +54,40 @@ bool ParamsLookSane(const NavTileLayout& layout) {
                         std::isfinite(c.cs) && std::isfinite(c.ch) && std::isfinite(m.tileWidth) &&
                         std::isfinite(m.tileHeight);
     const bool powerOfTwo = m.maxTiles > 0 && (m.maxTiles & (m.maxTiles - 1)) == 0;
-    return finite && c.cs > 0.0f && c.ch > 0.0f && c.width > 0 && c.width <= 255 && c.height > 0 && c.height <= 255 &&
-           c.maxTiles > 0 && c.maxTiles <= (1 << 14) && c.maxObstacles > 0 && c.maxObstacles < 65535 && powerOfTwo &&
-           m.maxTiles <= (1 << 14) && m.maxPolys > 0 && layout.tilesX > 0 && layout.tilesZ > 0;
+    const bool polyPowerOfTwo = m.maxPolys > 0 && (m.maxPolys & (m.maxPolys - 1)) == 0;
+    const bool agent = std::isfinite(c.walkableHeight) && std::isfinite(c.walkableRadius) &&
+                       std::isfinite(c.walkableClimb) && std::isfinite(c.maxSimplificationError) &&
+                       c.walkableHeight > 0.0f && c.walkableRadius > 0.0f && c.walkableClimb >= 0.0f;
+    // The navmesh grid is the tile cache's: same origin, tiles of width cells.
+    const bool sameGrid = std::isfinite(m.orig[0]) && std::isfinite(m.orig[1]) && std::isfinite(m.orig[2]) &&
+                          m.orig[0] == c.orig[0] && m.orig[1] == c.orig[1] && m.orig[2] == c.orig[2] &&
+                          c.width == c.height && m.tileWidth == m.tileHeight &&
+                          m.tileWidth == static_cast<float>(c.width) * c.cs;
+    return finite && agent && sameGrid && c.cs > 0.0f && c.ch > 0.0f && c.width > 0 && c.width <= 255 && c.height > 0 &&
+           c.height <= 255 && c.maxTiles > 0 && c.maxTiles <= (1 << 14) && c.maxObstacles > 0 &&
+           c.maxObstacles < 65535 && powerOfTwo && polyPowerOfTwo && m.maxTiles <= (1 << 14) &&
+           static_cast<long long>(m.maxTiles) * m.maxPolys <= (1LL << 22) && layout.tilesX > 0 && layout.tilesZ > 0 &&
+           static_cast<long long>(layout.tilesX) * layout.tilesZ <= c.maxTiles && c.maxTiles <= m.maxTiles;
+}
+
+// A layer lies on a tile of the grid, within that tile's cells (plus the border), with finite
+// bounds in the grid's box.
+bool LayerLooksSane(const dtTileCacheLayerHeader& h, const NavTileLayout& layout) {
+    const dtTileCacheParams& c = layout.cacheParams;
+    if (h.tx < 0 || h.tx >= layout.tilesX || h.ty < 0 || h.ty >= layout.tilesZ || h.tlayer < 0 || h.tlayer > 255)
+        return false;
+    if (h.width == 0 || h.height == 0 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
+        h.maxy >= h.height || h.hmin > h.hmax)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || h.bmin[k] > h.bmax[k]) return false;
+    const float tileWorld = static_cast<float>(c.width) * c.cs;
+    const float margin = static_cast<float>(h.width) * c.cs + tileWorld; // the border, generously
+    const float lo[2] = {c.orig[0] - margin, c.orig[2] - margin};
+    const float hi[2] = {c.orig[0] + static_cast<float>(layout.tilesX) * tileWorld + margin,
+                         c.orig[2] + static_cast<float>(layout.tilesZ) * tileWorld + margin};
+    return h.bmin[0] >= lo[0] && h.bmax[0] <= hi[0] && h.bmin[2] >= lo[1] && h.bmax[2] <= hi[1] &&
+           h.bmin[1] >= c.orig[1] - margin && h.bmax[1] - h.bmin[1] <= 65535.0f * c.ch;
 }
 
 } // namespace
@@ -120,7 +151,8 @@ NavCacheResult NavCacheFormat::Read(std::span<const std::byte> blob, NavTileLaye
         // The copy compressor stores heights, areas and connections: three bytes per cell.
         const std::uint32_t expected = static_cast<std::uint32_t>(headerSize) +
                                        3u * layerHeader.width * static_cast<std::uint32_t>(layerHeader.height);
-        if (layerHeader.magic != DT_TILECACHE_MAGIC || layerHeader.version != DT_TILECACHE_VERSION || size != expected)
+        if (layerHeader.magic != DT_TILECACHE_MAGIC || layerHeader.version != DT_TILECACHE_VERSION ||
+            size != expected || !LayerLooksSane(layerHeader, layout))
             return NavCacheResult::Corrupt;
         NavTileBlob layer;
         layer.data.reset(static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM)));

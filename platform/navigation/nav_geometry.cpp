@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 namespace platform {
 
 void NavGeometry::AddMesh(std::span<const glm::vec3> meshVertices, std::span<const std::uint32_t> meshIndices) {
@@ -47,6 +49,17 @@ void NavGeometry::AddBox(const glm::vec3& centre, const glm::vec3& halfExtents, 
 void NavGeometry::Clear() {
     vertices.clear();
     indices.clear();
+}
+
+void NavGeometry::Bounds(glm::vec3& outMin, glm::vec3& outMax) const {
+    bool any = false;
+    for (const glm::vec3& v : vertices) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
+        outMin = any ? glm::min(outMin, v) : v;
+        outMax = any ? glm::max(outMax, v) : v;
+        any = true;
+    }
+    if (!any) outMin = outMax = glm::vec3(0.0f);
 }
 
 } // namespace platform

@@ -25,6 +25,9 @@ public:
     void Clear();
     bool Empty() const { return indices.empty(); }
 
+    // The box around every finite vertex (both zero when there is none).
+    void Bounds(glm::vec3& outMin, glm::vec3& outMax) const;
+
     const std::vector<glm::vec3>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; } // three per triangle
 

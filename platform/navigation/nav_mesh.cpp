@@ -1,13 +1,16 @@
 #include "platform/navigation/nav_mesh.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include <DetourCommon.h>
 #include <DetourTileCacheBuilder.h>
+#include <glm/common.hpp>
 
 #include "platform/navigation/nav_cache_format.h"
 #include "platform/navigation/nav_frame.h"
@@ -131,12 +134,55 @@ bool NavMesh::Serialize(std::vector<std::byte>& out) const {
     return true;
 }
 
-NavCacheResult NavMesh::Deserialize(std::span<const std::byte> blob, std::uint64_t expectedInputHash) {
+namespace {
+
+// The cache's grid and agent are exactly what a bake of this geometry with these settings
+// makes, and every layer lies within the geometry's height range.
+bool FitsExpectation(const NavTileLayers& layers, const NavCacheExpectation& e) {
+    const dtTileCacheParams& c = layers.layout.cacheParams;
+    const NavBakeSettings& s = e.settings;
+    if (c.cs != s.ResolvedCellSize() || c.ch != s.ResolvedCellHeight() || c.width != s.tileSizeCells ||
+        c.walkableHeight != s.agentHeight || c.walkableRadius != s.agentRadius || c.walkableClimb != s.maxClimb ||
+        c.maxObstacles != s.maxObstacles)
+        return false;
+    float a[3], b[3];
+    nav_frame::ToRecast(e.boundsMin, a);
+    nav_frame::ToRecast(e.boundsMax, b);
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(a[k], b[k]);
+        hi[k] = std::max(a[k], b[k]);
+        if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
+    }
+    const float tileWorld = static_cast<float>(c.width) * c.cs;
+    const float eps = c.cs;
+    const float extent[2] = {static_cast<float>(layers.layout.tilesX) * tileWorld,
+                             static_cast<float>(layers.layout.tilesZ) * tileWorld};
+    if (c.orig[0] < lo[0] - eps || c.orig[0] > hi[0] + eps || c.orig[2] < lo[2] - eps || c.orig[2] > hi[2] + eps ||
+        c.orig[1] < lo[1] - eps || c.orig[1] > hi[1] + eps)
+        return false;
+    if (c.orig[0] + extent[0] > hi[0] + tileWorld + eps || c.orig[2] + extent[1] > hi[2] + tileWorld + eps)
+        return false;
+    const float border = 2.0f * tileWorld;
+    for (const NavTileBlob& layer : layers.layers) {
+        dtTileCacheLayerHeader h{};
+        std::memcpy(&h, layer.data.get(), sizeof h);
+        if (h.bmin[1] < lo[1] - border || h.bmax[1] > hi[1] + border) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+NavCacheResult NavMesh::Deserialize(std::span<const std::byte> blob, std::uint64_t expectedInputHash,
+                                    const NavCacheExpectation* expected) {
     NavTileLayers layers;
     std::uint64_t storedHash = 0;
     NavCacheResult result = NavCacheFormat::Read(blob, layers, storedHash);
     if (result == NavCacheResult::Ok && expectedInputHash != 0 && storedHash != expectedInputHash)
         result = NavCacheResult::InputMismatch;
+    if (result == NavCacheResult::Ok && expected && !FitsExpectation(layers, *expected))
+        result = NavCacheResult::Corrupt;
     if (result == NavCacheResult::Ok) result = Install(layers, storedHash);
     if (result != NavCacheResult::Ok) {
         Reset();
@@ -166,7 +212,8 @@ NavCacheResult NavMesh::Save(const std::string& path) const {
     return NavCacheResult::Ok;
 }
 
-NavCacheResult NavMesh::Load(const std::string& path, std::uint64_t expectedInputHash) {
+NavCacheResult NavMesh::Load(const std::string& path, std::uint64_t expectedInputHash,
+                             const NavCacheExpectation* expected) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         Reset();
@@ -181,7 +228,7 @@ NavCacheResult NavMesh::Load(const std::string& path, std::uint64_t expectedInpu
         Warn("navmesh cache: cannot read " + path);
         return NavCacheResult::FileError;
     }
-    return Deserialize(blob, expectedInputHash);
+    return Deserialize(blob, expectedInputHash, expected);
 }
 
 std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& point, float maxDistance) const {
@@ -251,7 +298,24 @@ bool NavMesh::AddToTileCache(ObstacleSlot& slot) {
     nav_frame::ToRecast(slot.box.centre, centre);
     // Tile-cache obstacles carve exactly their box; the walkable mesh is already shrunk by the agent
     // radius away from walls, so the box must grow by the same radius to keep agents clear of it.
-    const glm::vec3 padded = slot.box.halfExtents + glm::vec3{agentRadius, obstaclePadY, agentRadius};
+    glm::vec3 padded = slot.box.halfExtents + glm::vec3{agentRadius, obstaclePadY, agentRadius};
+    // A box larger than the level carves the same as one the size of the level, and a box beyond
+    // that would make the tile cache walk tiles far outside the grid.
+    const float levelSpan = static_cast<float>(std::max(layout.tilesX, layout.tilesZ)) * layout.meshParams.tileWidth;
+    if (!std::isfinite(slot.box.centre.x + slot.box.centre.y + slot.box.centre.z) ||
+        !std::isfinite(padded.x + padded.y + padded.z) || !std::isfinite(slot.box.yawDegrees)) {
+        Warn("navmesh obstacle: position or size is not finite, obstacle ignored");
+        return false;
+    }
+    padded = glm::min(padded, glm::vec3(levelSpan));
+    const float gridMin[2] = {layout.meshParams.orig[0], layout.meshParams.orig[2]};
+    float probe[3];
+    nav_frame::ToRecast(slot.box.centre, probe);
+    if (probe[0] < gridMin[0] - 2 * levelSpan || probe[0] > gridMin[0] + 3 * levelSpan ||
+        probe[2] < gridMin[1] - 2 * levelSpan || probe[2] > gridMin[1] + 3 * levelSpan) {
+        Warn("navmesh obstacle: far outside the level, obstacle ignored");
+        return false;
+    }
     nav_frame::SizeToRecast(padded, halfExtents);
     const float yaw = nav_frame::YawToRecastRadians(slot.box.yawDegrees);
     dtStatus status = tileCache->addBoxObstacle(centre, halfExtents, yaw, &slot.ref);

@@ -38,6 +38,14 @@ struct NavBoxObstacle {
     float yawDegrees = 0.0f;
 };
 
+// What a cache must fit to be installed: the settings and the bounds (game frame) of the
+// geometry it is loaded for.
+struct NavCacheExpectation {
+    NavBakeSettings settings;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+};
+
 // Plain handle of an obstacle; 0 is never a live obstacle.
 struct NavObstacleId {
     std::uint32_t value = 0;
@@ -73,10 +81,14 @@ public:
     // false when no mesh is loaded.
     [[nodiscard]] bool Serialize(std::vector<std::byte>& out) const;
     // expectedInputHash 0 accepts any blob; otherwise a blob baked from other inputs is refused.
-    [[nodiscard]] NavCacheResult Deserialize(std::span<const std::byte> blob, std::uint64_t expectedInputHash = 0);
+    // With `expected`, every field of the blob must also fit the geometry and settings it is
+    // loaded for (a cache with a right checksum and garbage inside is Corrupt, never installed).
+    [[nodiscard]] NavCacheResult Deserialize(std::span<const std::byte> blob, std::uint64_t expectedInputHash = 0,
+                                             const NavCacheExpectation* expected = nullptr);
     // Writes through a temporary file and a rename, so a crash never leaves half a cache behind.
     [[nodiscard]] NavCacheResult Save(const std::string& path) const;
-    [[nodiscard]] NavCacheResult Load(const std::string& path, std::uint64_t expectedInputHash = 0);
+    [[nodiscard]] NavCacheResult Load(const std::string& path, std::uint64_t expectedInputHash = 0,
+                                      const NavCacheExpectation* expected = nullptr);
 
     // Nearest point of the mesh within maxDistance metres (true 3D distance), over all areas.
     [[nodiscard]] std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance) const;

@@ -14,6 +14,8 @@ std::string_view NavBakeResultName(NavBakeResult result) {
         return "no walkable area";
     case NavBakeResult::BuildFailed:
         return "build failed";
+    case NavBakeResult::TooManyCells:
+        return "the level needs more voxels than the bake allows; raise cellSize (or agentRadius)";
     }
     return "unknown";
 }

@@ -12,6 +12,7 @@ enum class NavBakeResult : std::uint8_t {
     InvalidSettings, // NavBakeSettings::IsValid() is false
     NoWalkableArea,  // geometry was fine but nothing is walkable for this agent
     BuildFailed,     // Recast/Detour refused (out of memory, level too large for the tile grid)
+    TooManyCells,    // the level's bounds at this cell size exceed the bake's cell budget
 };
 
 // Outcome of reading a navmesh cache. Anything but Ok means: bake again and rewrite the file.

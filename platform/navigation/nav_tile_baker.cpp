@@ -85,6 +85,13 @@ NavBakeResult NavTileBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
 
     const float cs = settings.ResolvedCellSize();
     const float ch = settings.ResolvedCellHeight();
+    // The grid is sized in doubles first: a tiny cell would overflow the integers below.
+    const double columnsX = std::ceil((static_cast<double>(bmax[0]) - bmin[0]) / cs) + 1.0;
+    const double columnsZ = std::ceil((static_cast<double>(bmax[2]) - bmin[2]) / cs) + 1.0;
+    const double rows = (static_cast<double>(bmax[1]) - bmin[1] + settings.agentHeight) / ch;
+    if (!(columnsX * columnsZ <= MAX_CELL_COLUMNS) || !(rows <= MAX_CELL_ROWS) ||
+        !(settings.agentRadius / static_cast<double>(cs) <= 255.0))
+        return NavBakeResult::TooManyCells;
     const int walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
     const int walkableClimb = static_cast<int>(std::floor(settings.maxClimb / ch));
     const int walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));

@@ -20,6 +20,10 @@ public:
 
     // Upper bound of layers (floors stacked over one spot) kept per tile.
     static constexpr int MAX_LAYERS_PER_TILE = 16;
+    // Voxel columns (x by z) and voxel rows (y) a bake may use: a tiny cell size over a large
+    // level would otherwise take minutes or overflow the grid's integers.
+    static constexpr double MAX_CELL_COLUMNS = 4.0 * 1024 * 1024;
+    static constexpr double MAX_CELL_ROWS = 65535.0;
 
 private:
     std::vector<float> verts;         // Recast-frame vertices, xyz

@@ -140,7 +140,10 @@ NavBuildOutcome NavigationSystem::Build(const Json& settingsJson, std::string_vi
         currentCacheFile = dataDir / "navmesh-cache" / (HashName(hash) + ".bin");
         std::error_code ec;
         if (std::filesystem::exists(currentCacheFile, ec)) {
-            const NavCacheResult r = mesh->Load(currentCacheFile.string(), hash);
+            NavCacheExpectation expected;
+            expected.settings = settings;
+            scratchGeometry.Bounds(expected.boundsMin, expected.boundsMax);
+            const NavCacheResult r = mesh->Load(currentCacheFile.string(), hash, &expected);
             if (r == NavCacheResult::Ok)
                 loaded = true;
             else

@@ -215,6 +215,12 @@ void Physics::WriteBack() {
 void Physics::FixedStep(float) {
     SyncBeforeStep();
     sim.Step();
+    if (!bulkWarned && sim.OverlappingPairs() > PhysicsWorld::BULK_PAIRS) {
+        bulkWarned = true;
+        world.log.Warning("physics: bodies overlap in bulk (" + std::to_string(sim.OverlappingPairs()) +
+                          " overlapping pairs); contacts stop at " + std::to_string(PhysicsWorld::MAX_PAIRS) +
+                          " pairs, so some of them pass through each other");
+    }
     WriteBack();
     Dispatch();
 }

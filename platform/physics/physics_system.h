@@ -61,6 +61,7 @@ public:
     std::size_t colliderCount() const { return colliders.size(); }
 
 private:
+    bool bulkWarned = false; // the overlap warning is given once per world
     std::uint64_t KeyOf(const Component& c) const;
     Collider* ColliderOf(std::uint64_t key) const;
     Rigidbody* RigidbodyOf(std::uint64_t key) const;

@@ -172,15 +172,22 @@ struct PhysicsWorld::Impl {
     // Broadphase pair filter. Layers do not filter contacts (every layer collides), so this only
     // keeps apart the parts of one body, colliders that are both static, a body and its pieces,
     // and solid pairs without a dynamic body (kinematic with static or kinematic), which have no
-    // contacts to report; a trigger on either side keeps the pair.
+    // contacts to report; a trigger on either side keeps the pair. Past MAX_PAIRS no pair is added
+    // (bodies piled into one spot would otherwise cost memory with the square of their number).
     struct PairFilter final : btOverlapFilterCallback {
         const std::vector<BodySlot>* bodies = nullptr;
+        const btOverlappingPairCache* cache = nullptr;
+        mutable bool budgetReached = false;
         // A solid body part that the simulation moves; colliders riding on a body have their own
         // object (userIndex set) and count as kinematic.
         bool Dynamic(const btCollisionObject* o, int body) const {
             return body >= 0 && o->getUserIndex() < 0 && !(*bodies)[static_cast<std::size_t>(body)].kinematic;
         }
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+            if (cache && cache->getNumOverlappingPairs() >= PhysicsWorld::MAX_PAIRS) {
+                budgetReached = true;
+                return false;
+            }
             const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
             const int bodyA = a->getUserIndex2();
@@ -388,6 +395,7 @@ struct PhysicsWorld::Impl {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->setGravity(gravity);
         pairFilter.bodies = &bodies;
+        pairFilter.cache = world->getPairCache();
         world->getPairCache()->setOverlapFilterCallback(&pairFilter);
         world->setInternalTickCallback(&Impl::PreTick, this, true);
         // Bounding boxes of sleeping and static objects stay as they are; every pose we set
@@ -1459,6 +1467,14 @@ void PhysicsWorld::Step() {
     ++impl->stepNow;
 }
 
+int PhysicsWorld::OverlappingPairs() const {
+    return impl->world->getPairCache()->getNumOverlappingPairs();
+}
+
+bool PhysicsWorld::PairBudgetReached() const {
+    return impl->pairFilter.budgetReached;
+}
+
 std::span<const PhysicsBodyPose> PhysicsWorld::MovedBodies() const {
     return impl->moved;
 }
@@ -1567,9 +1583,6 @@ std::size_t PhysicsWorld::BodyCount() const {
 }
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl->liveColliders;
-}
-std::size_t PhysicsWorld::PairCount() const {
-    return static_cast<std::size_t>(impl->world->getPairCache()->getNumOverlappingPairs());
 }
 
 } // namespace platform

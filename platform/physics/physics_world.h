@@ -102,6 +102,13 @@ public:
     // Advances one fixed step, then fills MovedBodies() and the event buffers.
     void Step();
 
+    // Broadphase pairs (bounding boxes that overlap and that the pair filter let through) now, and whether new ones
+    // were refused because MAX_PAIRS were reached.
+    static constexpr int MAX_PAIRS = 1 << 16;
+    static constexpr int BULK_PAIRS = 1 << 13; // a scene past this many is warned about
+    int OverlappingPairs() const;
+    bool PairBudgetReached() const;
+
     // Valid until the next Step(). Events are ordered by collider pair, the same way every run.
     std::span<const PhysicsBodyPose> MovedBodies() const;
     std::span<const PhysicsTriggerEvent> TriggerEvents() const;
@@ -129,8 +136,6 @@ public:
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
-    // Pairs of Bullet objects whose bounds overlap and that the pair filter let through.
-    std::size_t PairCount() const;
 
 private:
     struct Impl;

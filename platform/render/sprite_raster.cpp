@@ -1,5 +1,7 @@
 #include "platform/render/sprite_raster.h"
 
+#include "platform/ui/sprite.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,8 +85,10 @@ float ShapeDistance(const Recipe& r, Vec2 p) {
 }
 
 bool Parse(const Json& j, Recipe& r, std::string& error) {
-    if (!j.is_object()) {
-        error = "sprite recipe is not an object";
+    // The loader refuses such recipes already; one made in code gets the same check here, so a
+    // wrong type never reaches the JSON accessors below.
+    if (std::string why = Sprite::CheckRecipe(j); !why.empty()) {
+        error = "sprite recipe: " + why;
         return false;
     }
     auto size = j.find("size");

@@ -1,11 +1,14 @@
 #include "platform/scene/scene_description.h"
 
 #include "platform/core/assets.h"
+#include "platform/core/json_input.h"
 #include "platform/core/world.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -23,32 +26,10 @@ std::string PointerToken(std::string_view key) {
 }
 
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = {file, "", "cannot open the file"};
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column.
-        std::string text = ss.str();
-        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        problem = {file, "", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col)};
-        return false;
-    }
-    return true;
+    std::string pointer, error;
+    if (ReadInputJson(file, out, pointer, error)) return true;
+    problem = {file, pointer, error};
+    return false;
 }
 
 void DescComponent::SetField(DescField f) {
@@ -118,12 +99,37 @@ void LinkParents(DescNode& node, DescNode* parent) {
 
 // ---- parsing ---------------------------------------------------------------
 
+namespace {
+
+// Positions and scales beyond this are no level of ours, and break the physics.
+constexpr double MAX_COORDINATE = 1e6;
+
+int TreeHeight(const DescNode& node) {
+    // Iterative: template trees are bounded, but a copy should not need the stack to measure.
+    int height = 0;
+    std::vector<std::pair<const DescNode*, int>> stack{{&node, 1}};
+    while (!stack.empty()) {
+        auto [n, depth] = stack.back();
+        stack.pop_back();
+        height = std::max(height, depth);
+        for (const auto& c : n->children)
+            stack.push_back({&c, depth + 1});
+    }
+    return height;
+}
+
+} // namespace
+
 struct ParseContext {
     SceneParser& parser;
     std::string file;
     std::vector<SceneProblem>& problems;
     const std::vector<std::shared_ptr<const Template>>* localTemplates = nullptr;
     std::vector<std::string> templateStack; // cycle guard
+    // The scene's "templates" object, so that a template may use one defined after it.
+    const Json* localJson = nullptr;
+    std::vector<std::shared_ptr<const Template>>* localOut = nullptr;
+    int objectDepth = 0; // objects (and template copies) inside one another
     const TypeInfo* canvasType = TypeRegistry::Global().Find("Canvas");
     const TypeInfo* rectType = TypeRegistry::Global().Find("RectTransform");
 
@@ -135,6 +141,8 @@ struct ParseContext {
         if (localTemplates)
             for (const auto& t : *localTemplates)
                 if (t->name == name) return t;
+        if (localJson)
+            if (auto it = localJson->find(name); it != localJson->end()) return ParseLocalTemplate(name, *it);
         std::string error;
         auto asset = parser.assets.Find("template", name, &error);
         if (!asset) {
@@ -142,6 +150,23 @@ struct ParseContext {
             return nullptr;
         }
         return std::static_pointer_cast<const Template>(asset);
+    }
+
+    // One of the scene's own templates, parsed the first time it is named (so the order of the
+    // "templates" object does not matter).
+    std::shared_ptr<const Template> ParseLocalTemplate(const std::string& name, const Json& j) {
+        auto tmpl = std::make_shared<Template>();
+        tmpl->name = name;
+        templateStack.push_back(name);
+        const int outerDepth = objectDepth;
+        objectDepth = 0;
+        ParseObject(j, "/templates/" + PointerToken(name), tmpl->root, &name);
+        objectDepth = outerDepth;
+        templateStack.pop_back();
+        AddRectTransforms(tmpl->root, false);
+        LinkParents(tmpl->root);
+        localOut->push_back(tmpl);
+        return tmpl;
     }
 
     bool ReadVec3(const Json& j, const std::string& pointer, Vec3& out) {
@@ -154,7 +179,12 @@ struct ParseContext {
                 Problem(pointer + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i]));
                 return false;
             }
-            out[static_cast<int>(i)] = j[i].get<float>();
+            const double d = j[i].get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > MAX_COORDINATE) {
+                Problem(pointer + "/" + std::to_string(i), "expected a number within +-1e6, got " + j[i].dump());
+                return false;
+            }
+            out[static_cast<int>(i)] = static_cast<float>(d);
         }
         return true;
     }
@@ -207,6 +237,15 @@ struct ParseContext {
             Problem(pointer, "expected an object, got " + JsonKind(j));
             return false;
         }
+        if (objectDepth >= MAX_OBJECT_DEPTH) {
+            Problem(pointer, "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+            return false;
+        }
+        struct DepthGuard {
+            int& depth;
+            explicit DepthGuard(int& d) : depth(d) { ++depth; }
+            ~DepthGuard() { --depth; }
+        } depthGuard(objectDepth);
         static const std::set<std::string, std::less<>> KNOWN = {
             "name",     "template", "tag",        "layer",    "active", "static", "position",
             "rotation", "scale",    "components", "children", "set",    "comment"};
@@ -226,7 +265,12 @@ struct ParseContext {
                 if (std::find(templateStack.begin(), templateStack.end(), tname) != templateStack.end()) {
                     Problem(pointer + "/template", "template \"" + tname + "\" contains itself");
                 } else if (auto tmpl = FindTemplate(tname, pointer + "/template")) {
-                    node = tmpl->root;
+                    if (objectDepth + TreeHeight(tmpl->root) > MAX_OBJECT_DEPTH)
+                        Problem(pointer + "/template", "objects nested deeper than " +
+                                                           std::to_string(MAX_OBJECT_DEPTH) +
+                                                           " levels with template \"" + tname + "\"");
+                    else
+                        node = tmpl->root;
                 }
             }
         }
@@ -243,7 +287,7 @@ struct ParseContext {
             Problem(pointer + "/name", "expected a non-empty name");
         } else {
             node.name = nameIt->get<std::string>();
-            if (node.name.find('/') != std::string::npos) Problem(pointer + "/name", "a name cannot contain \"/\"");
+            if (std::string why = GameObject::NameProblem(node.name); !why.empty()) Problem(pointer + "/name", why);
         }
         if (auto it = j.find("tag"); it != j.end()) {
             if (it->is_string())
@@ -258,8 +302,8 @@ struct ParseContext {
                     Problem(pointer + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
                 else
                     node.layer = l;
-            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) {
-                node.layer = it->get<int>();
+            } else if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 31) {
+                node.layer = static_cast<int>(it->get<std::int64_t>());
             } else {
                 Problem(pointer + "/layer", "expected a layer name or a number 0..31");
             }
@@ -388,6 +432,40 @@ struct ParseContext {
 
 namespace {
 
+// The scene's light and fog, as the renderer reads them: every key known, colours in 0..1.
+void CheckEnvironment(const Json& env, ParseContext& ctx) {
+    auto colour = [&](const Json& j, const std::string& pointer) {
+        bool ok = j.is_array() && j.size() == 3;
+        for (std::size_t i = 0; ok && i < 3; ++i)
+            ok = j[i].is_number() && j[i].get<double>() >= 0 && j[i].get<double>() <= 1;
+        if (!ok) ctx.Problem(pointer, "expected a colour [r, g, b] in 0..1, got " + JsonKind(j));
+    };
+    for (auto it = env.begin(); it != env.end(); ++it) {
+        const std::string pointer = "/environment/" + PointerToken(it.key());
+        if (it.key() == "ambient") {
+            colour(*it, pointer);
+        } else if (it.key() == "fog") {
+            if (!it->is_object()) {
+                ctx.Problem(pointer, "expected an object with \"color\" and \"density\"");
+                continue;
+            }
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                const std::string fp = pointer + "/" + PointerToken(f.key());
+                if (f.key() == "color")
+                    colour(*f, fp);
+                else if (f.key() == "density") {
+                    if (!f->is_number() || !(f->get<double>() >= 0 && f->get<double>() <= 10))
+                        ctx.Problem(fp, "expected a density in 0..10, got " + f->dump());
+                } else {
+                    ctx.Problem(fp, "unknown key \"" + f.key() + "\"");
+                }
+            }
+        } else {
+            ctx.Problem(pointer, "unknown key \"" + it.key() + "\"");
+        }
+    }
+}
+
 // Resolves references against a description tree while validating. Absolute paths that leave
 // a lone template (validated without its scene) are accepted.
 class DescResolver : public RefResolver {
@@ -473,6 +551,17 @@ std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& fil
 
 std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, const std::string& file,
                                                               std::vector<SceneProblem>& problems) {
+    // Every check reports its problem; anything thrown past them is still this file's problem.
+    try {
+        return ParseSceneChecked(j, file, problems);
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("cannot be checked: ") + e.what()});
+        return nullptr;
+    }
+}
+
+std::shared_ptr<SceneDescription> SceneParser::ParseSceneChecked(const Json& j, const std::string& file,
+                                                                 std::vector<SceneProblem>& problems) {
     std::size_t before = problems.size();
     auto desc = std::make_shared<SceneDescription>();
     desc->file = file;
@@ -491,22 +580,42 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
     else
         ctx.Problem("/name", "expected the scene name");
     if (auto it = j.find("environment"); it != j.end()) {
-        if (it->is_object())
+        if (it->is_object()) {
+            CheckEnvironment(*it, ctx);
             desc->environment = *it;
-        else
+        } else {
             ctx.Problem("/environment", "expected an object");
+        }
     }
     if (auto it = j.find("navigation"); it != j.end()) {
         if (!it->is_object()) {
             ctx.Problem("/navigation", "expected an object");
         } else {
+            // Bounds that keep a bake within its budget on any level we ship; 0 derives a cell size.
+            struct NavRange {
+                const char* key;
+                double min, max;
+                bool zeroDerives;
+            };
+            static const NavRange NAV[] = {
+                {"agentRadius", 0.05, 5, false}, {"agentHeight", 0.1, 10, false}, {"maxClimb", 0, 5, false},
+                {"maxSlope", 1, 89, false},      {"cellSize", 0.02, 5, true},     {"cellHeight", 0.01, 5, true},
+            };
             for (auto n = it->begin(); n != it->end(); ++n) {
-                static const std::set<std::string, std::less<>> NAV = {"agentRadius", "agentHeight", "maxClimb",
-                                                                       "maxSlope",    "cellSize",    "cellHeight"};
-                if (!NAV.count(n.key()))
-                    ctx.Problem("/navigation/" + PointerToken(n.key()), "unknown key \"" + n.key() + "\"");
-                else if (!n->is_number() || n->get<double>() < 0)
-                    ctx.Problem("/navigation/" + PointerToken(n.key()), "expected a number >= 0");
+                const std::string np = "/navigation/" + PointerToken(n.key());
+                const NavRange* range = nullptr;
+                for (const auto& r : NAV)
+                    if (n.key() == r.key) range = &r;
+                if (!range) {
+                    ctx.Problem(np, "unknown key \"" + n.key() + "\"");
+                    continue;
+                }
+                const double v = n->is_number() ? n->get<double>() : -1.0;
+                const bool ok =
+                    n->is_number() && ((range->zeroDerives && v == 0) || (v >= range->min && v <= range->max));
+                if (!ok)
+                    ctx.Problem(np, "expected a number in " + Json(range->min).dump() + ".." + Json(range->max).dump() +
+                                        (range->zeroDerives ? " (or 0 to derive it)" : "") + ", got " + n->dump());
             }
             desc->navigation = *it;
         }
@@ -516,15 +625,13 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
             ctx.Problem("/templates", "expected an object of templates by name");
         } else {
             ctx.localTemplates = &desc->localTemplates;
+            ctx.localJson = &*it;
+            ctx.localOut = &desc->localTemplates;
             for (auto t = it->begin(); t != it->end(); ++t) {
-                auto tmpl = std::make_shared<Template>();
-                tmpl->name = t.key();
-                ctx.templateStack.push_back(t.key());
-                ctx.ParseObject(t.value(), "/templates/" + PointerToken(t.key()), tmpl->root, &t.key());
-                ctx.templateStack.pop_back();
-                ctx.AddRectTransforms(tmpl->root, false);
-                LinkParents(tmpl->root);
-                desc->localTemplates.push_back(tmpl);
+                bool parsed = false;
+                for (const auto& done : desc->localTemplates)
+                    parsed = parsed || done->name == t.key();
+                if (!parsed) ctx.ParseLocalTemplate(t.key(), t.value());
             }
         }
     }
@@ -562,9 +669,10 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneJson(const Json& j, con
 
 std::shared_ptr<SceneDescription> SceneParser::ParseSceneText(const std::string& text, const std::string& file,
                                                               std::vector<SceneProblem>& problems) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        problems.push_back({file, "", "invalid JSON"});
+    Json j;
+    std::string pointer, error;
+    if (!ParseInputJson(text, j, pointer, error)) {
+        problems.push_back({file, pointer, error});
         return nullptr;
     }
     return ParseSceneJson(j, file, problems);
@@ -578,6 +686,17 @@ std::shared_ptr<Template> SceneParser::ParseTemplate(const std::string& file, co
         problems.push_back(p);
         return nullptr;
     }
+    try {
+        return ParseTemplateChecked(j, file, name, problems);
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("cannot be checked: ") + e.what()});
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Template> SceneParser::ParseTemplateChecked(const Json& j, const std::string& file,
+                                                            const std::string& name,
+                                                            std::vector<SceneProblem>& problems) {
     std::size_t before = problems.size();
     ParseContext ctx{*this, file, problems, nullptr, {}};
     ctx.templateStack.push_back(name);

@@ -105,12 +105,19 @@ public:
 
 private:
     friend struct ParseContext;
+    std::shared_ptr<SceneDescription> ParseSceneChecked(const Json& j, const std::string& file,
+                                                        std::vector<SceneProblem>& problems);
+    std::shared_ptr<Template> ParseTemplateChecked(const Json& j, const std::string& file, const std::string& name,
+                                                   std::vector<SceneProblem>& problems);
     const AssetCatalog& assets;
     const LayerTable& layers;
 };
 
 // Reads a JSON file; on failure fills problem (with the line and column of a syntax error).
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem);
+
+// Objects inside one another (children, and the trees of the templates they copy).
+inline constexpr int MAX_OBJECT_DEPTH = 48;
 
 // Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(std::string_view key);

@@ -90,6 +90,19 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
 
     const std::string name = file.string();
     std::error_code ec;
+    // Only regular files: SQLite would block reading a FIFO, follow a dangling link to create
+    // a file elsewhere, or fail later on a directory.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path part = name + suffix;
+        const auto link = std::filesystem::symlink_status(part, ec);
+        if (link.type() == std::filesystem::file_type::not_found) continue;
+        if (std::filesystem::status(part, ec).type() != std::filesystem::file_type::regular) {
+            log.Error("settings store: cannot use " + part.string() + " (not a regular file" +
+                      (std::filesystem::is_symlink(link) ? ", or a link to none" : "") +
+                      "); settings will not be saved this session");
+            return false;
+        }
+    }
     const std::filesystem::path dir = file.parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -256,15 +269,21 @@ std::string SettingsStore::LoadRow(sqlite3_stmt* stmt) {
     switch (sqlite3_column_type(stmt, 1)) {
     case SQLITE_INTEGER: {
         const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return "key '" + key + "' holds an integer out of range";
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            log.Warning("settings store: key '" + key + "' holds " + std::to_string(number) +
+                        ", out of the integer range; reading it as absent");
+            return {};
+        }
         values.insert_or_assign(std::move(key), static_cast<int>(number));
         return {};
     }
     case SQLITE_FLOAT: {
         const double number = sqlite3_column_double(stmt, 1);
-        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
-            return "key '" + key + "' holds a number out of float range";
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+            log.Warning("settings store: key '" + key +
+                        "' holds a number out of the float range; reading it as absent");
+            return {};
+        }
         values.insert_or_assign(std::move(key), static_cast<float>(number));
         return {};
     }
@@ -334,7 +353,28 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 template <typename T> const T* SettingsStore::Find(std::string_view key) const {
     const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == values.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (!value) {
+        if constexpr (std::is_same_v<T, int>)
+            WarnWrongType(key, "an integer");
+        else if constexpr (std::is_same_v<T, float>)
+            WarnWrongType(key, "a number");
+        else
+            WarnWrongType(key, "a string");
+    }
+    return value;
+}
+
+void SettingsStore::WarnWrongType(std::string_view key, const char* wanted) const {
+    if (warnedKeys.find(key) != warnedKeys.end()) return;
+    warnedKeys.emplace(std::string(key), true);
+    const Value& stored = values.find(key)->second;
+    const char* held = std::holds_alternative<int>(stored)     ? "an integer"
+                       : std::holds_alternative<float>(stored) ? "a number"
+                                                               : "a string";
+    log.Warning("settings store: key '" + std::string(key) + "' holds " + held + ", not " + wanted +
+                "; reading the default");
 }
 
 bool SettingsStore::Has(std::string_view key) const {
@@ -404,8 +444,10 @@ bool SettingsStore::Save() {
     if (ok) {
         pending.clear();
         pendingDeleteAll = false;
+    } else {
+        ++failedSaves;
     }
-    Notify("save", {}, nullptr);
+    Notify("save", {}, nullptr, ok);
     return ok;
 }
 
@@ -451,8 +493,8 @@ bool SettingsStore::WriteChanges() {
     return ok;
 }
 
-void SettingsStore::Notify(std::string_view op, std::string_view key, const nlohmann::json& value) const {
-    if (observer) observer(op, key, value);
+void SettingsStore::Notify(std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) const {
+    if (observer) observer(op, key, value, ok);
 }
 
 } // namespace platform

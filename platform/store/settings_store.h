@@ -29,7 +29,8 @@ class Log;
 // power cut can lose the last commits but never tears one.
 //
 // A file that cannot be read is moved aside with a ".corrupt-<UTC time>" suffix
-// and the store starts empty; a data directory that cannot be written makes the
+// and the store starts empty; a single value out of range is skipped with a
+// warning; a data directory that cannot be written makes the
 // store fall back to memory for the session. Nothing here throws.
 //
 // Needs a Log for its error lines. Main thread only; not copyable.
@@ -37,8 +38,9 @@ class SettingsStore {
 public:
     // Called for every operation, for the runner's trace: op is "set", "delete",
     // "delete_all" or "save"; key is empty for delete_all/save; value is the
-    // written value for set and null otherwise.
-    using Observer = std::function<void(std::string_view op, std::string_view key, const nlohmann::json& value)>;
+    // written value for set and null otherwise; ok is false for a save that failed.
+    using Observer =
+        std::function<void(std::string_view op, std::string_view key, const nlohmann::json& value, bool ok)>;
 
     explicit SettingsStore(Log& logTo);
     // Saves pending changes (without telling the observer, which may be gone by now).
@@ -59,7 +61,8 @@ public:
     // The backing file; empty when not persistent.
     const std::filesystem::path& File() const { return path; }
 
-    // A key that is absent or holds another type reads as the caller's default.
+    // A key that is absent or holds another type reads as the caller's default; another type
+    // also logs one warning naming the key (once per key).
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
@@ -80,6 +83,8 @@ public:
     [[nodiscard]] bool Save();
     // Changes that the next Save would write (a delete-all counts as one).
     std::size_t PendingChanges() const { return pending.size() + (pendingDeleteAll ? 1 : 0); }
+    // Saves that failed since Open (a later success does not reset it).
+    std::size_t FailedSaves() const { return failedSaves; }
 
     void SetObserver(Observer newObserver) { observer = std::move(newObserver); }
 
@@ -102,8 +107,9 @@ private:
     bool WriteChanges();
     void CloseFile();
     void Write(std::string_view key, Value value);
-    void Notify(std::string_view op, std::string_view key, const nlohmann::json& value) const;
+    void Notify(std::string_view op, std::string_view key, const nlohmann::json& value, bool ok = true) const;
     template <typename T> const T* Find(std::string_view key) const;
+    void WarnWrongType(std::string_view key, const char* wanted) const;
 
     Log& log;
     Observer observer;
@@ -115,6 +121,9 @@ private:
     // Changes since the last Save, applied after pendingDeleteAll; nullopt deletes the key.
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool pendingDeleteAll = false;
+    std::size_t failedSaves = 0;
+    // Keys already reported as holding another type than asked for.
+    mutable std::map<std::string, bool, std::less<>> warnedKeys;
 
     // Open connection and the statements Save uses, prepared once per file.
     sqlite3* db = nullptr;

@@ -23,6 +23,8 @@ public:
     // The sprite of that name from <assets>/sprites.json, or null with the reason in error.
     static std::shared_ptr<const Sprite> Load(const AssetCatalog& catalog, std::string_view spriteName,
                                               std::string& error);
+    // What is wrong with a recipe (every key known, each of its type and range), or "".
+    static std::string CheckRecipe(const Json& recipe);
 };
 
 template <> struct AssetKind<Sprite> { static constexpr const char* kind = "sprite"; };

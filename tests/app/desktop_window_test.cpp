@@ -5,6 +5,8 @@
 #include "tests/support/png_reader.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +41,10 @@ protected:
         // Pictures and the recording stay behind for a look after the run.
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
+        // The process id keeps runs of other checkouts on the same machine out of this folder.
         root = fs::temp_directory_path() /
-               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "base");
     }
@@ -120,6 +124,32 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     EXPECT_NE(a.find("\"ev\":\"value\""), std::string::npos) << a;
     EXPECT_NE(a.find("\"ev\":\"quit\""), std::string::npos) << a;
     EXPECT_EQ(a, b);
+}
+
+// Progress that cannot be saved is said once to the player (on the console in a screenshot
+// run, where no dialog may wait for a click) and the game ends with code 1.
+TEST_F(DesktopWindow, AFailedSaveIsToldOnceAndEndsWithCodeOne) {
+    ASSERT_EQ(Zadizu("headless --scene GamePlayTZ --seconds 0.1 --data-dir " + Quote((root / "base").string()), false),
+              0)
+        << lastErrors;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root / "base" / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::ofstream(root / "gems.json") << R"([{"at": 0.1, "call": "/Gems#GemsManager.AddGems", "arg": 1},
+                                            {"at": 0.2, "call": "/Gems#GemsManager.AddGems", "arg": 1}])";
+    EXPECT_EQ(Zadizu("play --scene GamePlayTZ --data-dir " + Quote(FreshDataDir().string()) + " --script " +
+                         Quote((root / "gems.json").string()) + " --screenshot " + Quote((root / "shot.png").string()) +
+                         " --screenshot-at 0.5",
+                     true),
+              1)
+        << lastErrors;
+    const std::string told = "Your progress cannot be saved";
+    const auto first = lastErrors.find(told);
+    ASSERT_NE(first, std::string::npos) << lastErrors;
+    EXPECT_EQ(lastErrors.find(told, first + 1), std::string::npos) << "told more than once:\n" << lastErrors;
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "app/runner.h"
 #include "app/script.h"
+#include "platform/store/data_directory_lock.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -17,8 +23,10 @@ namespace {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps runs of other checkouts on the same machine out of this folder.
         dir = fs::temp_directory_path() /
-              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         WriteFile("scene.scene.json", R"({
@@ -202,7 +210,7 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "app": "sleep"}])", "\"app\" must be"},
         {R"([{"at": 0, "jump": "yes"}])", "\"jump\" must be true or false"},
         {R"([{"at": 0, "click": "/A", "speed": 2}])", "unknown key \"speed\""},
-        {"[ not json", "not valid JSON"},
+        {"[ not json", "invalid JSON at line 1"},
     };
     for (const auto& c : cases) {
         int code = Run(c.script, "t.jsonl");
@@ -230,8 +238,131 @@ TEST_F(RunnerTest, ADataDirectoryThatCannotBeWrittenIsOneClearErrorAndCodeOne) {
     EXPECT_NE(errors.str().find("data directory"), std::string::npos) << errors.str();
 }
 
+// Values that do not fit where they go: each is a script_error of its action (code 4), and
+// the run goes on with the object where it was.
+TEST_F(RunnerTest, OutOfRangeValuesAndActionsPastTheEndFailTheirActions) {
+    int code = Run(R"([
+      { "at": 0, "teleport": "/Speaker", "position": [1e39, 1, 0] },
+      { "at": 0, "teleport": "/Speaker", "position": [0, 1, 0], "rotation": [0, 1e308, 0] },
+      { "at": 0, "teleport": "/Speaker", "position": [1e30, 1, 0] },
+      { "at": 0, "set": "/Speaker#Transform.position", "value": [0, -1e20, 0] },
+      { "at": 0, "set": "/Speaker#AudioSource.volume", "value": 1e39 },
+      { "at": 0, "set": "/Speaker#GameObject.layer", "value": 99 },
+      { "at": 0, "set": "/Speaker#GameObject.layer", "value": -1 },
+      { "at": 0, "set": "/Speaker#GameObject.name", "value": "a/b" },
+      { "at": 0, "set": "/Speaker#GameObject.name", "value": ".." },
+      { "at": 0.1, "inspect": ["/Speaker#Transform.position"] },
+      { "at": 5, "click": "/Canvas/Go" }
+    ])",
+                   "t.jsonl", 0.5);
+    EXPECT_EQ(code, app::EXIT_ACTION_FAILED);
+    auto errs = Events("t.jsonl", "script_error");
+    ASSERT_EQ(errs.size(), 10u) << errors.str();
+    const char* messages[] = {"out of range", "out of range", "within +-1e6",   "within +-1e6", "finite number",
+                              "0..31",        "0..31",        "cannot contain", "not a name",   "past the end"};
+    for (std::size_t i = 0; i < errs.size(); ++i)
+        EXPECT_NE(errs[i]["msg"].get<std::string>().find(messages[i]), std::string::npos) << errs[i].dump();
+    auto values = Events("t.jsonl", "value");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0]["value"], json::parse("[1.0, 2.0, 3.0]")) << "the refused teleports left it in place";
+}
+
+// A refused teleport leaves the player where it was, and after a valid one the body follows the
+// player again: walking moves it.
+TEST_F(RunnerTest, AfterATeleportThePlayerStillWalks) {
+    WriteFile("walk.json", R"([
+      { "at": 0.2, "teleport": "/Player", "position": [1e39, 1, 0] },
+      { "at": 0.3, "teleport": "/Player", "position": [0, 1, -6] },
+      { "at": 0.8, "inspect": ["/Player#Transform.position"] },
+      { "at": 0.8, "move": [0, 1], "for": 1.0 },
+      { "at": 2.0, "inspect": ["/Player#Transform.position"] }
+    ])");
+    app::HeadlessOptions o;
+    o.scene = "GamePlayTZ";
+    o.dataDir = dir / "data";
+    o.seconds = 2.1;
+    o.script = dir / "walk.json";
+    o.trace = (dir / "t.jsonl").string();
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_ACTION_FAILED) << errors.str();
+    auto values = Events("t.jsonl", "value");
+    ASSERT_EQ(values.size(), 2u);
+    const json before = values[0]["value"], after = values[1]["value"];
+    EXPECT_NEAR(before[0].get<double>(), 0.0, 0.05);
+    EXPECT_NEAR(before[2].get<double>(), -6.0, 0.05);
+    EXPECT_GT(
+        std::hypot(after[0].get<double>() - before[0].get<double>(), after[2].get<double>() - before[2].get<double>()),
+        1.5)
+        << before.dump() << " -> " << after.dump();
+}
+
+TEST_F(RunnerTest, CommandLineTimesThatWouldNeverEndAreBadUsage) {
+    struct Case {
+        double seconds, dt;
+    };
+    const Case cases[] = {{std::numeric_limits<double>::infinity(), 1.0 / 60},
+                          {1e300, 1.0 / 60},
+                          {10, 1e-300},
+                          {10, std::numeric_limits<double>::quiet_NaN()},
+                          {-1, 1.0 / 60}};
+    for (const Case& c : cases) {
+        app::HeadlessOptions o;
+        o.sceneFile = dir / "scene.scene.json";
+        o.dataDir = dir / "data";
+        o.seconds = c.seconds;
+        o.dt = c.dt;
+        std::stringstream err;
+        EXPECT_EQ(app::RunHeadless(o, err), app::EXIT_BAD_USAGE) << c.seconds << " " << c.dt;
+    }
+}
+
+TEST_F(RunnerTest, AScriptFileWithoutEndIsRefusedAtTheCap) {
+    app::HeadlessOptions o;
+    o.sceneFile = dir / "scene.scene.json";
+    o.dataDir = dir / "data";
+    o.script = "/dev/zero";
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_BAD_USAGE);
+    EXPECT_NE(errors.str().find("larger than"), std::string::npos) << errors.str();
+}
+
+TEST_F(RunnerTest, ASecondGameOnTheSameDataDirectorySaysSoAndEndsWithCodeOne) {
+    fs::create_directories(dir / "data");
+    platform::DataDirectoryLock first;
+    std::string why;
+    ASSERT_TRUE(first.Acquire(dir / "data", why)) << why;
+    EXPECT_EQ(Run("[]", "t.jsonl", 0.1), app::EXIT_RUNTIME_FAILURE);
+    EXPECT_EQ(errors.str(), "zadizu: the data directory " + (dir / "data").string() + " is in use by another game\n");
+}
+
+// Progress that cannot be saved is never a success: the trace says ok false, the values stay
+// in memory for the next save, and the run ends with code 1.
+TEST_F(RunnerTest, AFailedSaveIsTracedAndEndsWithCodeOne) {
+    app::HeadlessOptions o;
+    o.scene = "GamePlayTZ";
+    o.dataDir = dir / "data";
+    o.seconds = 0.1;
+    o.trace = (dir / "first.jsonl").string();
+    ASSERT_EQ(app::RunHeadless(o, errors), app::EXIT_DONE) << errors.str();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    WriteFile("gem.json", R"([{ "at": 0.05, "call": "/Gems#GemsManager.AddGems", "arg": 5 }])");
+    o.script = dir / "gem.json";
+    o.trace = (dir / "t.jsonl").string();
+    errors.str("");
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_RUNTIME_FAILURE);
+    bool failedSave = false;
+    for (const auto& e : Events("t.jsonl", "store"))
+        failedSave = failedSave || (e["op"] == "save" && e.contains("ok") && e["ok"] == false);
+    EXPECT_TRUE(failedSave);
+    EXPECT_NE(errors.str().find("could not be saved"), std::string::npos) << errors.str();
+}
+
 TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
-    auto tmp = fs::temp_directory_path() / "zadizu-check-scene";
+    auto tmp = fs::temp_directory_path() / ("zadizu-check-scene-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     std::ofstream(tmp / "good.scene.json") << R"({"name": "Good", "objects": [{"name": "A"}]})";
     std::ofstream(tmp / "bad.scene.json") << R"({"name": "Bad", "objects": [{"name": "A", "layer": "Nope"}]})";
@@ -244,9 +375,23 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
     fs::remove_all(tmp);
 }
 
+TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
+    auto tmp = fs::temp_directory_path() / ("zadizu-check-recipes-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    std::ofstream(tmp / "Long.sound.json") << R"({"duration": 1e5, "layers": [{"wave": "sine"}]})";
+    std::ofstream(tmp / "sprites.json") << R"({"Ok": {"size": [4, 4]}, "Odd": {"size": [4, 4], "shape": 1}})";
+    std::stringstream out;
+    EXPECT_EQ(app::CheckScenes({(tmp / "Long.sound.json").string(), (tmp / "sprites.json").string()}, out),
+              app::EXIT_SCENE_NOT_LOADED);
+    EXPECT_NE(out.str().find("Long.sound.json: : clip \"Long\": \"duration\" must be at most 60"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("sprites.json: /Odd: \"shape\" must be"), std::string::npos) << out.str();
+    fs::remove_all(tmp);
+}
+
 TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {
-    std::vector<std::string> files;
-    for (const char* sub : {"scenes", "templates"}) {
+    std::vector<std::string> files{(fs::path(ZADIZU_SOURCE_DIR) / "assets" / "sprites.json").string()};
+    for (const char* sub : {"scenes", "templates", "sounds"}) {
         fs::path d = fs::path(ZADIZU_SOURCE_DIR) / "assets" / sub;
         if (!fs::exists(d)) continue;
         for (const auto& e : fs::directory_iterator(d))

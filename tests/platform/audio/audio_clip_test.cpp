@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/registration.h"
+#include "platform/audio/synth.h"
 #include "platform/core/world.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@ TEST(AudioClipLoader, EveryShippedRecipeLoads) {
         ASSERT_NE(clip, nullptr) << name << ": " << error;
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length, 0);
+        // Synthesised as it loaded, not in the frame that first plays it.
+        EXPECT_EQ(clip->samples, Synth::Render(clip->recipe)) << name;
+        EXPECT_EQ(clip->sampleRate, Synth::SAMPLE_RATE) << name;
         ++count;
     }
     for (const char* name : {"Click", "Grab", "Drop", "Footstep", "Key", "Gem", "LevelUp"})
@@ -62,8 +66,8 @@ TEST(AudioClipLoader, BadOrMissingRecipesFailWithAReason) {
     };
     const Case cases[] = {
         {"Missing", nullptr, "unknown clip \"Missing\""},
-        {"../sprites", nullptr, "bad clip name \"../sprites\""},
-        {"Broken", "{\"duration\": 0.2,", "is not valid JSON"},
+        {"../sprites", nullptr, "invalid asset name \"../sprites\""},
+        {"Broken", "{\"duration\": 0.2,", "invalid JSON at line 1"},
         {"NotObject", "[1, 2]", "recipe must be a JSON object"},
         {"NoDuration", "{\"layers\": []}", "needs \"duration\": seconds above 0"},
         {"ZeroDuration", "{\"duration\": 0}", "needs \"duration\": seconds above 0"},

@@ -168,6 +168,12 @@ TEST(Synth, ToInt16MapsFullScaleAndClampsOverflow) {
 }
 
 TEST(Synth, BadRecipeValuesAreRefusedWithTheReason) {
+    const std::string manyLayers = [] {
+        std::string layers;
+        for (int i = 0; i < 33; ++i)
+            layers += std::string(i ? ", " : "") + R"({"wave": "sine"})";
+        return R"({"duration": 1, "layers": [)" + layers + "]}";
+    }();
     struct Case {
         const char* recipe;
         const char* reason;
@@ -193,6 +199,13 @@ TEST(Synth, BadRecipeValuesAreRefusedWithTheReason) {
         {R"({"duration": 1, "layers": [{"wave": "sine"}, {"wave": "sine", "sweep": 2}]})",
          "layer 1: unknown key \"sweep\""},
         {R"({"duration": 1, "layers": [{"wave": "pulse"}]})", "saw or triangle"},
+        // Recipes that would ask for gigabytes of samples or minutes of synthesis.
+        {R"({"duration": 1e5, "layers": [{"wave": "sine"}]})", "\"duration\" must be at most 60"},
+        {R"({"duration": 1e308, "layers": [{"wave": "sine"}]})", "\"duration\" must be at most 60"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "decay": 1e30}]})", "\"decay\" must be seconds"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "repeat": 2, "interval": 1e300}]})", "\"interval\" must be"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "tremolo": 1e9}]})", "\"tremolo\" must be hertz"},
+        {manyLayers.c_str(), "at most 32 layers"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -185,6 +185,18 @@ TEST(Lookups, DuplicateNamesGetNumberedPathNamesThatFindResolves) {
     GameObject& tin4 = s.world.CreateObject("Tin");
     EXPECT_EQ(tin4.pathName(), "Tin~2");
     EXPECT_EQ(s.world.Find("/Tin~2/Lid"), nullptr);
+
+    // A rename gives up the old path name and takes the first free one of the new name; names
+    // that are path steps are refused.
+    tin3.SetName("Crate");
+    EXPECT_EQ(tin3.pathName(), "Crate~4");
+    GameObject& tin5 = s.world.CreateObject("Tin");
+    EXPECT_EQ(tin5.pathName(), "Tin~3");
+    for (const char* bad : {"a/b", ".", "..", "a#b", ""}) {
+        tin5.SetName(bad);
+        EXPECT_EQ(tin5.pathName(), "Tin~3") << bad;
+        EXPECT_EQ(s.world.Find("/Tin~3"), &tin5) << bad;
+    }
 }
 
 } // namespace

@@ -1,14 +1,20 @@
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <DetourTileCacheBuilder.h>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include "platform/navigation/nav_cache_format.h"
 #include "platform/navigation/nav_input_hash.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/platform/navigation/nav_test_level.h"
@@ -281,6 +287,85 @@ TEST(NavMesh, DamagedCacheFilesFailCleanly) {
         EXPECT_FALSE(mesh.SamplePosition(SOUTH_ROOM, 1.0f));
     }
     std::remove(path.c_str());
+}
+
+// Caches with a right checksum and wrong contents, as a crafted or miswritten file would be:
+// each must be refused before Detour sees it, and the geometry's own bounds catch the rest.
+TEST(NavMesh, CacheFieldsAreCheckedAgainstTheLevelBeforeInstalling) {
+    const NavGeometry level = nav_test::TwoRoomLevel();
+    NavMesh baked;
+    ASSERT_EQ(baked.Bake(level, NavBakeSettings{}), NavBakeResult::Ok);
+    std::vector<std::byte> good;
+    ASSERT_TRUE(baked.Serialize(good));
+    NavCacheExpectation expected;
+    level.Bounds(expected.boundsMin, expected.boundsMax);
+
+    auto layerHeader = [](NavTileLayers& l, std::size_t i) {
+        return reinterpret_cast<dtTileCacheLayerHeader*>(l.layers[i].data.get());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(NavTileLayers&)> damage;
+    };
+    const Case cases[] = {
+        {"tilesX of 2^31-1", [](NavTileLayers& l) { l.layout.tilesX = INT_MAX; }},
+        {"tilesZ of 0", [](NavTileLayers& l) { l.layout.tilesZ = 0; }},
+        {"NaN layer bounds", [&](NavTileLayers& l) { layerHeader(l, 0)->bmin[0] = NAN; }},
+        {"layer on a tile outside the grid", [&](NavTileLayers& l) { layerHeader(l, 0)->tx = 9999; }},
+        {"layer far outside the grid", [&](NavTileLayers& l) { layerHeader(l, 0)->bmax[2] = 1e30f; }},
+        {"NaN agent radius", [](NavTileLayers& l) { l.layout.cacheParams.walkableRadius = NAN; }},
+        {"mesh grid apart from the cache's", [](NavTileLayers& l) { l.layout.meshParams.orig[0] += 3.0f; }},
+        {"other cell size",
+         [](NavTileLayers& l) {
+             l.layout.cacheParams.cs *= 2.0f;
+             l.layout.meshParams.tileWidth *= 2.0f;
+             l.layout.meshParams.tileHeight *= 2.0f;
+         }},
+        {"floating 22 m above the level",
+         [](NavTileLayers& l) {
+             l.layout.cacheParams.orig[1] += 22.0f;
+             l.layout.meshParams.orig[1] += 22.0f;
+             for (auto& layer : l.layers) {
+                 reinterpret_cast<dtTileCacheLayerHeader*>(layer.data.get())->bmin[1] += 22.0f;
+                 reinterpret_cast<dtTileCacheLayerHeader*>(layer.data.get())->bmax[1] += 22.0f;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavTileLayers layers;
+        std::uint64_t hash = 0;
+        ASSERT_EQ(NavCacheFormat::Read(good, layers, hash), NavCacheResult::Ok);
+        c.damage(layers);
+        std::vector<NavLayerView> views;
+        for (const auto& layer : layers.layers)
+            views.push_back({layer.data.get(), layer.size});
+        std::vector<std::byte> crafted;
+        NavCacheFormat::Write(layers.layout, views, hash, crafted);
+        NavMesh mesh;
+        EXPECT_EQ(mesh.Deserialize(crafted, hash, &expected), NavCacheResult::Corrupt);
+        EXPECT_FALSE(mesh.IsReady());
+    }
+    NavMesh mesh;
+    EXPECT_EQ(mesh.Deserialize(good, baked.InputHash(), &expected), NavCacheResult::Ok) << "the real cache fits";
+}
+
+TEST(NavMesh, SettingsPastTheCellBudgetFailQuicklyAndHugeObstaclesStayBounded) {
+    NavBakeSettings tiny;
+    tiny.agentRadius = 0.0001f;
+    NavMesh mesh;
+    EXPECT_EQ(mesh.Bake(nav_test::TwoRoomLevel(), tiny), NavBakeResult::TooManyCells);
+    NavBakeSettings thin;
+    thin.cellSize = 1e-30f;
+    EXPECT_EQ(mesh.Bake(nav_test::TwoRoomLevel(), thin), NavBakeResult::TooManyCells);
+
+    ASSERT_EQ(mesh.Bake(nav_test::TwoRoomLevel(), NavBakeSettings{}), NavBakeResult::Ok);
+    const auto huge = mesh.AddObstacle({{0.0f, 1.0f, 0.0f}, glm::vec3(1e6f)});
+    ASSERT_TRUE(huge);
+    mesh.FlushObstacles(); // returns: the box is cut to the level's size
+    NavPath navPath;
+    EXPECT_NE(mesh.CalculatePath(SOUTH_ROOM, NORTH_ROOM, navPath), NavPathStatus::Complete);
+    EXPECT_FALSE(mesh.AddObstacle({{NAN, 1.0f, 0.0f}, glm::vec3(1.0f)}));
 }
 
 TEST(NavMesh, BakeRejectsInputItCannotBuildFrom) {

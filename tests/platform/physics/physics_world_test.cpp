@@ -235,7 +235,7 @@ TEST(PhysicsWorld, PairsNeedADynamicBodyOrATrigger) {
         world.Step();
         for (const PhysicsTriggerEvent& e : world.TriggerEvents())
             triggerEnters += e.phase == ContactPhase::Enter;
-        EXPECT_EQ(world.PairCount(), c.pairs);
+        EXPECT_EQ(static_cast<std::size_t>(world.OverlappingPairs()), c.pairs);
         const bool trigger =
             c.a == StaticTrigger || c.a == KinematicTrigger || c.b == StaticTrigger || c.b == KinematicTrigger;
         EXPECT_EQ(triggerEnters, trigger ? 1u : 0u);

@@ -105,6 +105,11 @@ TEST(SpriteRaster, BadRecipesFailWithAReasonAndAWhiteFallback) {
         {Json{{"size", {16, 8}}, {"border", {{"width", 2}}}}, "border"},
         {Json{{"size", {16, 8}}, {"slice", {1, 2}}}, "slice"},
         {Json::array(), "object"},
+        {Json{{"size", {16, 8}}, {"shape", 1}}, "\"shape\" must be"},
+        {Json{{"size", {16, 8}}, {"shape", nullptr}}, "\"shape\" must be"},
+        {Json{{"size", {16, 8}}, {"radius", "round"}}, "radius"},
+        {Json{{"size", {16, 8}}, {"fill", {1, 0, 5}}}, "fill"},
+        {Json{{"size", {16, 8}}, {"glow", 1}}, "unknown key"},
     };
     for (const Case& c : cases) {
         SpriteImage s;

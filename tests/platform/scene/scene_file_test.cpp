@@ -5,6 +5,10 @@
 #include "scene_test_types.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace platform;
 using scene_test::Probe;
@@ -109,6 +113,42 @@ const BadScene BAD_SCENES[] = {
     {"objects not an array", R"({"name": "S", "objects": {}})", "/objects", "expected an array"},
     {"bad navigation value", R"({"name": "S", "navigation": {"agentRadius": "wide"}, "objects": []})",
      "/navigation/agentRadius", "expected a number"},
+    // Hostile values: each must be refused where it enters, never wrap, overflow or crash.
+    {"number out of double range", R"({"name": "S", "objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "",
+     "out of range"},
+    {"integer past int", R"([{"name": "A", "components": [{"type": "Probe", "number": 2147483648}]}])",
+     "/objects/0/components/0/number", "integer out of range"},
+    {"integer below int", R"([{"name": "A", "components": [{"type": "Probe", "number": -2147483649}]}])",
+     "/objects/0/components/0/number", "integer out of range"},
+    {"float past float", R"([{"name": "A", "components": [{"type": "Probe", "speed": 1e39}]}])",
+     "/objects/0/components/0/speed", "finite number"},
+    {"vector element past float", R"([{"name": "A", "components": [{"type": "Probe", "offset": [0, 1e308, 0]}]}])",
+     "/objects/0/components/0/offset/1", "finite number"},
+    {"position out of the world", R"([{"name": "A", "position": [1e39, 1, 0]}])", "/objects/0/position/0", "within"},
+    {"name of one dot", R"([{"name": "."}])", "/objects/0/name", "not a name"},
+    {"name of two dots", R"([{"name": "A", "children": [{"name": ".."}]}])", "/objects/0/children/0/name",
+     "not a name"},
+    {"name with a hash", R"([{"name": "a#b"}])", "/objects/0/name", "cannot contain \"#\""},
+    {"layer of -1", R"([{"name": "A", "layer": -1}])", "/objects/0/layer", "0..31"},
+    {"layer that wraps to 0", R"([{"name": "A", "layer": 4294967296}])", "/objects/0/layer", "0..31"},
+    {"environment of the wrong type", R"({"name": "S", "environment": {"ambient": "dark"}, "objects": []})",
+     "/environment/ambient", "colour"},
+    {"environment colour out of range", R"({"name": "S", "environment": {"fog": {"color": [0, 2, 0]}}, "objects": []})",
+     "/environment/fog/color", "colour"},
+    {"unknown environment key", R"({"name": "S", "environment": {"sky": 1}, "objects": []})", "/environment/sky",
+     "unknown key"},
+    {"negative fog density", R"({"name": "S", "environment": {"fog": {"density": -1}}, "objects": []})",
+     "/environment/fog/density", "0..10"},
+    {"cell size that overflows the baker", R"({"name": "S", "navigation": {"cellSize": 1e-30}, "objects": []})",
+     "/navigation/cellSize", "expected a number in"},
+    {"agent radius too small to bake", R"({"name": "S", "navigation": {"agentRadius": 0.005}, "objects": []})",
+     "/navigation/agentRadius", "expected a number in"},
+    {"template that contains itself",
+     R"({"name": "S", "templates": {"Loop": {"children": [{"name": "In", "template": "Loop"}]}}, "objects": []})",
+     "/templates/Loop/children/0/template", "contains itself"},
+    {"templates that contain each other",
+     R"({"name": "S", "templates": {"A": {"template": "B"}, "B": {"template": "A"}}, "objects": []})",
+     "/templates/B/template", "contains itself"},
 };
 
 TEST_F(SceneFileTest, EachMalformedSceneIsReportedAtItsJsonPointer) {
@@ -129,6 +169,109 @@ TEST_F(SceneFileTest, EachMalformedSceneIsReportedAtItsJsonPointer) {
         EXPECT_NE(p.message.find(c.message), std::string::npos) << c.what << ": " << p.ToString();
         EXPECT_EQ(p.ToString(), "test.scene.json: " + p.pointer + ": " + p.message);
     }
+}
+
+// JSON nested 100,000 deep in each place a file can nest it: refused at the pointer where it
+// passes the limit, without recursion (the ASan build would overflow its stack otherwise).
+TEST_F(SceneFileTest, DeepNestingIsRefusedAtItsPointer) {
+    const int DEEP = 100000;
+    auto nested = [&](const std::string& open, const std::string& close, const std::string& inner) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(DEEP) * (open.size() + close.size()) + inner.size());
+        for (int i = 0; i < DEEP; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < DEEP; ++i)
+            text += close;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* pointerStart;
+    };
+    const Case cases[] = {
+        {"children", R"({"name": "S", "objects": [)" + nested(R"({"name": "A", "children": [)", "]}", "") + "]}",
+         "/objects/0/children/0/children/0"},
+        {"environment", R"({"name": "S", "environment": {"fog": )" + nested("[", "]", "1") + "}, \"objects\": []}",
+         "/environment/fog/0/0/0"},
+        {"navigation",
+         R"({"name": "S", "navigation": {"agentRadius": )" + nested("[", "]", "1") + "}, \"objects\": []}",
+         "/navigation/agentRadius/0/0"},
+        {"component field",
+         R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "entries": )" +
+             nested(R"({"label": )", "}", "1") + "}]}]}",
+         "/objects/0/components/0/entries/label/label"},
+        {"set", R"({"name": "S", "objects": [{"name": "A", "set": )" + nested(R"({"x": )", "}", "1") + "}]}",
+         "/objects/0/set/x/x/x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneProblem> problems;
+        EXPECT_EQ(Parse(c.text, problems), nullptr) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_EQ(problems[0].pointer.rfind(c.pointerStart, 0), 0u)
+            << c.what << ": " << problems[0].pointer.substr(0, 80);
+        EXPECT_NE(problems[0].message.find("nested deeper than"), std::string::npos) << c.what;
+    }
+    // Objects nested past the object limit, within the JSON limit, are refused as well.
+    std::vector<SceneProblem> problems;
+    const std::string objects = [] {
+        std::string open, close;
+        for (int i = 0; i < MAX_OBJECT_DEPTH + 5; ++i) {
+            open += R"({"name": "A", "children": [)";
+            close += "]}";
+        }
+        return open + close;
+    }();
+    EXPECT_EQ(Parse(R"({"name": "S", "objects": [)" + objects + "]}", problems), nullptr);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].message.find("objects nested deeper than"), std::string::npos) << problems[0].ToString();
+}
+
+// Template files that name each other, or themselves through a field: the cycle is an error
+// of the file that closes it, not an endless recursion through the asset catalog.
+TEST_F(SceneFileTest, TemplateCyclesAcrossFilesAreErrors) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zadizu-cycles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "templates");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root / "templates" / (name + ".template.json")) << text;
+    };
+    write("A", R"({"children": [{"name": "B", "template": "B"}]})");
+    write("B", R"({"children": [{"name": "A", "template": "A"}]})");
+    write("SelfBomb", R"({"components": [{"type": "Probe", "spawn": "template:SelfBomb"}]})");
+    write("Fine", R"({"components": [{"type": "Probe", "spawn": "template:SelfBombless"}]})");
+    world.assets.SetRoot(root);
+
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"name": "X", "template": "A"}])", "refers to itself"},
+        {R"([{"name": "X", "template": "SelfBomb"}])", "refers to itself"},
+        {R"([{"name": "X", "components": [{"type": "Probe", "spawn": "template:B"}]}])", "refers to itself"},
+        {R"([{"name": "X", "template": "../templates/A"}])", "invalid asset name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneProblem> problems;
+        EXPECT_EQ(Parse(std::string(R"({"name": "S", "objects": )") + c.objects + "}", problems), nullptr) << c.objects;
+        ASSERT_FALSE(problems.empty()) << c.objects;
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].ToString();
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(SceneFileTest, ASceneMayUseItsOwnTemplatesInAnyOrder) {
+    auto roots = Load(R"({"name": "S", "templates": {
+        "Outer": {"children": [{"name": "Core", "template": "Inner"}]},
+        "Inner": {"components": [{"type": "Probe", "number": 7, "spawn": "template:Outer"}]}},
+      "objects": [{"name": "Thing", "template": "Outer"}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject* core = roots[0]->FindChild("Core");
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(core->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(core->GetComponent<Probe>()->number, 7);
 }
 
 TEST_F(SceneFileTest, ASceneWithAnyProblemCreatesNothing) {

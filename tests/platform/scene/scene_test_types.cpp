@@ -22,6 +22,7 @@ void RegisterSceneTestTypes() {
             .Field("partner", &Probe::partner)
             .Field("points", &Probe::points)
             .Field("onPoke", &Probe::onPoke)
+            .Field("spawn", &Probe::spawn)
             .Method("Poke", &Probe::Poke)
             .Method("Add", &Probe::Add);
         reg.Register<Keeper>("Keeper");

@@ -5,7 +5,9 @@
 #include "platform/core/event.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/scene/scene_description.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
     platform::Ref<Probe> partner;
     std::vector<platform::Ref<platform::GameObject>> points;
     platform::Event<> onPoke;
+    std::shared_ptr<const platform::Template> spawn;
     int pokes = 0;
     int lastAdd = 0;
     // Field values seen by Awake: every field is set before any callback.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <regex>
 #include <string>
@@ -19,7 +20,12 @@
 namespace platform {
 namespace {
 
-constexpr int ROUNDS = 20;
+// CI runs a few rounds; ZADIZU_KILL_ROUNDS asks for a longer run by hand (scripts/robustness).
+int Rounds() {
+    const char* env = std::getenv("ZADIZU_KILL_ROUNDS");
+    const int asked = env ? std::atoi(env) : 0;
+    return asked > 0 ? asked : 20;
+}
 constexpr unsigned SEED = 20261223;
 // The child gives up after this long, in case the parent never kills it.
 constexpr auto CHILD_LIFETIME = std::chrono::seconds(10);
@@ -27,6 +33,11 @@ constexpr auto CHILD_LIFETIME = std::chrono::seconds(10);
 std::string TextFor(int counter) {
     return "save number " + std::to_string(counter);
 }
+
+// Written to the pipe once the child has opened the store: the kill's delay counts from then, so
+// a loaded machine (a sanitizer build, parallel tests) still kills most children mid-save rather
+// than while they start up.
+constexpr int OPENED = -1;
 
 // Child process: opens the store and saves counter, mirror and text together in
 // a loop, writing each completed counter to the pipe, until killed.
@@ -36,6 +47,7 @@ std::string TextFor(int counter) {
     SettingsStore store(log);
     if (!store.Open(file)) _exit(2);
     int counter = store.GetInt("counter");
+    if (write(reportFd, &OPENED, sizeof OPENED) != sizeof OPENED) _exit(4);
     const auto deadline = std::chrono::steady_clock::now() + CHILD_LIFETIME;
     while (std::chrono::steady_clock::now() < deadline) {
         ++counter;
@@ -55,6 +67,7 @@ TEST(SettingsStore, KillAtAnyMomentLeavesTheLastSaveOrTheOneBeforeNeverAMix) {
     std::uniform_int_distribution<int> delayMs(1, 30);
     int known = 0; // the counter found on disk after the previous round
     int roundsWithSaves = 0;
+    const int ROUNDS = Rounds();
 
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -67,6 +80,10 @@ TEST(SettingsStore, KillAtAnyMomentLeavesTheLastSaveOrTheOneBeforeNeverAMix) {
             SaveUntilKilled(file, fds[1]);
         }
         close(fds[1]);
+        int opened = 0;
+        ASSERT_EQ(read(fds[0], &opened, sizeof opened), static_cast<ssize_t>(sizeof opened))
+            << "child never opened the store";
+        ASSERT_EQ(opened, OPENED);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(child, SIGKILL);
         int status = 0;

@@ -253,8 +253,6 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         {"newer schema version", [&](const auto& f) { RawSql(f, ours + "PRAGMA user_version = 2;"); }, false},
         {"value of no known type",
          [&](const auto& f) { RawSql(f, ours + "INSERT INTO settings VALUES ('key0', x'00ff');"); }, false},
-        {"integer out of range",
-         [&](const auto& f) { RawSql(f, ours + "INSERT INTO settings VALUES ('key0', 4294967296);"); }, false},
     };
     const std::regex movedName(R"(settings\.db\.corrupt-\d{8}T\d{6}Z)");
 
@@ -303,6 +301,11 @@ TEST_F(SettingsStoreTest, UnusableDataDirectoryFallsBackToMemory) {
          [&] { WriteBytes(root / "blocker", "x"); }, false},
         {"path is a directory", root / "folder.db", [&] { std::filesystem::create_directories(root / "folder.db"); },
          false},
+        {"dangling symbolic link", root / "dangling.db",
+         [&] { std::filesystem::create_symlink(root / "nowhere" / "target.db", root / "dangling.db"); }, false},
+        {"a FIFO", root / "fifo.db", [&] { ASSERT_EQ(mkfifo((root / "fifo.db").c_str(), 0600), 0); }, false},
+        {"its WAL is a directory", root / "walled" / "settings.db",
+         [&] { std::filesystem::create_directories(root / "walled" / "settings.db-wal"); }, false},
         {"read-only directory", root / "locked" / "settings.db",
          [&] {
              std::filesystem::create_directories(root / "locked");
@@ -386,10 +389,15 @@ TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsChangesForTheNextSave) {
         store->SetString("big", big);
         log.ClearCapture();
 
+        std::vector<bool> saves;
+        store->SetObserver([&](std::string_view op, std::string_view, const nlohmann::json&, bool ok) {
+            if (op == "save") saves.push_back(ok);
+        });
         c.block();
         EXPECT_FALSE(store->Save());
         EXPECT_FALSE(store->Save()) << "a failed save must not leave a transaction open";
         c.unblock();
+        EXPECT_EQ(store->FailedSaves(), 2u);
 
         const auto errors = ErrorLines(log);
         ASSERT_EQ(errors.size(), 2u);
@@ -399,6 +407,9 @@ TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsChangesForTheNextSave) {
         EXPECT_FALSE(store->Has("kept"));
         EXPECT_TRUE(store->Save());
         EXPECT_EQ(store->PendingChanges(), 0u);
+        EXPECT_EQ(saves, (std::vector<bool>{false, false, true})) << "the observer hears which saves failed";
+        EXPECT_EQ(store->FailedSaves(), 2u) << "a later success does not hide the failures";
+        store->SetObserver(nullptr);
 
         store = OpenStore();
         EXPECT_EQ(store->GetInt("a"), 2);
@@ -407,11 +418,44 @@ TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsChangesForTheNextSave) {
     }
 }
 
+TEST_F(SettingsStoreTest, AValueOfAnotherTypeOrOutOfRangeWarnsOnceNamingTheKeyAndKeepsTheFile) {
+    std::filesystem::create_directories(file.parent_path());
+    RawSql(file, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                 "PRAGMA user_version = 1;"
+                 "INSERT INTO settings VALUES ('Gems', 'many'), ('Coins', 2.5), ('Keys', 4294967296),"
+                 "('Tiny', -4294967296), ('Huge', 1e300), ('Level', 3);");
+    log.ClearCapture();
+    auto store = OpenStore();
+    EXPECT_TRUE(ErrorLines(log).empty()) << "one bad value does not move the whole file aside";
+    EXPECT_EQ(store->GetInt("Level"), 3);
+
+    struct Case {
+        const char* key;
+        int asInt;
+    };
+    const Case cases[] = {{"Gems", 0}, {"Coins", 0}, {"Keys", 0}, {"Tiny", 0}, {"Huge", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetInt(c.key), c.asInt);
+        EXPECT_EQ(store->GetInt(c.key), c.asInt);
+    }
+    for (const Case& c : cases) {
+        int mentions = 0;
+        for (const LogLine& line : log.Captured())
+            mentions +=
+                line.level == LogLevel::Warning && line.msg.find(std::string("'") + c.key + "'") != std::string::npos;
+        EXPECT_EQ(mentions, 1) << c.key;
+    }
+    store->SetInt("Gems", 7);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(OpenStore()->GetInt("Gems"), 7);
+}
+
 TEST_F(SettingsStoreTest, ObserverSeesEveryOperationInOrder) {
     SettingsStore store(log);
     store.OpenInMemory();
     std::vector<std::string> seen;
-    store.SetObserver([&](std::string_view op, std::string_view key, const nlohmann::json& value) {
+    store.SetObserver([&](std::string_view op, std::string_view key, const nlohmann::json& value, bool) {
         seen.push_back(std::string(op) + " '" + std::string(key) + "' " + value.dump());
     });
 

@@ -1,0 +1,122 @@
+#include "platform/core/json_input.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    const std::size_t offset = std::min<std::size_t>(byte > 0 ? byte - 1 : 0, text.size());
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+std::string Token(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadInputFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+    out.clear();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get());
+        if (n == 0) break;
+        if (out.size() + n > MAX_INPUT_FILE_BYTES) {
+            out.clear();
+            error = "the file is larger than " + std::to_string(MAX_INPUT_FILE_BYTES >> 20) + " MB";
+            return false;
+        }
+        out.append(buffer, n);
+    }
+    if (std::ferror(in.get())) {
+        out.clear();
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FindTooDeep(const nlohmann::json& j, int maxDepth) {
+    struct Frame {
+        const nlohmann::json* value;
+        std::string pointer;
+        int depth;
+    };
+    std::vector<Frame> stack{{&j, "", 0}};
+    while (!stack.empty()) {
+        Frame f = std::move(stack.back());
+        stack.pop_back();
+        if (!f.value->is_structured()) continue;
+        if (f.depth >= maxDepth) return f.pointer;
+        if (f.value->is_object()) {
+            for (auto it = f.value->begin(); it != f.value->end(); ++it)
+                if (it->is_structured()) stack.push_back({&*it, f.pointer + "/" + Token(it.key()), f.depth + 1});
+        } else {
+            for (std::size_t i = f.value->size(); i-- > 0;)
+                if ((*f.value)[i].is_structured())
+                    stack.push_back({&(*f.value)[i], f.pointer + "/" + std::to_string(i), f.depth + 1});
+        }
+    }
+    return std::nullopt;
+}
+
+bool ParseInputJson(const std::string& text, nlohmann::json& out, std::string& pointer, std::string& error) {
+    pointer.clear();
+    // The parser keeps its own stack, so depth is checked on the parsed value.
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "invalid JSON at " + LineAndColumn(text, e.byte);
+        return false;
+    } catch (const nlohmann::json::out_of_range&) {
+        error = "invalid JSON: a number out of range";
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("invalid JSON: ") + e.what();
+        return false;
+    }
+    if (auto deep = FindTooDeep(out)) {
+        out = nullptr;
+        pointer = *deep;
+        error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
+    return true;
+}
+
+bool ReadInputJson(const std::filesystem::path& file, nlohmann::json& out, std::string& pointer, std::string& error) {
+    std::string text;
+    pointer.clear();
+    if (!ReadInputFile(file, text, error)) return false;
+    return ParseInputJson(text, out, pointer, error);
+}
+
+} // namespace platform
