@@ -37,6 +37,7 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -136,41 +137,57 @@ void KeepGlDriverLoaded() {}
 #endif
 
 // The key list on F1: a canvas of its own, drawn over everything and see-through for the
-// pointer. It is shown and hidden by enabling its graphics, which the game never notices.
+// pointer. The button keys are the ones the scene's buttons carry, read again each time the list
+// is shown. It is hidden by disabling its graphics, which the game never notices.
 class HelpOverlay {
 public:
     void Toggle(platform::World& world) {
-        if (!root) Build(world);
         shown = !shown;
+        if (shown) {
+            if (platform::GameObject* old = root.Get()) world.DestroyImmediate(*old);
+            Build(world);
+            return;
+        }
+        if (!root) return;
         std::vector<platform::Graphic*> graphics;
         root->GetComponentsInChildren(graphics, true);
         for (platform::Graphic* g : graphics)
-            g->SetEnabled(shown);
+            g->SetEnabled(false);
     }
 
 private:
-    void Build(platform::World& world) {
-        static const char* const LINES[] = {
+    // The button keys, a few to a line.
+    static std::vector<std::string> Lines(const platform::World& world) {
+        std::vector<std::string> lines{
             "Move: WASD or arrows    Sprint: Shift    Crouch: Ctrl    Jump: Space",
-            "Look: mouse (Esc frees the pointer, a click takes it back)",
-            "Pick: E    Throw: F    Put: R    Door: Q    Hide: H    Unhide: U",
-            "Fire: left mouse or G    Flashlight: L    Pause: P or Esc    Confirm: Enter",
-            "Full screen: F11    Screenshot: F12    This help: F1",
-            "Game controller: sticks move and look, A jump, B crouch, X pick, Y door",
+            "Look: mouse (Esc frees the pointer, a click takes it back); left button: G",
         };
+        std::string line;
+        for (const std::string& entry : ButtonKeyHelp(world)) {
+            if (!line.empty() && line.size() + entry.size() > 70) lines.push_back(std::exchange(line, {}));
+            line += (line.empty() ? "" : "    ") + entry;
+        }
+        if (!line.empty()) lines.push_back(line);
+        lines.push_back("Full screen: F11    Screenshot: F12    This help: F1");
+        lines.push_back("Game controller: sticks move and look, A jump, B crouch, X pick, Y door");
+        return lines;
+    }
+
+    void Build(platform::World& world) {
+        const std::vector<std::string> lines = Lines(world);
         world.BeginBuild();
         platform::GameObject& canvas = world.CreateObject("Desktop Help");
         canvas.AddComponent<platform::Canvas>().sortingOrder = 1000;
         canvas.AddComponent<platform::RectTransform>();
         platform::GameObject& panel = world.CreateObject("Panel", &canvas);
         auto& panelRect = panel.AddComponent<platform::RectTransform>();
-        panelRect.sizeDelta = {900, 60.0f + 40.0f * static_cast<float>(std::size(LINES))};
+        panelRect.sizeDelta = {900, 60.0f + 40.0f * static_cast<float>(lines.size())};
         auto& background = panel.AddComponent<platform::Image>();
         background.color = {0, 0, 0, 0.8f};
         background.raycastTarget = false;
         float top = panelRect.sizeDelta.y / 2 - 50;
         int i = 0;
-        for (const char* line : LINES) {
+        for (const std::string& line : lines) {
             platform::GameObject& row = world.CreateObject("Line " + std::to_string(i + 1), &panel);
             auto& rect = row.AddComponent<platform::RectTransform>();
             rect.sizeDelta = {860, 36};
@@ -184,12 +201,6 @@ private:
         }
         world.EndBuild();
         root = platform::Ref<platform::GameObject>(&canvas);
-        shown = true; // Toggle hides it
-        std::vector<platform::Graphic*> graphics;
-        canvas.GetComponentsInChildren(graphics, true);
-        for (platform::Graphic* g : graphics)
-            g->SetEnabled(false);
-        shown = false;
     }
 
     platform::Ref<platform::GameObject> root;
@@ -356,14 +367,11 @@ int DesktopGame::Run() {
         return EXIT_RUNTIME_FAILURE;
     }
     if (!options.script.empty()) {
-        std::string error;
-        auto parsed = LoadScript(options.script.string(), error);
-        if (!parsed) {
-            err << "zadizu: " << error << "\n";
-            return EXIT_BAD_USAGE;
-        }
+        auto parsed = LoadScriptOrSay(options.script, err);
+        if (!parsed) return EXIT_BAD_USAGE;
         script = std::move(*parsed);
         if (!options.record.empty()) {
+            std::string error;
             auto raw = LoadRawScript(options.script, error);
             if (!raw) {
                 err << "zadizu: " << error << "\n";

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
@@ -37,18 +38,30 @@ void DesktopDriver::ApplyMade(ScriptAction action, const OJson& recorded) {
 }
 
 void DesktopDriver::Widget(Verb verb, platform::GameObject& widget) {
+    // Acted on as found; only the recording needs its path, for the replay to find it again.
     ScriptAction a;
     a.verb = verb;
-    a.target = widget.Path();
-    const char* name = verb == Verb::Click ? "click" : verb == Verb::Press ? "press" : "release";
-    ApplyMade(a, OJson{{name, a.target}});
+    if (recorder) {
+        a.target = widget.Path();
+        a.index = recorder->nextIndex();
+        const char* name = verb == Verb::Click ? "click" : verb == Verb::Press ? "press" : "release";
+        recorder->Add(session.frame(), OJson{{name, a.target}});
+    }
+    session.ApplyOn(a, widget);
+}
+
+void DesktopDriver::Hold(platform::GameObject& widget, SDL_Keycode key) {
+    ReleaseHeld();
+    Widget(Verb::Press, widget);
+    heldWidget = platform::Ref<platform::GameObject>(&widget);
+    heldKey = key;
 }
 
 void DesktopDriver::ReleaseHeld() {
-    if (heldWidget.empty()) return;
-    std::string path = heldWidget;
-    heldWidget.clear();
-    if (platform::GameObject* o = session.world().Find(path)) Widget(Verb::Release, *o);
+    platform::GameObject* o = heldWidget.Get();
+    heldWidget = {};
+    heldKey = SDLK_UNKNOWN;
+    if (o) Widget(Verb::Release, *o);
 }
 
 void DesktopDriver::ApplyInput(const InputFrame& in) {
@@ -73,17 +86,14 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
 
     for (const auto& b : in.buttons) {
         if (b.down) {
-            platform::GameObject* widget = FindButton(world, *b.row);
-            if (!widget) continue;
-            if (b.row->hold) {
-                // The runner's finger holds one widget at a time.
-                ReleaseHeld();
-                Widget(Verb::Press, *widget);
-                heldWidget = widget->Path();
-            } else {
-                Widget(Verb::Click, *widget);
-            }
-        } else if (b.row->hold) {
+            KeyedButton button = FindButton(world, b.key);
+            if (!button.widget) continue;
+            // The runner's finger holds one widget at a time.
+            if (button.binding->hold)
+                Hold(*button.widget, b.key);
+            else
+                Widget(Verb::Click, *button.widget);
+        } else if (b.key == heldKey) {
             ReleaseHeld();
         }
     }
@@ -92,10 +102,7 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
             if (p.down) {
                 platform::GameObject* hit = ui->Raycast(p.canvasPoint);
                 if (!hit) continue;
-                platform::GameObject& target = platform::UiSystem::PointerTarget(*hit);
-                ReleaseHeld();
-                Widget(Verb::Press, target);
-                heldWidget = target.Path();
+                Hold(platform::UiSystem::PointerTarget(*hit), SDLK_UNKNOWN);
             } else {
                 ReleaseHeld();
             }

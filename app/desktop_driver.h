@@ -3,6 +3,7 @@
 #include "app/desktop_input.h"
 #include "app/recorder.h"
 #include "app/session.h"
+#include "platform/core/ref.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,9 @@ public:
 private:
     void ApplyMade(ScriptAction action, const nlohmann::ordered_json& recorded);
     void Widget(ScriptAction::Verb verb, platform::GameObject& widget);
+    // Presses the widget with the runner's finger, letting go of what it held; key is the key
+    // whose release lets go of it (none for the pointer).
+    void Hold(platform::GameObject& widget, SDL_Keycode key);
     void ReleaseHeld();
     void ApplyInput(const InputFrame& in);
     void ApplyScript();
@@ -50,7 +54,8 @@ private:
     platform::Vec2 lastMove{0, 0};
     bool lastSprint = false;
     bool lastCrouch = false;
-    std::string heldWidget; // path the desktop's finger holds down, empty for none
+    platform::Ref<platform::GameObject> heldWidget; // what the desktop's finger holds down
+    SDL_Keycode heldKey = SDLK_UNKNOWN;
     bool focusPaused = false;
 };
 

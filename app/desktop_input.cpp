@@ -3,8 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/canvas_scaler.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -14,38 +14,20 @@ namespace app {
 
 using platform::Vec2;
 
-const std::vector<ButtonKey>& ButtonKeys() {
-    // Several names per key: scenes name their buttons differently, and some keys stand for a
-    // pair of buttons of which one is shown at a time (flashlight on / off, pause / resume).
-    static const std::vector<ButtonKey> table{
-        {"E", {"PickButton", "SoupPickButton", "PickUpButton"}, false},
-        {"F", {"ThrowButton"}, false},
-        {"R", {"PutButton", "CartDropButton", "DropButton"}, false},
-        {"Q", {"DoorButton", "OpenDoorButton", "CloseDoorButton"}, false},
-        {"H", {"HideButton", "BedHideButton"}, false},
-        {"U", {"UnhideButton", "BedUnhideButton"}, false},
-        {"G", {"FireButton", "ShootButton", "LaserButton"}, true},
-        {"L", {"FlashOnButton", "FlashOffButton", "FlashlightButton"}, false},
-        {"P", {"ResumeButton", "PauseButton"}, false},
-        {"Escape", {"PauseButton"}, false},
-        {"Return", {"ContinueButton", "NextButton", "PlayButton", "ResumeButton"}, false},
-    };
-    return table;
-}
-
-const ButtonKey* FindButtonKey(SDL_Keycode key) {
-    for (const ButtonKey& row : ButtonKeys())
-        if (SDL_GetKeyFromName(row.key.c_str()) == key) return &row;
-    return nullptr;
-}
-
 namespace {
 
-platform::GameObject* FindUnder(platform::GameObject& root, const std::string& name, bool activeOnly) {
-    if (root.name() == name && (!activeOnly || root.activeInHierarchy())) return &root;
-    for (platform::GameObject* child : root.children())
-        if (platform::GameObject* found = FindUnder(*child, name, activeOnly)) return found;
-    return nullptr;
+bool NamesKey(const platform::ButtonKey& binding, SDL_Keycode key) {
+    return key != SDLK_UNKNOWN && !binding.key.empty() && SDL_GetKeyFromName(binding.key.c_str()) == key;
+}
+
+// Every ButtonKey under the canvases, top canvas first, depth first.
+template <class Fn> void ForEachButtonKey(platform::GameObject& o, Fn&& fn) {
+    std::vector<platform::ButtonKey*> bindings;
+    o.GetComponents(bindings);
+    for (platform::ButtonKey* binding : bindings)
+        fn(o, *binding);
+    for (platform::GameObject* child : o.children())
+        ForEachButtonKey(*child, fn);
 }
 
 std::vector<platform::GameObject*> CanvasRoots(const platform::World& world) {
@@ -58,17 +40,6 @@ std::vector<platform::GameObject*> CanvasRoots(const platform::World& world) {
         return a->GetComponent<platform::Canvas>()->sortingOrder > b->GetComponent<platform::Canvas>()->sortingOrder;
     });
     return roots;
-}
-
-// The same test the runner's press makes: the widget's centre reaches it.
-bool Reachable(const platform::World& world, platform::GameObject& widget) {
-    auto* ui = world.Get<platform::UiSystem>();
-    if (!ui || !widget.activeInHierarchy()) return false;
-    platform::GameObject& target = platform::UiSystem::PointerTarget(widget);
-    if (!platform::UiSystem::IsInteractable(target)) return false;
-    platform::GameObject* hit = ui->Raycast(platform::RectTransform::RectOf(widget).center());
-    return hit &&
-           (hit == &widget || hit->IsDescendantOf(widget) || &platform::UiSystem::PointerTarget(*hit) == &target);
 }
 
 Vec2 Deadzone(Vec2 v, float zone) {
@@ -84,24 +55,43 @@ float Axis(Sint16 value) {
 
 } // namespace
 
-platform::GameObject* FindWidgetByName(const platform::World& world, const std::string& name) {
-    auto roots = CanvasRoots(world);
-    for (platform::GameObject* root : roots)
-        if (platform::GameObject* o = FindUnder(*root, name, true)) return o;
-    for (platform::GameObject* root : roots)
-        if (platform::GameObject* o = FindUnder(*root, name, false)) return o;
-    return nullptr;
+KeyedButton FindButton(const platform::World& world, SDL_Keycode key) {
+    auto* ui = world.Get<platform::UiSystem>();
+    if (!ui || key == SDLK_UNKNOWN) return {};
+    KeyedButton reached, firstShown;
+    for (platform::GameObject* root : CanvasRoots(world)) {
+        ForEachButtonKey(*root, [&](platform::GameObject& o, const platform::ButtonKey& binding) {
+            if (reached.widget || !NamesKey(binding, key) || !o.activeInHierarchy()) return;
+            if (ui->CheckReachable(o).handled)
+                reached = {&o, &binding};
+            else if (!firstShown.widget)
+                firstShown = {&o, &binding};
+        });
+        if (reached.widget) return reached;
+    }
+    return firstShown;
 }
 
-platform::GameObject* FindButton(const platform::World& world, const ButtonKey& row) {
-    platform::GameObject* firstActive = nullptr;
-    for (const std::string& name : row.objects) {
-        platform::GameObject* o = FindWidgetByName(world, name);
-        if (!o || !o->activeInHierarchy()) continue;
-        if (Reachable(world, *o)) return o;
-        if (!firstActive) firstActive = o;
+std::vector<std::string> ButtonKeyHelp(const platform::World& world) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> entries;
+    for (platform::GameObject* root : CanvasRoots(world)) {
+        ForEachButtonKey(*root, [&](platform::GameObject& o, const platform::ButtonKey& binding) {
+            if (binding.key.empty()) return;
+            std::string label = binding.label.empty() ? o.name() : binding.label;
+            auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == label; });
+            if (it == entries.end()) it = entries.insert(entries.end(), {label, {}});
+            if (std::find(it->second.begin(), it->second.end(), binding.key) == it->second.end())
+                it->second.push_back(binding.key);
+        });
     }
-    return firstActive;
+    std::vector<std::string> out;
+    for (const auto& [label, keys] : entries) {
+        std::string line = label + ":";
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            line += (i == 0 ? " " : " or ") + keys[i];
+        out.push_back(std::move(line));
+    }
+    return out;
 }
 
 void DesktopInput::SetWindowSize(int widthPx, int heightPx) {
@@ -166,7 +156,7 @@ void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
             pending.capture = false;
         }
     }
-    if (const ButtonKey* row = FindButtonKey(key)) pending.buttons.push_back({row, isDown});
+    if (key != SDLK_UNKNOWN) pending.buttons.push_back({key, isDown});
 }
 
 void DesktopInput::Finger(const SDL_TouchFingerEvent& e) {
@@ -226,8 +216,7 @@ void DesktopInput::Controller(const SDL_Event& e) {
             static constexpr float PRESS = 0.5f, LET_GO = 0.3f;
             bool wasDown = padFire;
             padFire = wasDown ? v > LET_GO : v > PRESS;
-            if (padFire != wasDown)
-                if (const ButtonKey* row = FindButtonKey(SDLK_g)) pending.buttons.push_back({row, padFire});
+            if (padFire != wasDown) pending.buttons.push_back({SDLK_g, padFire});
             break;
         }
         default:
@@ -277,7 +266,7 @@ void DesktopInput::Controller(const SDL_Event& e) {
     default:
         return;
     }
-    if (const ButtonKey* row = FindButtonKey(key)) pending.buttons.push_back({row, isDown});
+    pending.buttons.push_back({key, isDown});
 }
 
 void DesktopInput::Handle(const SDL_Event& e) {
@@ -300,7 +289,7 @@ void DesktopInput::Handle(const SDL_Event& e) {
         bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
         if (pointerCaptured) {
             // Captured: the left button is the fire key.
-            if (const ButtonKey* row = FindButtonKey(SDLK_g)) pending.buttons.push_back({row, isDown});
+            pending.buttons.push_back({SDLK_g, isDown});
             break;
         }
         Vec2 canvas = ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});

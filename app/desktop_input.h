@@ -10,31 +10,25 @@
 #include <vector>
 
 namespace platform {
+class ButtonKey;
 class GameObject;
 class World;
 } // namespace platform
 
 namespace app {
 
-// A key (SDL key name, "E") for on-screen buttons: pressing it clicks the first of the named
-// objects that is an active widget under a canvas. A hold key presses the button while the
-// key is down (fire) instead of clicking it.
-struct ButtonKey {
-    std::string key;
-    std::vector<std::string> objects;
-    bool hold = false;
+// The on-screen button a key stands for: of the widgets whose ButtonKey names that key, the
+// first (top canvas first, depth first) that the pointer would reach now, else the first that is
+// shown; none when no shown widget has the key. binding is its ButtonKey.
+struct KeyedButton {
+    platform::GameObject* widget = nullptr;
+    const platform::ButtonKey* binding = nullptr;
 };
+KeyedButton FindButton(const platform::World& world, SDL_Keycode key);
 
-// The keys for the on-screen buttons. Add a row here when a scene gets a new button.
-const std::vector<ButtonKey>& ButtonKeys();
-// The row for an SDL key, or null.
-const ButtonKey* FindButtonKey(SDL_Keycode key);
-
-// The first object with that name under any canvas, depth first in canvas order; an active one
-// is preferred over an inactive one. Null when there is none.
-platform::GameObject* FindWidgetByName(const platform::World& world, const std::string& name);
-// The widget a button key acts on: the first of its names that is active; null when none is.
-platform::GameObject* FindButton(const platform::World& world, const ButtonKey& row);
+// The key help for the buttons of the scene: "Pick: E", "Pause: P or Escape", ... one entry per
+// label, in the order the buttons come.
+std::vector<std::string> ButtonKeyHelp(const platform::World& world);
 
 // What the player did since the last frame, in the game's terms.
 struct InputFrame {
@@ -44,9 +38,10 @@ struct InputFrame {
     bool jump = false;         // pressed since the last frame
     platform::Vec2 look{0, 0}; // degrees: pitch (down positive), yaw (right positive)
 
-    // Button keys pressed / released since the last frame, in order.
+    // Keys that may stand for on-screen buttons, pressed / released since the last frame, in
+    // order (the scene's ButtonKeys say which button each one means).
     struct ButtonEvent {
-        const ButtonKey* row = nullptr;
+        SDL_Keycode key = SDLK_UNKNOWN;
         bool down = true;
     };
     std::vector<ButtonEvent> buttons;
@@ -73,7 +68,7 @@ struct InputFrame {
 // WASD or arrows move, Shift sprints, Ctrl crouches, Space jumps; the mouse looks while the
 // pointer is captured (Esc releases it, a click that hits no widget takes it back). Game
 // controller: left stick moves, right stick looks, A jumps, B crouches, the left stick's click
-// sprints, and the other buttons stand for keys of the button table. Touch: a floating
+// sprints, and the other buttons stand for button keys. Touch: a floating
 // joystick on the left half, look on the right half, and taps on widgets.
 class DesktopInput {
 public:

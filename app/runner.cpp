@@ -23,12 +23,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     }
     std::vector<ScriptAction> actions;
     if (!options.script.empty()) {
-        std::string error;
-        auto parsed = LoadScript(options.script.string(), error);
-        if (!parsed) {
-            err << "zadizu: " << error << "\n";
-            return EXIT_BAD_USAGE;
-        }
+        auto parsed = LoadScriptOrSay(options.script, err);
+        if (!parsed) return EXIT_BAD_USAGE;
         actions = std::move(*parsed);
     }
 

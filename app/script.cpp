@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace app {
@@ -260,6 +261,13 @@ std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std
     auto r = ParseScript(j, error);
     if (!r) error = file + ": " + error;
     return r;
+}
+
+std::optional<std::vector<ScriptAction>> LoadScriptOrSay(const std::filesystem::path& file, std::ostream& err) {
+    std::string error;
+    auto actions = LoadScript(file.string(), error);
+    if (!actions) err << "zadizu: " << error << "\n";
+    return actions;
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,8 @@ const char* VerbName(ScriptAction::Verb verb);
 // to a message naming the action's index and what is wrong.
 std::optional<std::vector<ScriptAction>> ParseScript(const nlohmann::json& script, std::string& error);
 std::optional<std::vector<ScriptAction>> LoadScript(const std::string& file, std::string& error);
+// The script of a `zadizu` run, or nullopt once err has been told why ("zadizu: ...").
+std::optional<std::vector<ScriptAction>> LoadScriptOrSay(const std::filesystem::path& file, std::ostream& err);
 
 // Splits "path#Type.member" into its parts; false if it has no "#Type.member".
 bool SplitMemberRef(const std::string& ref, std::string& path, std::string& type, std::string& member);

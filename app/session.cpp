@@ -65,21 +65,25 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
 std::string ActionApplier::Click(const ScriptAction& a) {
     platform::GameObject* o = world.Find(a.target);
     if (!o) return "no object \"" + a.target + "\"";
+    return UseWidget(a.verb, *o);
+}
+
+std::string ActionApplier::UseWidget(Verb verb, platform::GameObject& o) {
     auto* ui = world.Get<platform::UiSystem>();
     if (!ui) return "no UI in this world";
     platform::UiSystem::ClickResult r;
-    if (a.verb == Verb::Click)
-        r = ui->Click(*o);
-    else if (a.verb == Verb::Press)
-        r = ui->Press(*o);
+    if (verb == Verb::Click)
+        r = ui->Click(o);
+    else if (verb == Verb::Press)
+        r = ui->Press(o);
     else
-        r = ui->Release(*o);
-    OJson fields{{"path", o->Path()}, {"handled", r.handled}};
+        r = ui->Release(o);
+    OJson fields{{"path", o.Path()}, {"handled", r.handled}};
     if (!r.handled) fields["reason"] = r.reason;
-    if (a.verb == Verb::Click)
+    if (verb == Verb::Click)
         trace.Write("click", fields);
     else
-        trace.Write(a.verb == Verb::Press ? "press" : "release", fields);
+        trace.Write(verb == Verb::Press ? "press" : "release", fields);
     return {};
 }
 
@@ -371,6 +375,12 @@ void Session::BeginFrame() {
 void Session::Apply(const ScriptAction& a) {
     if (quitRequested) return;
     std::string problem = applier->Apply(a, quitRequested);
+    if (!problem.empty()) Fail(a, problem);
+}
+
+void Session::ApplyOn(const ScriptAction& a, platform::GameObject& widget) {
+    if (quitRequested) return;
+    std::string problem = applier->UseWidget(a.verb, widget);
     if (!problem.empty()) Fail(a, problem);
 }
 

@@ -25,6 +25,8 @@ public:
 
     // Returns an error message, or "" when the action was applied. Sets quit for "app": "quit".
     std::string Apply(const ScriptAction& a, bool& quit);
+    // A click, press or release (verb) on a widget already in hand; traced as Apply traces it.
+    std::string UseWidget(ScriptAction::Verb verb, platform::GameObject& widget);
 
 private:
     std::string Click(const ScriptAction& a);
@@ -95,6 +97,8 @@ public:
     void BeginFrame();
     // Applies one action in the current frame; a problem is traced and printed, never fatal.
     void Apply(const ScriptAction& action);
+    // The same for a click, press or release on a widget the front end has found itself.
+    void ApplyOn(const ScriptAction& action, platform::GameObject& widget);
     // Records that an action could not be applied: traced as a script_error and printed.
     void Fail(const ScriptAction& action, const std::string& problem);
     // Applies the script's actions that are due by the current frame, from `next` on.

@@ -7,7 +7,7 @@
 #include "enemies/Zadizu.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<platform::World> MakeWorld(const platform::TempDir& dir) {
+std::unique_ptr<platform::World> MakeWorld(const test_support::TempDir& dir) {
     auto world = std::make_unique<platform::World>();
     world->log.SetConsole(false);
     app::EngineOptions options;
@@ -33,7 +33,7 @@ std::unique_ptr<platform::World> MakeWorld(const platform::TempDir& dir) {
 // Zadizu chases a player who keeps changing corners of the south room; she never reaches the
 // catch distance, so the chase (with its path requests every 0.1 s) goes on for the whole run.
 struct ChasingHunt {
-    platform::TempDir dir;
+    test_support::TempDir dir;
     std::unique_ptr<platform::World> world = MakeWorld(dir);
     game::Zadizu* zadizu = nullptr;
     int frame = 0;
@@ -100,7 +100,7 @@ BENCHMARK(BM_ZadizuUpdateWhileChasing)->UseManualTime()->Unit(benchmark::kMicros
 
 // N ghosts pursuing the player at once over a baked floor.
 void BM_GhostsPursuing(benchmark::State& state) {
-    platform::TempDir dir;
+    test_support::TempDir dir;
     auto world = MakeWorld(dir);
     const int count = static_cast<int>(state.range(0));
     std::string objects = R"({ "name": "Floor", "static": true, "position": [0, -0.1, 0],

@@ -26,7 +26,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Slot {
 };
 
 struct Level {
-    platform::TempDir data;
+    test_support::TempDir data;
     std::unique_ptr<platform::World> world;
 
     bool Open(std::string& error, const std::filesystem::path* dataDir = nullptr) {
@@ -240,7 +240,7 @@ void BM_GamePlayTZ_LiveChaseFrame_NoGoods(benchmark::State& state) {
 // From nothing to the first frame: world set-up, scene load (with the navmesh bake or its cached
 // copy) and one step. withCache: the data directory holds the navmesh of an earlier load.
 void ColdStart(benchmark::State& state, bool withCache) {
-    platform::TempDir warm;
+    test_support::TempDir warm;
     if (withCache) {
         Level first;
         std::string error;
@@ -252,7 +252,7 @@ void ColdStart(benchmark::State& state, bool withCache) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto fresh = std::make_unique<platform::TempDir>();
+        auto fresh = std::make_unique<test_support::TempDir>();
         auto level = std::make_unique<Level>();
         state.ResumeTiming();
         const auto begin = std::chrono::steady_clock::now();

@@ -27,8 +27,8 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/level_reach.h"
+#include "tests/support/temp_dir.h"
 
 #include <glm/glm.hpp>
 
@@ -57,7 +57,7 @@ float Flat(const Vec3& a, const Vec3& b) {
     return glm::distance(glm::vec2{a.x, a.z}, glm::vec2{b.x, b.z});
 }
 
-std::unique_ptr<platform::World> OpenLevel(const platform::TempDir& dir, unsigned seed) {
+std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, unsigned seed) {
     app::RegisterAllTypes();
     auto world = std::make_unique<platform::World>();
     world->log.SetConsole(false);
@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
     // The reach check on a level of its own (it opens and shuts doors on the navmesh).
     int breaks = 0;
     {
-        platform::TempDir dir;
+        test_support::TempDir dir;
         auto world = OpenLevel(dir, seed);
         if (!world) return 1;
         test_support::ReachSettings settings;
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
                         b.door.c_str(), b.from.x, b.from.z, b.distance);
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     auto world = OpenLevel(dir, seed);
     if (!world) return 1;
     game::GameManager* manager = game::GameManager::instance.Get();

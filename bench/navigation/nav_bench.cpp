@@ -19,6 +19,7 @@
 #include "platform/navigation/nav_frame.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/platform/navigation/nav_test_level.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -149,14 +150,14 @@ void BM_BakeTwoRooms(benchmark::State& state) {
 }
 
 void BM_LoadTwoRoomsFromCacheFile(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() / "zadizu_nav_bench.navcache").string();
+    const test_support::TempDir temp("nav-bench");
+    const std::string path = (temp.Path() / "zadizu_nav_bench.navcache").string();
     if (Level().Save(path) != NavCacheResult::Ok) state.SkipWithError("save failed");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     for (auto _ : state) {
         NavMesh mesh;
         if (mesh.Load(path, Level().InputHash()) != NavCacheResult::Ok) state.SkipWithError("load failed");
     }
-    std::filesystem::remove(path);
 }
 
 // N agents in the south room chase a target circling in the north room; one iteration = one frame

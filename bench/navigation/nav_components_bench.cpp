@@ -15,6 +15,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "tests/platform/navigation/nav_test_level.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -80,8 +81,8 @@ void BM_ServiceBakeTwoRooms(benchmark::State& state) {
 }
 
 void BM_ServiceLoadTwoRoomsFromCache(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "zadizu-nav-components-bench";
-    std::filesystem::remove_all(dir);
+    const test_support::TempDir temp("nav-components-bench");
+    const std::filesystem::path& dir = temp.Path();
     {
         World world;
         world.log.SetConsole(false);
@@ -91,7 +92,6 @@ void BM_ServiceLoadTwoRoomsFromCache(benchmark::State& state) {
         for (auto _ : state)
             if (nav.Build(Json::object()) != NavBuildOutcome::LoadedFromCache) state.SkipWithError("cache missed");
     }
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_AgentsPursuing)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

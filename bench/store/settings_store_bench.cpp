@@ -1,6 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include "platform/core/log.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,12 +26,8 @@ constexpr int PRELOADED_KEYS = 50;
 constexpr double BUDGET = 1.2;
 
 std::filesystem::path BenchDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zadizu-store-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+    static const test_support::TempDir dir("store-bench");
+    return dir.Path();
 }
 
 void Check(int rc, sqlite3* db) {

@@ -23,7 +23,9 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-std::string Token(const std::string& key) {
+} // namespace
+
+std::string PointerToken(std::string_view key) {
     std::string out;
     for (char c : key) {
         if (c == '~')
@@ -35,8 +37,6 @@ std::string Token(const std::string& key) {
     }
     return out;
 }
-
-} // namespace
 
 bool ReadInputFile(const std::filesystem::path& file, std::string& out, std::string& error) {
     out.clear();
@@ -78,7 +78,7 @@ std::optional<std::string> FindTooDeep(const nlohmann::json& j, int maxDepth) {
         if (f.depth >= maxDepth) return f.pointer;
         if (f.value->is_object()) {
             for (auto it = f.value->begin(); it != f.value->end(); ++it)
-                if (it->is_structured()) stack.push_back({&*it, f.pointer + "/" + Token(it.key()), f.depth + 1});
+                if (it->is_structured()) stack.push_back({&*it, f.pointer + "/" + PointerToken(it.key()), f.depth + 1});
         } else {
             for (std::size_t i = f.value->size(); i-- > 0;)
                 if ((*f.value)[i].is_structured())

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ namespace platform {
 inline constexpr std::size_t MAX_INPUT_FILE_BYTES = 32u << 20;
 // Arrays and objects inside one another; deeper values are refused before anything walks them.
 inline constexpr int MAX_JSON_DEPTH = 128;
+
+// Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
+std::string PointerToken(std::string_view key);
 
 // Reads a whole file of at most MAX_INPUT_FILE_BYTES (also from pipes and devices). On failure
 // returns false with a message ("cannot open the file", "larger than 32 MB").

@@ -109,16 +109,7 @@ const NavMeshPath& NavMeshAgent::path() const {
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
     NavCrowd* c = Crowd();
-    if (!c) return NavMeshPathStatus::PathInvalid;
-    switch (c->PathStatus(id)) {
-    case NavPathStatus::Complete:
-        return NavMeshPathStatus::PathComplete;
-    case NavPathStatus::Partial:
-        return NavMeshPathStatus::PathPartial;
-    case NavPathStatus::Invalid:
-        break;
-    }
-    return NavMeshPathStatus::PathInvalid;
+    return c ? ToPathStatus(c->PathStatus(id)) : NavMeshPathStatus::PathInvalid;
 }
 
 bool NavMeshAgent::hasPath() const {

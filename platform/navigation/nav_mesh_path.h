@@ -2,6 +2,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
+#include "platform/navigation/nav_path.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,19 @@ template <> struct EnumTraits<NavMeshPathStatus> {
     static constexpr std::string_view typeName = "NavMeshPathStatus";
     static constexpr std::array<std::string_view, 3> names = {"PathComplete", "PathPartial", "PathInvalid"};
 };
+
+// The game's name for a status of the navmesh layer.
+inline NavMeshPathStatus ToPathStatus(NavPathStatus status) {
+    switch (status) {
+    case NavPathStatus::Complete:
+        return NavMeshPathStatus::PathComplete;
+    case NavPathStatus::Partial:
+        return NavMeshPathStatus::PathPartial;
+    case NavPathStatus::Invalid:
+        break;
+    }
+    return NavMeshPathStatus::PathInvalid;
+}
 
 // A path over the navmesh as game code sees it: the status and the corners in world space
 // (metres), start first. Keep one and pass it to every query: the corner list is reused, so

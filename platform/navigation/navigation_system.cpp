@@ -73,18 +73,6 @@ std::string HashName(std::uint64_t hash) {
     return text;
 }
 
-NavMeshPathStatus ToPathStatus(NavPathStatus s) {
-    switch (s) {
-    case NavPathStatus::Complete:
-        return NavMeshPathStatus::PathComplete;
-    case NavPathStatus::Partial:
-        return NavMeshPathStatus::PathPartial;
-    case NavPathStatus::Invalid:
-        break;
-    }
-    return NavMeshPathStatus::PathInvalid;
-}
-
 } // namespace
 
 NavigationSystem::NavigationSystem(World& owner, std::filesystem::path cacheRoot)

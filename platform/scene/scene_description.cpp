@@ -12,23 +12,17 @@
 
 namespace platform {
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem) {
     std::string pointer, error;
     if (ReadInputJson(file, out, pointer, error)) return true;
     problem = {file, pointer, error};
+    return false;
+}
+
+bool ReadJsonFile(const std::string& file, Json& out, std::vector<SceneProblem>& problems) {
+    SceneProblem p;
+    if (ReadJsonFile(file, out, p)) return true;
+    problems.push_back(std::move(p));
     return false;
 }
 
@@ -541,11 +535,7 @@ SceneParser::SceneParser(const AssetCatalog& catalog, const LayerTable& layerTab
 std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& file,
                                                           std::vector<SceneProblem>& problems) {
     Json j;
-    SceneProblem p;
-    if (!ReadJsonFile(file, j, p)) {
-        problems.push_back(p);
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, j, problems)) return nullptr;
     return ParseSceneJson(j, file, problems);
 }
 
@@ -681,11 +671,7 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneText(const std::string&
 std::shared_ptr<Template> SceneParser::ParseTemplate(const std::string& file, const std::string& name,
                                                      std::vector<SceneProblem>& problems) {
     Json j;
-    SceneProblem p;
-    if (!ReadJsonFile(file, j, p)) {
-        problems.push_back(p);
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, j, problems)) return nullptr;
     try {
         return ParseTemplateChecked(j, file, name, problems);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/json_input.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 
@@ -115,11 +116,10 @@ private:
 
 // Reads a JSON file; on failure fills problem (with the line and column of a syntax error).
 bool ReadJsonFile(const std::string& file, Json& out, SceneProblem& problem);
+// The same, adding the problem to a list.
+bool ReadJsonFile(const std::string& file, Json& out, std::vector<SceneProblem>& problems);
 
 // Objects inside one another (children, and the trees of the templates they copy).
 inline constexpr int MAX_OBJECT_DEPTH = 48;
-
-// Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
-std::string PointerToken(std::string_view key);
 
 } // namespace platform

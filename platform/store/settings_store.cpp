@@ -80,13 +80,19 @@ SettingsStore::~SettingsStore() {
     CloseFile();
 }
 
-bool SettingsStore::Open(const std::filesystem::path& file) {
+void SettingsStore::StartEmpty() {
     assert(!open && "SettingsStore opened twice");
     CloseFile();
     values.clear();
     pending.clear();
     pendingDeleteAll = false;
     open = true;
+}
+
+bool SettingsStore::Open(const std::filesystem::path& file) {
+    StartEmpty();
+    // Until the file is open, what is set cannot be kept.
+    lostFile = true;
 
     const std::string name = file.string();
     std::error_code ec;
@@ -136,17 +142,14 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
         return false;
     }
     path = file;
+    lostFile = false;
     log.Info("settings store: opened " + name + " with " + std::to_string(values.size()) + " keys");
     return true;
 }
 
 void SettingsStore::OpenInMemory() {
-    assert(!open && "SettingsStore opened twice");
-    CloseFile();
-    values.clear();
-    pending.clear();
-    pendingDeleteAll = false;
-    open = true;
+    StartEmpty();
+    lostFile = false;
 }
 
 SettingsStore::OpenResult SettingsStore::OpenFile(const std::filesystem::path& file) {
@@ -440,6 +443,7 @@ bool SettingsStore::Save() {
     assert(open && "SettingsStore saved before Open");
     bool ok = open;
     if (!open) log.Error("settings store: Save before Open");
+    if (ok && lostFile && PendingChanges() > 0) ok = false;
     if (ok && db && PendingChanges() > 0) ok = WriteChanges();
     if (ok) {
         pending.clear();

@@ -79,7 +79,9 @@ public:
 
     // Writes every change since the last successful Save in one transaction.
     // On failure logs an error, keeps the changes for the next Save and returns
-    // false. A memory-only store has nothing to write and returns true.
+    // false. A memory-only store has nothing to write and returns true; a store whose file could
+    // not be opened (it fell back to memory, and Open said why) fails every Save that has changes,
+    // so the game knows its progress is not being kept.
     [[nodiscard]] bool Save();
     // Changes that the next Save would write (a delete-all counts as one).
     std::size_t PendingChanges() const { return pending.size() + (pendingDeleteAll ? 1 : 0); }
@@ -97,6 +99,8 @@ private:
         std::string reason;
     };
 
+    // Both ways of opening start here: no file, no values, nothing pending.
+    void StartEmpty();
     OpenResult OpenFile(const std::filesystem::path& file);
     // Checks that the file holds our table; a file with no tables at all is empty.
     OpenResult CheckSchema(bool& empty);
@@ -114,6 +118,8 @@ private:
     Log& log;
     Observer observer;
     bool open = false;
+    // Open was asked for a file and fell back to memory.
+    bool lostFile = false;
     std::filesystem::path path;
 
     // Every key and value as the game sees it (saved state plus pending changes).

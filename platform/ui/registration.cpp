@@ -3,6 +3,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
@@ -24,6 +25,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     Text::Describe(registry);
     Image::Describe(registry);
     Button::Describe(registry);
+    ButtonKey::Describe(registry);
     HoldButton::Describe(registry);
     Slider::Describe(registry);
     Toggle::Describe(registry);

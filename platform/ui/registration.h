@@ -5,8 +5,8 @@ namespace platform {
 class AssetCatalog;
 class TypeRegistry;
 
-// Registers Canvas, RectTransform, Text, Image, Button, HoldButton, Slider, Toggle, Dropdown and
-// CanvasGroup, with their fields and operations, so scene files and the runner
+// Registers Canvas, RectTransform, Text, Image, Button, ButtonKey, HoldButton, Slider, Toggle,
+// Dropdown and CanvasGroup, with their fields and operations, so scene files and the runner
 // reach them by name. Safe to call more than once.
 void RegisterUiTypes(TypeRegistry& registry);
 

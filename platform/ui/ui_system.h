@@ -54,13 +54,13 @@ public:
     ClickResult Press(GameObject& widget);
     ClickResult Release(GameObject& widget);
     ClickResult Click(GameObject& widget);
+    // Whether Press and Click would reach the widget now (handled), or why not; changes nothing.
+    ClickResult CheckReachable(GameObject& widget) const;
 
     // Finger id the runner's verbs use (kept apart from real touches).
     static constexpr int RUNNER_POINTER = 1000;
 
 private:
-    ClickResult CheckReachable(GameObject& widget) const;
-
     World& world;
     std::map<int, Ref<GameObject>> pressed;
 };

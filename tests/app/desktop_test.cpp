@@ -1,6 +1,6 @@
-// The desktop game's parts that need no window: the key table, turning SDL events into input,
-// the recording and its frame timing, and a whole session driven by made-up input that the
-// headless runner must replay to the same trace.
+// The desktop game's parts that need no window: the keys the scenes set on their buttons, turning SDL events into
+// input, the recording and its frame timing, and a whole session driven by made-up input that the headless runner must
+// replay to the same trace.
 
 #include "app/desktop.h"
 #include "app/desktop_driver.h"
@@ -13,13 +13,16 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +32,14 @@ using platform::Vec2;
 
 namespace app {
 namespace {
+
+// Calls fn(object, its ButtonKey) for every ButtonKey in a scene file's object tree.
+template <class Fn> void ForEachButtonKeyIn(const nlohmann::json& object, Fn&& fn) {
+    for (const auto& c : object.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "ButtonKey") fn(object, c);
+    for (const auto& child : object.value("children", nlohmann::json::array()))
+        ForEachButtonKeyIn(child, fn);
+}
 
 TEST(ButtonKeys, KeysNameTheOnScreenButtons) {
     struct Case {
@@ -42,14 +53,31 @@ TEST(ButtonKeys, KeysNameTheOnScreenButtons) {
         {SDLK_g, "FireButton", true},        {SDLK_l, "FlashOnButton", false}, {SDLK_p, "ResumeButton", false},
         {SDLK_ESCAPE, "PauseButton", false},
     };
-    for (const auto& c : cases) {
-        const ButtonKey* row = FindButtonKey(c.key);
-        ASSERT_NE(row, nullptr) << SDL_GetKeyName(c.key);
-        EXPECT_EQ(row->objects.front(), c.firstObject);
-        EXPECT_EQ(row->hold, c.hold) << row->key;
+    // The keys are set on the buttons of the shipped scenes.
+    std::vector<std::pair<std::string, nlohmann::json>> keyed; // object name, its ButtonKey
+    const fs::path scenes = fs::path(std::getenv("ZADIZU_ASSETS") ? std::getenv("ZADIZU_ASSETS") : "") / "scenes";
+    for (const char* scene : {"GamePlayTZ", "Hunt Test", "Interaction Test", "Progression Test"}) {
+        std::ifstream in(scenes / (std::string(scene) + ".scene.json"));
+        ASSERT_TRUE(in) << scene;
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const auto& o : doc["objects"])
+            ForEachButtonKeyIn(o, [&](const nlohmann::json& object, const nlohmann::json& binding) {
+                keyed.emplace_back(object["name"].get<std::string>(), binding);
+            });
     }
-    EXPECT_EQ(FindButtonKey(SDLK_z), nullptr);
-    EXPECT_EQ(FindButtonKey(SDLK_w), nullptr) << "movement keys are not buttons";
+    auto find = [&](SDL_Keycode key, const std::string& object) -> const nlohmann::json* {
+        for (const auto& [name, binding] : keyed)
+            if (SDL_GetKeyFromName(binding.value("key", "").c_str()) == key && (object.empty() || name == object))
+                return &binding;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        const nlohmann::json* row = find(c.key, c.firstObject);
+        ASSERT_NE(row, nullptr) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(row->value("hold", false), c.hold) << SDL_GetKeyName(c.key);
+    }
+    EXPECT_EQ(find(SDLK_z, ""), nullptr);
+    EXPECT_EQ(find(SDLK_w, ""), nullptr) << "movement keys are not buttons";
 }
 
 // A world with one canvas of buttons, built by hand.
@@ -64,13 +92,15 @@ protected:
         canvas->AddComponent<platform::RectTransform>();
     }
     platform::GameObject& AddButton(const std::string& name, Vec2 at, bool active = true,
-                                    platform::GameObject* parent = nullptr) {
+                                    platform::GameObject* parent = nullptr, std::vector<std::string> keys = {}) {
         platform::GameObject& o = world.CreateObject(name, parent ? parent : canvas);
         auto& rect = o.AddComponent<platform::RectTransform>();
         rect.anchoredPosition = at;
         rect.sizeDelta = {100, 60};
         o.AddComponent<platform::Image>();
         o.AddComponent<platform::Button>();
+        for (std::string& key : keys)
+            o.AddComponent<platform::ButtonKey>().key = std::move(key);
         o.SetActive(active);
         return o;
     }
@@ -79,26 +109,79 @@ protected:
 };
 
 TEST_F(ButtonWorld, AKeyPicksTheButtonThatIsShownAndReachable) {
-    AddButton("FlashOnButton", {0, 0}, false);
-    platform::GameObject& off = AddButton("FlashOffButton", {0, 0});
-    platform::GameObject& pause = AddButton("PauseButton", {300, 0});
-    platform::GameObject& resume = AddButton("ResumeButton", {-300, 0}, false);
+    AddButton("FlashOnButton", {0, 0}, false, nullptr, {"L"});
+    platform::GameObject& off = AddButton("FlashOffButton", {0, 0}, true, nullptr, {"L"});
+    platform::GameObject& pause = AddButton("PauseButton", {300, 0}, true, nullptr, {"P", "Escape"});
+    platform::GameObject& resume = AddButton("ResumeButton", {-300, 0}, false, nullptr, {"P", "Return"});
     // Outside every canvas: never a widget.
-    world.CreateObject("PickButton");
+    world.CreateObject("PickButton").AddComponent<platform::ButtonKey>().key = "E";
 
-    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_l)), &off);
-    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_p)), &pause);
-    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_e)), nullptr);
+    EXPECT_EQ(FindButton(world, SDLK_l).widget, &off);
+    EXPECT_EQ(FindButton(world, SDLK_p).widget, &pause);
+    EXPECT_EQ(FindButton(world, SDLK_e).widget, nullptr);
 
     // The pause panel comes up over the pause button: P now means resume.
     resume.SetActive(true);
     AddButton("PausePanel", {300, 0});
-    EXPECT_EQ(FindButton(world, *FindButtonKey(SDLK_p)), &resume);
-    // Names are found below nested objects too, the active one first.
+    EXPECT_EQ(FindButton(world, SDLK_p).widget, &resume);
+    // Keys are found below nested objects too, the active one first.
     platform::GameObject& group = world.CreateObject("Group", canvas);
-    AddButton("HideButton", {0, 200}, false);
-    platform::GameObject& hide = AddButton("HideButton", {0, -200}, true, &group);
-    EXPECT_EQ(FindWidgetByName(world, "HideButton"), &hide);
+    AddButton("HideButton", {0, 200}, false, nullptr, {"H"});
+    platform::GameObject& hide = AddButton("HideButton", {0, -200}, true, &group, {"H"});
+    EXPECT_EQ(FindButton(world, SDLK_h).widget, &hide);
+}
+
+TEST_F(ButtonWorld, TheKeyHelpListsTheKeysTheButtonsCarry) {
+    AddButton("PauseButton", {300, 0}, true, nullptr, {"P", "Escape"});
+    platform::GameObject& resume = AddButton("ResumeButton", {-300, 0}, false, nullptr, {"P", "Return"});
+    AddButton("ThrowButton", {0, -200}, true, nullptr, {"F"});
+    for (platform::GameObject* o : {world.Find("/Canvas/PauseButton"), &resume}) {
+        std::vector<platform::ButtonKey*> bindings;
+        o->GetComponents(bindings);
+        for (platform::ButtonKey* b : bindings)
+            b->label = b->key == "Return" ? "Confirm" : "Pause";
+    }
+    // One entry per label, its keys merged; a key without a label goes by its button's name.
+    EXPECT_EQ(ButtonKeyHelp(world),
+              (std::vector<std::string>{"Pause: P or Escape", "Confirm: Return", "ThrowButton: F"}));
+}
+
+// The shipped level through the real loader: its keys reach the buttons shown at the start,
+// and the help lists them.
+TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
+    test_support::TempDir data("desktop-keys");
+    std::ostringstream messages;
+    Session session(messages);
+    SessionOptions setup;
+    setup.scene = "GamePlayTZ";
+    setup.dataDir = data.Path();
+    ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+    session.BeginFrame();
+    session.Step();
+    const platform::World& world = session.world();
+    struct Case {
+        SDL_Keycode key;
+        const char* path; // null: no button of that key is shown
+    };
+    const Case cases[] = {{SDLK_p, "/Canvas/PauseButton"},
+                          {SDLK_ESCAPE, "/Canvas/PauseButton"},
+                          {SDLK_l, "/Canvas/FlashOnButton"},
+                          {SDLK_e, nullptr},
+                          {SDLK_z, nullptr}};
+    for (const auto& c : cases) {
+        KeyedButton found = FindButton(world, c.key);
+        if (!c.path) {
+            EXPECT_EQ(found.widget, nullptr) << SDL_GetKeyName(c.key);
+            continue;
+        }
+        ASSERT_NE(found.widget, nullptr) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(found.widget->Path(), c.path) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(found.binding->hold);
+    }
+    const std::vector<std::string> help = ButtonKeyHelp(world);
+    for (const char* entry : {"Pause: P or Escape", "Pick: E", "Fire: G", "Flashlight: L", "Confirm: Return"})
+        EXPECT_NE(std::find(help.begin(), help.end(), entry), help.end()) << entry;
+    EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
 }
 
 SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
@@ -152,7 +235,7 @@ TEST(DesktopInput, KeyboardMovesJumpsAndPressesButtons) {
     EXPECT_TRUE(f.sprint);
     EXPECT_TRUE(f.jump);
     ASSERT_EQ(f.buttons.size(), 2u);
-    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_e));
+    EXPECT_EQ(f.buttons[0].key, SDLK_e);
     EXPECT_TRUE(f.buttons[0].down);
     EXPECT_FALSE(f.buttons[1].down);
 
@@ -185,7 +268,7 @@ TEST(DesktopInput, MouseLooksOnlyWhileCapturedAndClicksWidgetsWhenFree) {
     EXPECT_NEAR(f.look.x, -5 * input.mouseDegreesPerPixel, 1e-5f);
     EXPECT_NEAR(f.look.y, 10 * input.mouseDegreesPerPixel, 1e-5f);
     ASSERT_EQ(f.buttons.size(), 1u);
-    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_g));
+    EXPECT_EQ(f.buttons[0].key, SDLK_g);
 
     input.Handle(KeyEvent(SDLK_ESCAPE, true));
     input.Handle(MouseMotion(50, 50));
@@ -195,7 +278,7 @@ TEST(DesktopInput, MouseLooksOnlyWhileCapturedAndClicksWidgetsWhenFree) {
     EXPECT_FALSE(input.captured());
     EXPECT_EQ(f.look, (Vec2{0, 0}));
     ASSERT_EQ(f.buttons.size(), 1u) << "Esc also pauses";
-    EXPECT_EQ(f.buttons[0].row, FindButtonKey(SDLK_ESCAPE));
+    EXPECT_EQ(f.buttons[0].key, SDLK_ESCAPE);
 
     // Free pointer: a click on a widget goes to the UI at the canvas point (+Y up) ...
     input.Handle(MouseButton(true, 50, 700));
@@ -323,7 +406,8 @@ protected:
             { "name": "PickButton", "components": [
                 { "type": "RectTransform", "anchoredPosition": [400, -200], "sizeDelta": [160, 80] },
                 { "type": "Image" },
-                { "type": "Button", "onClick": [ { "target": "/Speaker#AudioSource", "method": "Play" } ] } ] },
+                { "type": "Button", "onClick": [ { "target": "/Speaker#AudioSource", "method": "Play" } ] },
+                { "type": "ButtonKey", "key": "E", "label": "Pick" } ] },
             { "name": "ThrowButton", "components": [
                 { "type": "RectTransform", "anchoredPosition": [-400, -200], "sizeDelta": [160, 80] },
                 { "type": "Image" },
@@ -339,9 +423,7 @@ protected:
                           "components": [ { "type": "Camera" } ] } ] }
       ] })";
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zadizu-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = temp.Path();
         fs::create_directories(root / "base");
         std::ofstream(root / "replay.scene.json") << SCENE;
         // Some saved state to start from.
@@ -352,7 +434,6 @@ protected:
         std::ostringstream quiet;
         ASSERT_EQ(RunHeadless(seedRun, quiet), EXIT_DONE) << quiet.str();
     }
-    void TearDown() override { fs::remove_all(root); }
     // The same path each run, so log lines naming it agree.
     fs::path FreshDataDir() {
         fs::remove_all(root / "data");
@@ -363,6 +444,7 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    test_support::TempDir temp{"desktop"};
     fs::path root;
 };
 
@@ -399,8 +481,8 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
             if (f >= 20 && f < 30) in.look = {0.37f * static_cast<float>(f % 3), -1.3f};
             if (f == 30) in.jump = true;
             if (f >= 80 && f < 90) in.crouch = true;
-            if (f == 50) in.buttons.push_back({FindButtonKey(SDLK_e), true});
-            if (f == 51) in.buttons.push_back({FindButtonKey(SDLK_e), false});
+            if (f == 50) in.buttons.push_back({SDLK_e, true});
+            if (f == 51) in.buttons.push_back({SDLK_e, false});
             if (f == 60) in.pointer.push_back({throwAt, true});
             if (f == 63) in.pointer.push_back({throwAt, false});
             if (f == 95) in.focusLost = true;

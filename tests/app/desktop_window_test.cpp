@@ -3,6 +3,8 @@
 // replays to the same trace. Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/shell.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,17 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::Quote;
+using test_support::Read;
 
 class DesktopWindow : public ::testing::Test {
 protected:
@@ -41,15 +34,8 @@ protected:
         // Pictures and the recording stay behind for a look after the run.
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
-        // The process id keeps runs of other checkouts on the same machine out of this folder.
-        root = fs::temp_directory_path() /
-               ("zadizu-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = temp.Path();
         fs::create_directories(root / "base");
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
     }
     // The same path each run, so log lines naming it agree.
     fs::path FreshDataDir() {
@@ -65,6 +51,7 @@ protected:
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     std::string zadizu;
+    test_support::TempDir temp{"window"};
     fs::path artifacts, root;
     std::string lastErrors;
 };

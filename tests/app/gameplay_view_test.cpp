@@ -9,6 +9,8 @@
 // teleport, which the walked scenarios never use.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/shell.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::Quote;
+using test_support::Read;
 
 struct Picture {
     int width = 0, height = 0;
@@ -94,13 +87,7 @@ protected:
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
         artifacts = ZADIZU_ARTIFACTS;
         fs::create_directories(artifacts);
-        root = fs::temp_directory_path() /
-               (std::string("zadizu-gameplay-view-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
+        root = temp.Path();
     }
     // The level at `at` simulated seconds in a 1280x720 window, after a runner script.
     void Shot(const fs::path& png, const std::string& script, double at, Picture& picture) {
@@ -125,6 +112,7 @@ protected:
                  R"("}])",
              3, picture);
     }
+    test_support::TempDir temp{"gameplay-view"};
     fs::path artifacts, root;
 };
 

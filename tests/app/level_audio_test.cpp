@@ -9,7 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
         return {backend.Mix(steps->voice()).gain, backend.Mix(chase->voice()).gain};
     }
 
-    platform::TempDir data;
+    test_support::TempDir data;
     std::unique_ptr<platform::World> world;
     platform::GameObject* zadizu = nullptr;
     platform::AudioSource* steps = nullptr;

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/store/data_directory_lock.h"
+#include "tests/support/temp_dir.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,12 +24,7 @@ namespace {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The process id keeps runs of other checkouts on the same machine out of this folder.
-        dir = fs::temp_directory_path() /
-              ("zadizu-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.Path();
         WriteFile("scene.scene.json", R"({
           "name": "Runner Scene",
           "objects": [
@@ -42,7 +38,6 @@ protected:
             { "name": "Speaker", "position": [1, 2, 3], "components": [ { "type": "AudioSource", "clip": "clip:Click" } ] }
           ] })");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void WriteFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     std::string ReadFile(const fs::path& p) {
@@ -74,6 +69,7 @@ protected:
         return out;
     }
 
+    test_support::TempDir temp{"runner"};
     fs::path dir;
     std::stringstream errors;
 };
@@ -359,11 +355,23 @@ TEST_F(RunnerTest, AFailedSaveIsTracedAndEndsWithCodeOne) {
         failedSave = failedSave || (e["op"] == "save" && e.contains("ok") && e["ok"] == false);
     EXPECT_TRUE(failedSave);
     EXPECT_NE(errors.str().find("could not be saved"), std::string::npos) << errors.str();
+
+    // A store file that cannot be opened at all: the game plays on in memory, and the gems it
+    // could not keep end the run as a failure too.
+    std::filesystem::create_directories(dir / "lost" / "settings.db");
+    o.dataDir = dir / "lost";
+    o.trace = (dir / "lost.jsonl").string();
+    errors.str("");
+    EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_RUNTIME_FAILURE);
+    failedSave = false;
+    for (const auto& e : Events("lost.jsonl", "store"))
+        failedSave = failedSave || (e["op"] == "save" && e.contains("ok") && e["ok"] == false);
+    EXPECT_TRUE(failedSave);
 }
 
 TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
-    auto tmp = fs::temp_directory_path() / ("zadizu-check-scene-" + std::to_string(::getpid()));
-    fs::create_directories(tmp);
+    test_support::TempDir temp("check-scene");
+    const fs::path tmp = temp.Path();
     std::ofstream(tmp / "good.scene.json") << R"({"name": "Good", "objects": [{"name": "A"}]})";
     std::ofstream(tmp / "bad.scene.json") << R"({"name": "Bad", "objects": [{"name": "A", "layer": "Nope"}]})";
     std::stringstream out;
@@ -372,12 +380,11 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
     EXPECT_EQ(app::CheckScenes({(tmp / "good.scene.json").string(), (tmp / "bad.scene.json").string()}, out),
               app::EXIT_SCENE_NOT_LOADED);
     EXPECT_EQ(out.str(), (tmp / "bad.scene.json").string() + ": /objects/0/layer: unknown layer \"Nope\"\n");
-    fs::remove_all(tmp);
 }
 
 TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
-    auto tmp = fs::temp_directory_path() / ("zadizu-check-recipes-" + std::to_string(::getpid()));
-    fs::create_directories(tmp);
+    test_support::TempDir temp("check-recipes");
+    const fs::path tmp = temp.Path();
     std::ofstream(tmp / "Long.sound.json") << R"({"duration": 1e5, "layers": [{"wave": "sine"}]})";
     std::ofstream(tmp / "sprites.json") << R"({"Ok": {"size": [4, 4]}, "Odd": {"size": [4, 4], "shape": 1}})";
     std::stringstream out;
@@ -386,7 +393,6 @@ TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
     EXPECT_NE(out.str().find("Long.sound.json: : clip \"Long\": \"duration\" must be at most 60"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("sprites.json: /Odd: \"shape\" must be"), std::string::npos) << out.str();
-    fs::remove_all(tmp);
 }
 
 TEST(CheckScenes, EveryShippedSceneAndTemplateIsValid) {

@@ -2,8 +2,8 @@
 // checks the traces: a catch ending the day, hiding from a chase, and the gun killing her until
 // the respawner brings her back.
 
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +25,7 @@ protected:
         return test_support::RunHeadless(test_support::SceneFile("Hunt Test"), seconds, dir.Path(), script, ++runs,
                                          trace);
     }
-    platform::TempDir dir;
+    test_support::TempDir dir;
     int runs = 0;
 };
 

@@ -3,8 +3,8 @@
 // through the panel buttons, the task chain across two runs, the quest goal and a restart.
 
 #include "platform/store/settings_store.h"
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,7 +29,7 @@ protected:
                                          ++runs, trace);
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     int runs = 0;
 };
 

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "app/engine.h"
 #include "platform/core/world.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/game_world.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game::test {
@@ -45,87 +38,33 @@ struct Recorder : platform::WorldObserver {
     }
 };
 
-// A world set up as the game sets it up, with its settings store in a fresh temporary
-// directory. Reopen() ends the world (saving the store, as quitting does) and starts a new one
-// over the same directory: an app restart.
-class ProgressionWorld : public ::testing::Test {
+// The game's world (see GameWorld) stepped at 60 frames a second, with what it reports recorded.
+class ProgressionWorld : public test_support::GameWorld {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
 
-    ProgressionWorld() { Open(); }
-    ~ProgressionWorld() override { Close(); }
+    ProgressionWorld() : GameWorld(DT) { Open(); }
+    // The world goes before the recorder it reports to.
+    ~ProgressionWorld() override { CloseWorld(); }
 
     void Open() {
-        world = std::make_unique<platform::World>();
-        world->log.SetConsole(false);
-        world->log.StartCapture();
-        app::EngineOptions options;
-        options.dataDir = dir.Path();
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        ASSERT_TRUE(app::SetupWorld(*world, options, error)) << error;
+        OpenWorld(&recorder);
         recorder.world = world.get();
-        world->SetObserver(&recorder);
-    }
-    void Close() {
-        if (world) world->SetObserver(nullptr);
-        world.reset();
     }
     void Reopen() {
-        Close();
+        CloseWorld();
         recorder = Recorder{};
         Open();
     }
 
-    platform::SceneManager& scenes() { return world->Require<platform::SceneManager>(); }
-    platform::SettingsStore& store() { return world->Require<platform::SettingsStore>(); }
-
     // The shipped test scene of the progression components.
     void LoadProgressionScene() { ASSERT_TRUE(scenes().LoadSceneNow("Progression Test")) << LogText(); }
+    // A scene given as text.
+    void LoadSceneText(const std::string& text) { ASSERT_TRUE(LoadInlineScene(text)) << LogText(); }
 
-    // A scene given as text, written to the temporary directory and added to the scene list.
-    void LoadSceneText(const std::string& text) {
-        auto file = dir.Path() / ("inline-" + std::to_string(++inlineCount) + ".scene.json");
-        std::ofstream(file) << text;
-        int index = scenes().AddSceneFile(file);
-        std::vector<platform::SceneProblem> problems;
-        ASSERT_TRUE(scenes().LoadSceneNow(index, &problems)) << LogText();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(DT);
-    }
-    // Steps whole frames until at least `seconds` of unscaled time have passed.
-    void Run(double seconds) { Frames(static_cast<int>(std::ceil(seconds / DT - 1e-6))); }
-
-    platform::GameObject& Object(std::string_view path) {
-        platform::GameObject* o = world->Find(path);
-        EXPECT_NE(o, nullptr) << "no object " << path;
-        if (!o) throw std::runtime_error("no object " + std::string(path));
-        return *o;
-    }
-    template <class T> T& Component(std::string_view path) {
-        T* c = Object(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + std::string(path));
-        return *c;
-    }
     std::string Label(std::string_view path) { return Component<platform::Text>(path).text(); }
-    bool Shown(std::string_view path) { return Object(path).activeSelf(); }
 
-    std::string LogText() const {
-        std::string all;
-        if (world)
-            for (const auto& line : world->log.Captured())
-                all += line.msg + "\n";
-        return all;
-    }
-
-    platform::TempDir dir;
-    std::unique_ptr<platform::World> world;
     Recorder recorder;
-    int inlineCount = 0;
 };
 
 } // namespace game::test

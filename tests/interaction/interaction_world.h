@@ -1,19 +1,11 @@
 #pragma once
 
-#include "app/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/store/settings_store.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/game_world.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game::test {
@@ -145,31 +137,18 @@ inline std::string SceneText(const std::vector<Json>& objects, bool standard = t
 
 // ---- the fixture ------------------------------------------------------------------
 
-// A world set up as the game sets it up, with its settings store in a fresh temporary
-// directory. Reopen() ends the world (saving the store, as quitting does) and starts a new one
-// over the same directory: an app restart.
-class InteractionWorld : public ::testing::Test {
+// The game's world (see GameWorld) stepped at 60 frames a second, with the sounds it played.
+class InteractionWorld : public test_support::GameWorld {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
 
-    InteractionWorld() { Open(); }
+    InteractionWorld() : GameWorld(DT) { Open(); }
+    // The world goes before the sound log it reports to.
     ~InteractionWorld() override { Close(); }
 
-    void Open() {
-        world = std::make_unique<platform::World>();
-        world->log.SetConsole(false);
-        world->log.StartCapture();
-        app::EngineOptions options;
-        options.dataDir = dir.Path();
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        ASSERT_TRUE(app::SetupWorld(*world, options, error)) << error;
-        world->SetObserver(&sounds);
-    }
+    void Open() { OpenWorld(&sounds); }
     void Close() {
-        if (world) world->SetObserver(nullptr);
-        world.reset();
+        CloseWorld();
         sounds = SoundLog{};
     }
     void Reopen() {
@@ -177,17 +156,11 @@ protected:
         Open();
     }
 
-    platform::SceneManager& scenes() { return world->Require<platform::SceneManager>(); }
-    platform::SettingsStore& store() { return world->Require<platform::SettingsStore>(); }
-
     void LoadScene(std::string_view name) { ASSERT_TRUE(scenes().LoadSceneNow(name)) << LogText(); }
-    // A scene given as text, written to the temporary directory and added to the scene list.
+    // A scene given as text.
     void LoadSceneText(const std::string& text) {
-        auto file = dir.Path() / ("inline-" + std::to_string(++inlineCount) + ".scene.json");
-        std::ofstream(file) << text;
-        int index = scenes().AddSceneFile(file);
         std::vector<platform::SceneProblem> problems;
-        bool loaded = scenes().LoadSceneNow(index, &problems);
+        const bool loaded = LoadInlineScene(text, &problems);
         std::string all;
         for (const auto& p : problems)
             all += p.ToString() + "\n";
@@ -195,45 +168,7 @@ protected:
     }
     void Load(const std::vector<Json>& objects) { LoadSceneText(SceneText(objects)); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(DT);
-    }
-    // Steps whole frames until at least `seconds` of time have passed.
-    void Run(double seconds) { Frames(static_cast<int>(std::ceil(seconds / DT - 1e-6))); }
-
-    platform::GameObject& Object(std::string_view path) {
-        platform::GameObject* o = world->Find(path);
-        if (!o) throw std::runtime_error("no object " + std::string(path));
-        return *o;
-    }
-    template <class T> T& Component(std::string_view path) {
-        T* c = Object(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + std::string(path));
-        return *c;
-    }
-    bool Exists(std::string_view path) { return world->Find(path) != nullptr; }
-    bool Shown(std::string_view path) { return Object(path).activeSelf(); }
-
-    std::string LogText() const {
-        std::string all;
-        if (world)
-            for (const auto& line : world->log.Captured())
-                all += line.msg + "\n";
-        return all;
-    }
-    int LogCount(std::string_view text) const {
-        int n = 0;
-        if (world)
-            for (const auto& line : world->log.Captured())
-                n += line.msg.find(text) != std::string::npos;
-        return n;
-    }
-
-    platform::TempDir dir;
-    std::unique_ptr<platform::World> world;
     SoundLog sounds;
-    int inlineCount = 0;
 };
 
 } // namespace game::test

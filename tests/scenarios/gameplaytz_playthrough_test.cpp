@@ -2,8 +2,8 @@
 // the traces: a whole first night (gun, key, three goods shelved, a chase survived in a locker,
 // the remote, the escape), what a second launch keeps of it, and a catch that starts day 2.
 
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +27,7 @@ protected:
                                          trace);
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     int runs = 0;
 };
 

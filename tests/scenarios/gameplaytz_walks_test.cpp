@@ -5,8 +5,8 @@
 // sprinting one reaching the hall locker, her giving the search up and walking off before the
 // player is told they are safe, and the laser killing her after seconds of held aim.
 
-#include "tests/platform/store/temp_dir.h"
 #include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,7 +71,7 @@ protected:
         return out;
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     int runs = 0;
     Trace trace;
     std::map<double, Frame> frames;

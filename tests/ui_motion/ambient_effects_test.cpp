@@ -21,9 +21,9 @@ using platform::Vec3;
 using AmbientEffects = UiMotionWorld;
 
 TEST_F(AmbientEffects, SpinnersTurnAboutTheirOwnAxisZAndYBackwardsXForwards) {
-    GameObject& z = world.CreateObject("Z");
-    GameObject& x = world.CreateObject("X");
-    GameObject& y = world.CreateObject("Y");
+    GameObject& z = world->CreateObject("Z");
+    GameObject& x = world->CreateObject("X");
+    GameObject& y = world->CreateObject("Y");
     for (GameObject* o : {&z, &x, &y})
         o->transform().SetLocalEulerAngles(Vec3{0, 90, 0}); // turned: each spins about its own axis
     z.AddComponent<ContinuousRotation>();
@@ -37,19 +37,19 @@ TEST_F(AmbientEffects, SpinnersTurnAboutTheirOwnAxisZAndYBackwardsXForwards) {
                 0.1f);
     EXPECT_NEAR(platform::QuatAngle(y.transform().localRotation(), base * platform::EulerToQuat(Vec3{0, -50, 0})), 0,
                 0.1f);
-    world.SetTimeScale(0);
+    world->SetTimeScale(0);
     const platform::Quat paused = z.transform().localRotation();
     Run(0.5);
     EXPECT_EQ(z.transform().localRotation(), paused);
 }
 
 TEST_F(AmbientEffects, FaceCameraTurnsWithTheMainCameraAndWaitsWithoutOne) {
-    GameObject& sign = world.CreateObject("Sign");
+    GameObject& sign = world->CreateObject("Sign");
     sign.transform().SetLocalEulerAngles(Vec3{0, 45, 0});
     sign.AddComponent<FaceCamera>();
     Run(0.1);
     EXPECT_NEAR(platform::QuatAngle(sign.transform().rotation(), platform::EulerToQuat(Vec3{0, 45, 0})), 0, 1e-3f);
-    GameObject& eye = world.CreateObject("Eye");
+    GameObject& eye = world->CreateObject("Eye");
     eye.SetTag("MainCamera");
     eye.AddComponent<platform::Camera>();
     eye.transform().SetLocalEulerAngles(Vec3{20, -70, 0});
@@ -58,7 +58,7 @@ TEST_F(AmbientEffects, FaceCameraTurnsWithTheMainCameraAndWaitsWithoutOne) {
 }
 
 TEST_F(AmbientEffects, TheLightFlickersAtRandomIntervalsWithinItsRange) {
-    GameObject& lamp = world.CreateObject("Lamp");
+    GameObject& lamp = world->CreateObject("Lamp");
     auto& light = lamp.AddComponent<platform::Light>();
     lamp.AddComponent<HorrorLightFlicker>();
     std::vector<double> switches;
@@ -66,12 +66,12 @@ TEST_F(AmbientEffects, TheLightFlickersAtRandomIntervalsWithinItsRange) {
     Run(DT);
     EXPECT_FALSE(light.enabled()); // on before, off after the first switch
     last = false;
-    switches.push_back(world.time().scaledTimeExact());
+    switches.push_back(world->time().scaledTimeExact());
     for (int i = 0; i < 600; ++i) {
         Run(DT);
         if (light.enabled() != last) {
             last = light.enabled();
-            switches.push_back(world.time().scaledTimeExact());
+            switches.push_back(world->time().scaledTimeExact());
         }
     }
     ASSERT_GT(switches.size(), 15u);
@@ -98,19 +98,19 @@ TEST_F(AmbientEffects, ActivateRobotsShowsEachObjectInTurnAndASingleOneStaysHidd
     for (const Case& c : cases) {
         std::vector<GameObject*> robots;
         for (int i = 0; i < c.count; ++i) {
-            robots.push_back(&world.CreateObject("Robot " + std::to_string(i)));
+            robots.push_back(&world->CreateObject("Robot " + std::to_string(i)));
             robots.back()->SetActive(false);
         }
         ActivateRobots* a = nullptr;
         Build([&] {
-            a = &world.CreateObject("Cycle").AddComponent<ActivateRobots>();
+            a = &world->CreateObject("Cycle").AddComponent<ActivateRobots>();
             for (GameObject* r : robots)
                 a->gameObjectsToActivate.emplace_back(r);
         });
         for (const auto& expected : c.shown) {
             for (int i = 0; i < c.count; ++i)
                 EXPECT_EQ(robots[static_cast<std::size_t>(i)]->activeSelf(), expected[static_cast<std::size_t>(i)])
-                    << c.count << " objects, robot " << i << " at " << world.time().time();
+                    << c.count << " objects, robot " << i << " at " << world->time().time();
             Run(1.0);
         }
         // A new enable continues where the cycle stopped.
@@ -118,21 +118,21 @@ TEST_F(AmbientEffects, ActivateRobotsShowsEachObjectInTurnAndASingleOneStaysHidd
         const int next = a->currentIndex;
         a->gameObject().SetActive(true);
         EXPECT_TRUE(c.count == 1 || robots[static_cast<std::size_t>(next)]->activeSelf());
-        world.DestroyImmediate(a->gameObject());
+        world->DestroyImmediate(a->gameObject());
         for (GameObject* r : robots)
-            world.DestroyImmediate(*r);
+            world->DestroyImmediate(*r);
     }
-    Build([&] { world.CreateObject("Empty").AddComponent<ActivateRobots>(); });
-    EXPECT_TRUE(world.log.Contains(platform::LogLevel::Warning, "ActivateRobots on /Empty has no objects to show"));
+    Build([&] { world->CreateObject("Empty").AddComponent<ActivateRobots>(); });
+    EXPECT_TRUE(world->log.Contains(platform::LogLevel::Warning, "ActivateRobots on /Empty has no objects to show"));
 }
 
 TEST_F(AmbientEffects, TheFireButtonFollowsItsSwitchAndOffObjHidesItsObject) {
-    GameObject& fire = world.CreateObject("FireButton");
-    GameObject& hint = world.CreateObject("Hint");
+    GameObject& fire = world->CreateObject("FireButton");
+    GameObject& hint = world->CreateObject("Hint");
     fire.SetActive(false);
     GameObject* gun = nullptr;
     Build([&] {
-        gun = &world.CreateObject("Gun");
+        gun = &world->CreateObject("Gun");
         gun->AddComponent<ButtonEnebleDisable>().FireButton = &fire;
         gun->AddComponent<Off_OBj>().Obj = &hint;
     });

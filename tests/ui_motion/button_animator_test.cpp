@@ -117,7 +117,7 @@ TEST_F(ButtonAnimatorTest, DisablingStopsRectangleTweensWhileFadesFillsAndTheFla
         b.SetEnabled(true);
         Run(0.1);
         EXPECT_EQ(tweens().ActiveCount(), c.survives ? 2u : 1u) << name;
-        world.DestroyImmediate(b.gameObject());
+        world->DestroyImmediate(b.gameObject());
         Run(DT);
         EXPECT_EQ(tweens().ActiveCount(), 0u) << name;
     }
@@ -132,7 +132,7 @@ TEST_F(ButtonAnimatorTest, FadeInWithRaycastCompletesWhileTheGameIsPaused) {
         group.blocksRaycasts = false;
         group.interactable = false;
     });
-    world.SetTimeScale(0);
+    world->SetTimeScale(0);
     EXPECT_FALSE(image->enabled());
     EXPECT_EQ(b.transform().localScale(), Vec3(0, 0, 0));
     Run(0.45);
@@ -149,7 +149,7 @@ TEST_F(ButtonAnimatorTest, FadeInWithRaycastCompletesWhileTheGameIsPaused) {
 TEST_F(ButtonAnimatorTest, FlagWaveCirclesAroundWhereItStartedOnGameTime) {
     ButtonAnimator& b = MakeButton(Effect::FlagWave);
     Run(1.0);
-    const float t = world.time().time();
+    const float t = world->time().time();
     EXPECT_NEAR(Anchored(b).x, 5 * std::cos(2 * t), 1e-3f);
     EXPECT_NEAR(Anchored(b).y, 10 * std::sin(4 * t), 1e-3f);
 }

@@ -32,7 +32,7 @@ protected:
         });
         return *a;
     }
-    GameObject& Panel() { return *world.Find("/Canvas/Menu/Panel"); }
+    GameObject& Panel() { return *world->Find("/Canvas/Menu/Panel"); }
     float PanelAlpha() { return Panel().GetComponent<platform::CanvasGroup>()->alpha; }
 
     const Vec3 P{10, 20, 0};
@@ -83,7 +83,7 @@ TEST_F(FullImageAnimatorTest, EveryPanelOpeningStartsFromItsStartStateAndEndsAtR
         EXPECT_NEAR(glm::length(t.localPosition() - P), 0, 1e-3f) << name;
         EXPECT_FLOAT_EQ(PanelAlpha(), 1) << name;
         EXPECT_FALSE(a.panelSequence.IsActive()) << name;
-        world.DestroyImmediate(a.gameObject());
+        world->DestroyImmediate(a.gameObject());
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(FullImageAnimatorTest, DrawersOpenAndCloseSixHundredToTheirSideOtherStyle
         EXPECT_NEAR(Panel().transform().localPosition().x, c.closedX, 1e-3f);
         EXPECT_FLOAT_EQ(PanelAlpha(), 0);
         EXPECT_FALSE(Panel().activeSelf());
-        world.DestroyImmediate(a.gameObject());
+        world->DestroyImmediate(a.gameObject());
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(FullImageAnimatorTest, SlideShowShowsTheNextSpriteEveryIntervalAfterShrin
     int shown = 0;
     for (int f = 0; f < static_cast<int>(8.6 / DT); ++f) {
         Run(DT);
-        const double now = world.time().scaledTimeExact();
+        const double now = world->time().scaledTimeExact();
         const float scale = t.localScale().x;
         if (resting && scale < 0.999f) {
             changes.push_back({now, -1, -1, -1});
@@ -288,7 +288,7 @@ TEST_F(FullImageAnimatorTest, EveryIdleStyleLoopsOnItsOwnRectangleWithoutEnd) {
         }
         EXPECT_GT(changedFrames, 100) << name;
         EXPECT_GE(tweens().ActiveCount(), 1u) << name << " still loops after 10 s";
-        world.DestroyImmediate(icon); // what is left ends on its next step
+        world->DestroyImmediate(icon); // what is left ends on its next step
         Run(DT);
         EXPECT_EQ(tweens().ActiveCount(), 0u) << name;
     }

@@ -3,6 +3,7 @@
 // hides every panel, and the loading bar counts to 100.
 
 #include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ namespace {
 using test_support::Trace;
 
 TEST(UiMotionGallery, ReplayStartsTheOpeningsOverAndCloseSlidesTheDrawersAway) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zadizu-ui-motion-gallery-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    test_support::TempDir temp("ui-motion-gallery");
+    const std::filesystem::path& dir = temp.Path();
     Trace trace;
     ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("UI Motion Test"), 7, dir, "ui_motion_gallery.json",
                                         1, trace),
@@ -42,7 +42,6 @@ TEST(UiMotionGallery, ReplayStartsTheOpeningsOverAndCloseSlidesTheDrawersAway) {
     ASSERT_EQ(percent.size(), 2u);
     EXPECT_EQ(percent[1], "100%  LOADING  ");
     EXPECT_EQ(trace.ValuesOf("/Canvas/Loading/Loader#ButtonAnimator.isLoading").at(0), false);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

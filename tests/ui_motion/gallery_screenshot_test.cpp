@@ -4,6 +4,7 @@
 // build tree's artifacts directory.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,13 @@ struct Shot {
 
 // Takes a picture of the gallery at `seconds`; false when the game or the picture failed.
 bool TakeShot(double seconds, const fs::path& png, Shot& shot) {
-    const fs::path data = fs::temp_directory_path() / ("zadizu-ui-motion-shot-" + std::to_string(getpid()));
-    fs::remove_all(data);
+    test_support::TempDir temp("ui-motion-shot");
+    const fs::path data = temp.Path() / "data";
     fs::remove(png);
     const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
                                 "' play --scene 'UI Motion Test' --data-dir '" + data.string() + "' --screenshot '" +
                                 png.string() + "' --screenshot-at " + std::to_string(seconds) + " 2>/dev/null";
     const int rc = std::system(command.c_str());
-    fs::remove_all(data);
     return WIFEXITED(rc) && WEXITSTATUS(rc) == 0 && test_support::ReadPng(png, shot.width, shot.height, shot.rgba);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/audio/registration.h"
 #include "platform/audio/synth.h"
 #include "platform/core/world.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,11 @@ namespace {
 // An assets folder of its own under the temp directory, removed afterwards.
 class ScratchAssets {
 public:
-    ScratchAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zadizu-audio-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir = pattern;
-        std::filesystem::create_directories(dir / "sounds");
-    }
-    ~ScratchAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ScratchAssets() : dir(temp.Path()) { std::filesystem::create_directories(dir / "sounds"); }
     void Write(const std::string& clip, const std::string& text) const {
         std::ofstream(dir / "sounds" / (clip + ".sound.json")) << text;
     }
+    test_support::TempDir temp{"audio"};
     std::filesystem::path dir;
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sdl_audio_backend.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
 
 // SDL's disk driver mixes into a file: a real mixer without a sound card.
 TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
-    auto file = std::filesystem::temp_directory_path() / "zadizu-disk-audio.raw";
+    test_support::TempDir temp("disk-audio");
+    auto file = temp.Path() / "zadizu-disk-audio.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -75,7 +77,8 @@ TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
 // The sound card hears what the mix says: a voice behind walls plays at their share of the
 // volume of one in the open, and a voice moved away gets quieter on its mixer channel.
 TEST(SdlAudioBackend, MixerChannelsFollowDistanceAndWalls) {
-    auto file = std::filesystem::temp_directory_path() / "zadizu-disk-audio-walls.raw";
+    test_support::TempDir temp("disk-audio");
+    auto file = temp.Path() / "zadizu-disk-audio-walls.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);

@@ -18,6 +18,7 @@
 #include "platform/navigation/nav_input_hash.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/platform/navigation/nav_test_level.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,8 @@ float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("zadizu_nav_" + name)).string();
+    static const test_support::TempDir dir("nav");
+    return (dir.Path() / name).string();
 }
 
 void WriteFile(const std::string& path, const std::vector<std::byte>& bytes) {

@@ -10,6 +10,7 @@
 #include "platform/physics/registration.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/navigation/nav_test_level.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -361,9 +362,7 @@ protected:
             return true;
         }();
         (void)registered;
-        root = std::filesystem::temp_directory_path() /
-               ("zadizu-navscenes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
+        root = temp.Path();
         std::filesystem::create_directories(root / "assets" / "scenes");
         world.log.SetConsole(false);
         world.log.StartCapture();
@@ -371,7 +370,6 @@ protected:
         scenes = &world.AddService<SceneManager>(world);
         nav = &world.AddService<NavigationSystem>(world, root / "data");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void Write(const std::string& name, const std::string& navigation, bool withFloor) {
         std::ofstream out(root / "assets" / "scenes" / (name + ".scene.json"));
@@ -395,6 +393,7 @@ protected:
         return o ? o->GetComponent<NavMeshAgent>() : nullptr;
     }
 
+    test_support::TempDir temp{"navscenes"};
     std::filesystem::path root;
     World world;
     SceneManager* scenes = nullptr;

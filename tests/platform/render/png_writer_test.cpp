@@ -1,4 +1,5 @@
 #include "platform/render/png_writer.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -73,7 +74,8 @@ TEST(PngWriter, RefusesMalformedPicturesAndUnwritablePaths) {
     EXPECT_FALSE(PngWriter::Save("/nonexistent-dir/x.png", std::vector<std::uint8_t>(4, 255), 1, 1, error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 
-    auto path = std::filesystem::temp_directory_path() / "zadizu-png-writer-test.png";
+    test_support::TempDir temp("png-writer");
+    auto path = temp.Path() / "zadizu-png-writer-test.png";
     ASSERT_TRUE(PngWriter::Save(path.string(), std::vector<std::uint8_t>(16, 200), 2, 2, error)) << error;
     EXPECT_GT(std::filesystem::file_size(path), 50u);
     std::filesystem::remove(path);

@@ -15,6 +15,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/registration.h"
+#include "tests/support/temp_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -104,9 +105,7 @@ protected:
         RegisterSceneAssets(world);
         RegisterMeshAssets(world.assets);
         RegisterUiAssets(world.assets);
-        dir = std::filesystem::temp_directory_path() /
-              ("zadizu-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
+        dir = temp.Path();
         std::ofstream(dir / "Render Smoke.scene.json") << SCENE;
         scenes = &world.AddService<SceneManager>(world);
         std::vector<SceneProblem> problems;
@@ -133,7 +132,6 @@ protected:
         if (window) SDL_DestroyWindow(window);
         // SDL stays up until the process ends: quitting closes the X display, which unloads
         // the GL driver and leaves the leak checker with its memory but not its name.
-        std::filesystem::remove_all(dir);
     }
 
     void RenderFrame() {
@@ -169,6 +167,7 @@ protected:
     World world;
     SceneManager* scenes = nullptr;
     std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    test_support::TempDir temp{"render"};
     std::filesystem::path dir;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/registration.h"
 #include "scene_test_types.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -231,8 +232,8 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedAtItsPointer) {
 // Template files that name each other, or themselves through a field: the cycle is an error
 // of the file that closes it, not an endless recursion through the asset catalog.
 TEST_F(SceneFileTest, TemplateCyclesAcrossFilesAreErrors) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("zadizu-cycles-" + std::to_string(::getpid()));
+    test_support::TempDir temp("cycles");
+    const std::filesystem::path& root = temp.Path();
     std::filesystem::create_directories(root / "templates");
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(root / "templates" / (name + ".template.json")) << text;
@@ -259,7 +260,6 @@ TEST_F(SceneFileTest, TemplateCyclesAcrossFilesAreErrors) {
         ASSERT_FALSE(problems.empty()) << c.objects;
         EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].ToString();
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(SceneFileTest, ASceneMayUseItsOwnTemplatesInAnyOrder) {

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 #include "scene_test_types.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_test::RegisterSceneTestTypes();
-        root = std::filesystem::temp_directory_path() /
-               ("zadizu-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = temp.Path();
         std::filesystem::create_directories(root / "scenes");
         Write("First", R"([{"name": "Kept", "components": [{"type": "Keeper"}]}, {"name": "Local"}])");
         Write("Second", R"([{"name": "Other", "components": [{"type": "Probe", "number": 2}]}])");
@@ -26,13 +25,13 @@ protected:
         scenes = &world.AddService<SceneManager>(world);
         scenes->SetSceneList({"First", "Second", "Missing"});
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void Write(const std::string& name, const std::string& objects) {
         std::ofstream(root / "scenes" / (name + ".scene.json"))
             << R"({"name": ")" << name << R"(", "objects": )" << objects << "}";
     }
 
+    test_support::TempDir temp{"scenes"};
     std::filesystem::path root;
     World world;
     SceneManager* scenes = nullptr;

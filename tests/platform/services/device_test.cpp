@@ -1,5 +1,6 @@
 #include "platform/core/world.h"
 #include "platform/services/device.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,8 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsLinksReachTheSinkUnchanged) {
 }
 
 TEST_F(DeviceTest, OpenerGetsTheLinkAsOneArgumentWithoutAShell) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zadizu-device-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path dir = pattern;
+    test_support::TempDir temp("device");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::path opener = dir / "opener";
     std::filesystem::path out = dir / "args";
     std::filesystem::path canary = dir / "canary";

@@ -1,7 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include "platform/core/log.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ constexpr int OPENED = -1;
 }
 
 TEST(SettingsStore, KillAtAnyMomentLeavesTheLastSaveOrTheOneBeforeNeverAMix) {
-    TempDir temp;
+    test_support::TempDir temp{"store"};
     const std::filesystem::path file = temp.Path() / "settings.db";
     std::mt19937 rng(SEED);
     std::uniform_int_distribution<int> delayMs(1, 30);

@@ -1,7 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include "platform/core/log.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -76,7 +76,7 @@ protected:
     }
 
     Log log;
-    TempDir temp;
+    test_support::TempDir temp{"store"};
     std::filesystem::path file = temp.Path() / "data" / "settings.db";
 };
 
@@ -331,10 +331,13 @@ TEST_F(SettingsStoreTest, UnusableDataDirectoryFallsBackToMemory) {
                   std::string::npos)
             << errors[0];
 
+        // The game plays on with the value, but no save claims to have kept it.
         store.SetInt("volume", 3);
-        EXPECT_TRUE(store.Save());
+        EXPECT_FALSE(store.Save());
         EXPECT_EQ(store.GetInt("volume"), 3);
-        EXPECT_EQ(store.PendingChanges(), 0u);
+        EXPECT_EQ(store.PendingChanges(), 1u);
+        EXPECT_EQ(store.FailedSaves(), 1u);
+        EXPECT_EQ(ErrorLines(log).size(), 1u) << "said once, at Open";
     }
     EXPECT_TRUE(std::filesystem::is_directory(root / "folder.db")) << "a directory is never moved aside";
 }
