@@ -1,6 +1,7 @@
 #include "ads/Ads_Manager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 namespace game {
@@ -23,5 +24,13 @@ void Ads_Manager::ShowInterstitial() {}
 void Ads_Manager::ShowAdmobInterstitial() {}
 
 void Ads_Manager::ShowRewardedVideo() {}
+
+void Ads_Manager::Describe(platform::TypeRegistry& registry) {
+    registry.Register<Ads_Manager>("Ads_Manager")
+        .Property<platform::Ref<Ads_Manager>>(
+            "Instance", [](const Ads_Manager&) { return Ads_Manager::Instance; }, nullptr)
+        .Method("ShowInterstitial", &Ads_Manager::ShowInterstitial)
+        .Method("ShowAdmobInterstitial", &Ads_Manager::ShowAdmobInterstitial);
+}
 
 } // namespace game

@@ -11,6 +11,9 @@ namespace game {
 // interstitial requests of the gameplay controller, which show nothing.
 class Ads_Manager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<Ads_Manager> Instance;
 
     void Awake() override;

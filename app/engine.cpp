@@ -3,16 +3,18 @@
 #include "app/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/registration.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/core/mesh.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
-#include "platform/navigation/navigation_registration.h"
+#include "platform/input/registration.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/navigation/registration.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/effects_registration.h"
-#include "platform/render/render_registration.h"
+#include "platform/physics/registration.h"
+#include "platform/render/registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -45,8 +47,6 @@ void RegisterAllTypes() {
         platform::RegisterAnimationTypes(reg);
         platform::RegisterRenderTypes(reg);
         platform::RegisterNavigationTypes(reg);
-        platform::RegisterAnimatorTypes(reg);
-        platform::RegisterEffectTypes(reg);
         RegisterGameTypes(reg);
     });
 }

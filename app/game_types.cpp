@@ -1,11 +1,9 @@
 #include "app/game_types.h"
 
-#include "ads/AdsTypes.h"
-#include "enemies/EnemiesTypes.h"
-#include "gameplay/GameplayTypes.h"
-#include "gameplay/LevelGoalTypes.h"
-#include "interaction/GunTypes.h"
-#include "interaction/InteractionTypes.h"
+#include "ads/registration.h"
+#include "enemies/registration.h"
+#include "gameplay/registration.h"
+#include "interaction/registration.h"
 #include "ui_motion/registration.h"
 
 namespace app {
@@ -13,11 +11,9 @@ namespace app {
 void RegisterGameTypes(platform::TypeRegistry& registry) {
     // Collaborators first, so references to them know their type names.
     game::RegisterAdsTypes(registry);
-    game::RegisterLevelGoalTypes(registry);
+    game::RegisterGameplayTypes(registry);
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
-    game::RegisterGunTypes(registry);
-    game::RegisterGameplayTypes(registry);
     game::RegisterUiMotionTypes(registry);
 }
 

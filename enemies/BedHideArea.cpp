@@ -2,6 +2,7 @@
 
 #include "interaction/PlayerRootMarker.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
@@ -102,6 +103,32 @@ void BedHideArea::UnhidePlayer() {
     isHidden = false;
     Show(unhideButton, false);
     if (playerInside) Show(hideButton, true);
+}
+
+void BedHideArea::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    using B = BedHideArea;
+    registry.Register<B>("BedHideArea")
+        .Property<Ref<B>>(
+            "currentActiveArea", [](const B&) { return B::currentActiveArea; }, nullptr)
+        .Field("hidePoint", &B::hidePoint)
+        .Field("exitPoint", &B::exitPoint)
+        .Field("hideButton", &B::hideButton)
+        .Field("unhideButton", &B::unhideButton)
+        .Field("joystickRoot", &B::joystickRoot)
+        .Field("movementControlsRoot", &B::movementControlsRoot)
+        .Field("firstPersonController", &B::firstPersonController)
+        .Field("playerRb", &B::playerRb)
+        .Field("hideScaleY", &B::hideScaleY)
+        .Field("normalScaleY", &B::normalScaleY)
+        .Field("requiredTriggerTag", &B::requiredTriggerTag)
+        .Field("currentPlayer", &B::currentPlayer)
+        .Field("playerInside", &B::playerInside)
+        .Field("isHidden", &B::isHidden)
+        .Property<bool>(
+            "IsPlayerHidden", [](const B& b) { return b.IsPlayerHidden(); }, nullptr)
+        .Method("HidePlayer", &B::HidePlayer)
+        .Method("UnhidePlayer", &B::UnhidePlayer);
 }
 
 } // namespace game

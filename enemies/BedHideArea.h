@@ -23,6 +23,9 @@ namespace game {
 // requiredTriggerTag, or it never reacts. hidePoint and exitPoint are required.
 class BedHideArea : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<BedHideArea> currentActiveArea;
 
     platform::Ref<platform::GameObject> hidePoint;

@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/object_copy.h"
@@ -63,6 +64,22 @@ platform::Routine EnemyHealth::RespawnRoutine() {
             platform::CopyObject(self, self.transform().position(), self.transform().rotation()))
         copy->SetActive(true);
     world().Destroy(self);
+}
+
+void EnemyHealth::Describe(platform::TypeRegistry& registry) {
+    using H = EnemyHealth;
+    registry.Register<H>("EnemyHealth")
+        .Field("maxHealth", &H::maxHealth)
+        .Field("currentHealth", &H::currentHealth)
+        .Field("healthBar", &H::healthBar)
+        .Field("animator", &H::animator)
+        .Field("agent", &H::agent)
+        .Field("player", &H::player)
+        .Field("runSpeed", &H::runSpeed)
+        .Field("isChasing", &H::isChasing)
+        .Field("chaseDuration", &H::chaseDuration)
+        .Method("TakeDamage", &H::TakeDamage)
+        .Method("Die", &H::Die);
 }
 
 } // namespace game

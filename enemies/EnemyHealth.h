@@ -19,6 +19,9 @@ namespace game {
 // There is no dead flag: each further hit sets "Die" again and schedules another replacement.
 class EnemyHealth : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static constexpr float RESPAWN_DELAY = 10.0f; // s
 
     float maxHealth = 100;

@@ -1,6 +1,7 @@
 #include "enemies/EnemyRespawner.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
@@ -52,6 +53,20 @@ platform::Routine EnemyRespawner::RespawnRoutine() {
     const int index = world().random.Range(0, static_cast<int>(spawnPoints.size()));
     if (const platform::GameObject* point = spawnPoints[static_cast<std::size_t>(index)].Get())
         SpawnEnemyAt(point->transform().position());
+}
+
+void EnemyRespawner::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    using R = EnemyRespawner;
+    registry.Register<R>("EnemyRespawner")
+        .Property<Ref<R>>(
+            "instance", [](const R&) { return R::instance; }, nullptr)
+        .Field("enemyPrefab", &R::enemyPrefab)
+        .Field("spawnPoints", &R::spawnPoints)
+        .Field("numberOfEnemiesToSpawn", &R::numberOfEnemiesToSpawn)
+        .Method("SpawnInitialEnemies", &R::SpawnInitialEnemies)
+        .Method("Respawn", &R::Respawn)
+        .Method("SpawnEnemyAt", &R::SpawnEnemyAt);
 }
 
 } // namespace game

@@ -20,6 +20,9 @@ namespace game {
 // a random spawn point 10 s after each Respawn call. Copies become children of this object.
 class EnemyRespawner : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<EnemyRespawner> instance;
     static constexpr float RESPAWN_DELAY = 10.0f; // s
 

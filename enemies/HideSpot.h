@@ -17,6 +17,9 @@ namespace game {
 // zadizuSearchPoint.
 class HideSpot : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::GameObject> hidePoint;
     platform::Ref<platform::GameObject> exitPoint;
     platform::Ref<platform::GameObject> zadizuSearchPoint;

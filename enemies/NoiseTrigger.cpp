@@ -3,6 +3,7 @@
 #include "enemies/Zadizu.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -12,6 +13,14 @@ void NoiseTrigger::OnTriggerEnter(platform::Collider& other) {
     if (platform::AudioSource* sound = soundSource.Get()) sound->Play();
     if (Zadizu* zadizu = Zadizu::instance.Get()) zadizu->OnSoundHeard(transform().position());
     hasTriggered = true;
+}
+
+void NoiseTrigger::Describe(platform::TypeRegistry& registry) {
+    registry.Register<NoiseTrigger>("NoiseTrigger")
+        .Field("playerTag", &NoiseTrigger::playerTag)
+        .Field("soundSource", &NoiseTrigger::soundSource)
+        .Field("triggerOnlyOnce", &NoiseTrigger::triggerOnlyOnce)
+        .Field("hasTriggered", &NoiseTrigger::hasTriggered);
 }
 
 } // namespace game

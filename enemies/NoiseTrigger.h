@@ -17,6 +17,9 @@ namespace game {
 // must carry playerTag. With triggerOnlyOnce it fires on the first entry only.
 class NoiseTrigger : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     std::string playerTag = "Player";
     platform::Ref<platform::AudioSource> soundSource;
     bool triggerOnlyOnce = false;

@@ -8,6 +8,7 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -660,6 +661,92 @@ float Zadizu::Now() const {
 
 float Zadizu::NextWanderWait() {
     return world().random.Range(wanderWaitMin, wanderWaitMax);
+}
+
+void Zadizu::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    using Z = Zadizu;
+    registry.Register<Z>("Zadizu")
+        .Property<Ref<Z>>(
+            "instance", [](const Z&) { return Z::instance; }, nullptr)
+        .Field("zadizuAnimation", &Z::zadizuAnimation)
+        .Field("idleClipName", &Z::idleClipName)
+        .Field("walkClipName", &Z::walkClipName)
+        .Field("hitClipName", &Z::hitClipName)
+        .Field("agent", &Z::agent)
+        .Field("player", &Z::player)
+        .Field("BloodPanel", &Z::BloodPanel)
+        .Field("HitSound", &Z::HitSound)
+        .Field("ChaseSound", &Z::ChaseSound)
+        .Field("BgSound", &Z::BgSound)
+        .Field("safeText", &Z::safeText)
+        .Field("timerText", &Z::timerText)
+        .Field("walkSpeed", &Z::walkSpeed)
+        .Field("runSpeed", &Z::runSpeed)
+        .Field("hitForceThreshold", &Z::hitForceThreshold)
+        .Field("detectionRadius", &Z::detectionRadius)
+        .Field("catchDistance", &Z::catchDistance)
+        .Field("attackStopDistance", &Z::attackStopDistance)
+        .Field("wanderRadius", &Z::wanderRadius)
+        .Field("wanderWaitMin", &Z::wanderWaitMin)
+        .Field("wanderWaitMax", &Z::wanderWaitMax)
+        .Field("hideWaitSeconds", &Z::hideWaitSeconds)
+        .Field("obstacleMask", &Z::obstacleMask)
+        .Field("doorCheckDistance", &Z::doorCheckDistance)
+        .Field("doorCheckRadius", &Z::doorCheckRadius)
+        .Field("forwardRayHeight", &Z::forwardRayHeight)
+        .Field("navMeshSampleDistance", &Z::navMeshSampleDistance)
+        .Field("repathInterval", &Z::repathInterval)
+        .Field("stuckCheckTime", &Z::stuckCheckTime)
+        .Field("minimumMoveDistance", &Z::minimumMoveDistance)
+        .Field("playerFloorRayHeight", &Z::playerFloorRayHeight)
+        .Field("playerFloorRayDistance", &Z::playerFloorRayDistance)
+        .Field("floorMask", &Z::floorMask)
+        .Field("maxHealth", &Z::maxHealth)
+        .Field("currentHealth", &Z::currentHealth)
+        .Field("healthBar", &Z::healthBar)
+        .Field("BloodParticles", &Z::BloodParticles)
+        .Field("DieSound", &Z::DieSound)
+        .Field("BloodPanelCheck", &Z::BloodPanelCheck)
+        .Field("isAlive", &Z::isAlive)
+        .Field("isChasing", &Z::isChasing)
+        .Field("dayStartPositions", &Z::dayStartPositions)
+        .Field("isAttacking", &Z::isAttacking)
+        .Field("isSearchingHide", &Z::isSearchingHide)
+        .Field("playerDetection", &Z::playerDetection)
+        .Field("nextWanderMoveTime", &Z::nextWanderMoveTime)
+        .Field("nextDoorCheckTime", &Z::nextDoorCheckTime)
+        .Field("nextRepathTime", &Z::nextRepathTime)
+        .Field("lastStuckCheckPosition", &Z::lastStuckCheckPosition)
+        .Field("lastStuckCheckTimer", &Z::lastStuckCheckTimer)
+        .Field("currentPlayingClip", &Z::currentPlayingClip)
+        .Field("currentState", &Z::currentState)
+        // Queries, readable from scripts.
+        .Property<bool>(
+            "IsPlayerHidden", [](const Z& z) { return z.IsPlayerHidden(); }, nullptr)
+        .Property<float>(
+            "GetHorizontalDistanceToPlayer", [](const Z& z) { return z.GetHorizontalDistanceToPlayer(); }, nullptr)
+        .Property<bool>(
+            "ReachedDestination", [](const Z& z) { return z.ReachedDestination(1.2f); }, nullptr)
+        .Method("OnSoundHeard", &Z::OnSoundHeard)
+        .Method("StopChase", &Z::StopChase)
+        .Method("ResetForDay", &Z::ResetForDay)
+        .Method("ResetZadizu", &Z::ResetZadizu)
+        .Method("TakeDamage", &Z::TakeDamage)
+        .Method("StartChaseToPlayer", &Z::StartChaseToPlayer)
+        .Method("MoveToRandomPoint", &Z::MoveToRandomPoint)
+        .Method("CheckDoorAhead", &Z::CheckDoorAhead)
+        .Method("UpdateAnimationByMovement", &Z::UpdateAnimationByMovement)
+        .MethodJson("CanSeePlayer", 0,
+                    [](Z& z, const platform::Json&) -> platform::ValueResult {
+                        (void)z.CanSeePlayer();
+                        return {};
+                    })
+        .MethodJson("PlayClipIfNeeded", 1, [](Z& z, const platform::Json& j) -> platform::ValueResult {
+            if (!j.is_string()) return platform::MakeError("expected a clip name");
+            z.PlayClipIfNeeded(j.get<std::string>(), false);
+            return {};
+        });
 }
 
 } // namespace game

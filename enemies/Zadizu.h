@@ -42,6 +42,9 @@ class PlayerDetection;
 // with the background ambience. Distances in metres, times in seconds of game time.
 class Zadizu : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<Zadizu> instance;
 
     // Every layer but "Ignore Raycast" (layer 2): what the door probe sees.

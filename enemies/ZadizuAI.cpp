@@ -1,7 +1,9 @@
 #include "enemies/ZadizuAI.h"
 
+#include "enemies/Zadizu.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/ui/image.h"
@@ -41,6 +43,20 @@ void ZadizuAI::Die() {
     if (platform::NavMeshAgent* a = agent.Get()) a->SetStopped(true);
     if (platform::Animator* a = animator.Get()) a->SetTrigger("Die");
     Invoke("RemoveDeadEnemy", REMOVE_DELAY, [this] { world().Destroy(gameObject()); });
+}
+
+void ZadizuAI::Describe(platform::TypeRegistry& registry) {
+    using A = ZadizuAI;
+    registry.Register<A>("ZadizuAI")
+        .Field("animator", &A::animator)
+        .Field("agent", &A::agent)
+        .Field("player", &A::player)
+        .Field("healthBar", &A::healthBar)
+        .Field("maxHealth", &A::maxHealth)
+        .Field("currentHealth", &A::currentHealth)
+        .Field("isDead", &A::isDead)
+        .Method("TakeDamage", &A::TakeDamage)
+        .Method("Die", &A::Die);
 }
 
 } // namespace game

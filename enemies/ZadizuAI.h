@@ -18,6 +18,9 @@ namespace game {
 // removed 2 s later. player is required.
 class ZadizuAI : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static constexpr float APPROACH_DISTANCE = 3.0f; // m
     static constexpr float ATTACK_DISTANCE = 1.3f;   // m
     static constexpr float WALK_SPEED = 0.7f;        // m/s

@@ -16,6 +16,9 @@ class Zadizu;
 // notices goods hitting it, without any effect on the game.
 class ZadizuEnemy : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<EnemyHealth> enemyHealth;
     platform::Ref<Zadizu> zadizuSpawner;
 

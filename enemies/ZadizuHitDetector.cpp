@@ -1,6 +1,8 @@
 #include "enemies/ZadizuHitDetector.h"
 
+#include "enemies/Zadizu.h"
 #include "gameplay/LevelManager.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 namespace game {
@@ -10,5 +12,9 @@ void ZadizuHitDetector::Start() {
 }
 
 void ZadizuHitDetector::OnCollisionEnter(const platform::Collision&) {}
+
+void ZadizuHitDetector::Describe(platform::TypeRegistry& registry) {
+    registry.Register<ZadizuHitDetector>("ZadizuHitDetector").Field("levelManager", &ZadizuHitDetector::levelManager);
+}
 
 } // namespace game

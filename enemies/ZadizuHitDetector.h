@@ -15,6 +15,9 @@ class LevelManager;
 // nothing.
 class ZadizuHitDetector : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<LevelManager> levelManager;
 
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "enemies/Zadizu.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 
 namespace game {
 
@@ -18,6 +19,12 @@ platform::Routine ZadizuRespawn::RespawnRoutine() {
         z->ResetZadizu();
     }
     isRespawning = false;
+}
+
+void ZadizuRespawn::Describe(platform::TypeRegistry& registry) {
+    registry.Register<ZadizuRespawn>("ZadizuRespawn")
+        .Field("zadizu", &ZadizuRespawn::zadizu)
+        .Field("isRespawning", &ZadizuRespawn::isRespawning);
 }
 
 } // namespace game

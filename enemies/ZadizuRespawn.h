@@ -12,6 +12,9 @@ class Zadizu;
 // health. It must sit on another object than hers: hers is inactive while she is dead.
 class ZadizuRespawn : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static constexpr float RESPAWN_DELAY = 10.0f; // s
 
     platform::Ref<Zadizu> zadizu;

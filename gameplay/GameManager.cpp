@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
@@ -359,5 +360,102 @@ void GameManager::CatVocalSound() {}
 void GameManager::CatPunchSound() {}
 void GameManager::ZiraDieSound() {}
 void GameManager::HandleObjectDestruction(platform::Ref<platform::GameObject>) {}
+
+void GameManager::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    registry.Register<GameManager>("GameManager")
+        .Property<Ref<GameManager>>(
+            "instance", [](const GameManager&) { return GameManager::instance; }, nullptr)
+        .Property<bool>(
+            "PlayerCaught", [](const GameManager&) { return GameManager::PlayerCaught; },
+            [](GameManager&, bool caught) { GameManager::PlayerCaught = caught; })
+        .Field("coins", &GameManager::coins)
+        .Field("Keys", &GameManager::Keys)
+        .Field("CoinsCounter", &GameManager::CoinsCounter)
+        .Field("KeysCounter", &GameManager::KeysCounter)
+        .Field("LevelTxt", &GameManager::LevelTxt)
+        .Field("MissionStatement", &GameManager::MissionStatement)
+        .Field("TargetsTxt", &GameManager::TargetsTxt)
+        .Field("SurvivalTxt", &GameManager::SurvivalTxt)
+        .Field("LevelUp", &GameManager::LevelUp)
+        .Field("Levels", &GameManager::Levels)
+        .Field("FailPanel", &GameManager::FailPanel)
+        .Field("PausePanel", &GameManager::PausePanel)
+        .Field("HitPanel", &GameManager::HitPanel)
+        .Field("levelCounter", &GameManager::levelCounter)
+        .Field("TargetAchived", &GameManager::TargetAchived)
+        .Field("TotalTargets", &GameManager::TotalTargets)
+        .Field("SurvivalTime", &GameManager::SurvivalTime)
+        .Field("survival", &GameManager::survival)
+        .Field("MusicAudioSource", &GameManager::MusicAudioSource)
+        .Field("FootStepsAudioSource", &GameManager::FootStepsAudioSource)
+        .Field("BtnAudioSource", &GameManager::BtnAudioSource)
+        .Field("ItemGrab", &GameManager::ItemGrab)
+        .Field("ZiraJump", &GameManager::ZiraJump)
+        .Field("FootSteps", &GameManager::FootSteps)
+        .Field("ItemDrop", &GameManager::ItemDrop)
+        .Field("AdPopupPanel", &GameManager::AdPopupPanel)
+        .Field("adTimer", &GameManager::adTimer)
+        .Field("adInterval", &GameManager::adInterval)
+        .Field("player", &GameManager::player)
+        .Field("FlashLight", &GameManager::FlashLight)
+        .Field("FlashOnButton", &GameManager::FlashOnButton)
+        .Field("FlashOffButton", &GameManager::FlashOffButton)
+        .Field("maxDays", &GameManager::maxDays)
+        .Field("currentDay", &GameManager::currentDay)
+        .Field("playerStartPoint", &GameManager::playerStartPoint)
+        .Field("CompletePanel", &GameManager::CompletePanel)
+        .Field("BlackBlinkPanel", &GameManager::BlackBlinkPanel)
+        .Field("blackBlinkDuration", &GameManager::blackBlinkDuration)
+        .Field("dayRestartDelay", &GameManager::dayRestartDelay)
+        .Field("hasKey", &GameManager::hasKey)
+        .Field("hasRemote", &GameManager::hasRemote)
+        .Field("dayTransitionRunning", &GameManager::dayTransitionRunning)
+        .Field("playerRb", &GameManager::playerRb)
+        .Field("playerDetection", &GameManager::playerDetection)
+        .Field("playerController", &GameManager::playerController)
+        .Property<Ref<platform::GameObject>>(
+            "PlayerTransform", [](const GameManager& g) { return Ref<platform::GameObject>(g.PlayerTransform()); },
+            nullptr)
+        .Method("OnPlayerHitByZadizu", &GameManager::OnPlayerHitByZadizu)
+        .Method("Reset_Ad_Time", &GameManager::Reset_Ad_Time)
+        .Method("CollectKey", &GameManager::CollectKey)
+        .Method("CollectRemote", &GameManager::CollectRemote)
+        .Method("PlayerEscaped", &GameManager::PlayerEscaped)
+        .Method("ItemDropSound", &GameManager::ItemDropSound)
+        .Method("Pause", &GameManager::Pause)
+        .Method("Resume", &GameManager::Resume)
+        .Method("Home", &GameManager::Home)
+        .Method("RestartGame", &GameManager::RestartGame)
+        .Method("MenuPlay", &GameManager::MenuPlay)
+        .Method("OnContinueClicked", &GameManager::OnContinueClicked)
+        .Method("ShowInter", &GameManager::ShowInter)
+        .Method("FlashOn", &GameManager::FlashOn)
+        .Method("FlashOff", &GameManager::FlashOff)
+        .Method("OpenURL", &GameManager::OpenURL)
+        .Method("ShakeCamera", &GameManager::ShakeCamera)
+        .Method("AddCoins", &GameManager::AddCoins)
+        .Method("AddKeys", &GameManager::AddKeys)
+        .Method("EnableLevel", &GameManager::EnableLevel)
+        .Method("SetQuest", &GameManager::SetQuest)
+        .Method("AddQuestTarget", &GameManager::AddQuestTarget)
+        .Method("QuestComplete", &GameManager::QuestComplete)
+        .Method("LoadNextLevel", &GameManager::LoadNextLevel)
+        .Method("StartCalCulateSurvival", &GameManager::StartCalCulateSurvival)
+        .Method("SuccessSurvival", &GameManager::SuccessSurvival)
+        .Method("PlayItemGrabSound", &GameManager::PlayItemGrabSound)
+        .Method("ZiraJumpSound", &GameManager::ZiraJumpSound)
+        .Method("FootStepsSound", &GameManager::FootStepsSound)
+        .Method("PlayBtnSound", &GameManager::PlayBtnSound)
+        .Method("SelectSkin", &GameManager::SelectSkin)
+        .Method("ChangeSkin", &GameManager::ChangeSkin)
+        .Method("PlayGame", &GameManager::PlayGame)
+        .Method("AngryFemaleSound", &GameManager::AngryFemaleSound)
+        .Method("CatVocalSound", &GameManager::CatVocalSound)
+        .Method("CatPunchSound", &GameManager::CatPunchSound)
+        .Method("ZiraDieSound", &GameManager::ZiraDieSound)
+        .Method("HandleObjectDestruction", &GameManager::HandleObjectDestruction)
+        .Method("RespawnPlayer", &GameManager::RespawnPlayer);
+}
 
 } // namespace game

@@ -33,6 +33,9 @@ class PlayerDetection;
 // timers count scaled game time (seconds), so they stand still while the game is paused.
 class GameManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<GameManager> instance;
     // Deferred catch: handled (and cleared) by the next frame's update.
     static bool PlayerCaught;

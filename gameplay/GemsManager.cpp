@@ -1,6 +1,7 @@
 #include "gameplay/GemsManager.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
@@ -44,6 +45,18 @@ void GemsManager::AddGems(int amount) {
 
 void GemsManager::UpdateGemsUI() {
     if (platform::Text* label = GemsCounter.Get()) label->SetText("Gems: " + std::to_string(gems));
+}
+
+void GemsManager::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    registry.Register<GemsManager>("GemsManager")
+        .Property<Ref<GemsManager>>(
+            "instance", [](const GemsManager&) { return GemsManager::instance; }, nullptr)
+        .Field("gems", &GemsManager::gems)
+        .Field("GemsCounter", &GemsManager::GemsCounter)
+        .Field("GemsSound", &GemsManager::GemsSound)
+        .Method("AddGems", &GemsManager::AddGems)
+        .Method("UpdateGemsUI", &GemsManager::UpdateGemsUI);
 }
 
 } // namespace game

@@ -15,6 +15,9 @@ namespace game {
 // Every gain plays the pickup sound from its start and is written to disk at once.
 class GemsManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<GemsManager> instance;
 
     int gems = 0;

@@ -1,7 +1,9 @@
 #include "gameplay/LevelManager.h"
 
 #include "gameplay/LevelGoalSteps.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/ui/text.h"
 
 #include <string>
@@ -43,6 +45,21 @@ platform::Routine LevelManager::LevelCompleted() {
 
 platform::Routine LevelManager::DisplayLevelDescription() {
     co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+}
+
+void LevelManager::Describe(platform::TypeRegistry& registry) {
+    using L = LevelManager;
+    registry.Register<L>("LevelManager")
+        .Field("breakableItems", &L::breakableItems)
+        .Field("requiredBrokenItems", &L::requiredBrokenItems)
+        .Field("brokenItemsCount", &L::brokenItemsCount)
+        .Field("breakItemCounterText", &L::breakItemCounterText)
+        .Field("successPanel", &L::successPanel)
+        .Field("LevelUpSound", &L::LevelUpSound)
+        .Field("LevelUp", &L::LevelUp)
+        .Field("levelDescriptionText", &L::levelDescriptionText)
+        .Field("levelDescription", &L::levelDescription)
+        .Method("UpdateBreakItemCounter", &L::UpdateBreakItemCounter);
 }
 
 } // namespace game

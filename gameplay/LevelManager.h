@@ -22,6 +22,9 @@ namespace game {
 // description is typed into its label one word every 0.3 s. Nothing is saved.
 class LevelManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static constexpr float CHECK_INTERVAL = 0.5f; // s
     static constexpr float WORD_INTERVAL = 0.3f;  // s
     static constexpr float CELEBRATION = 2.0f;    // s

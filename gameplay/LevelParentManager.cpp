@@ -1,6 +1,7 @@
 #include "gameplay/LevelParentManager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
@@ -88,6 +89,22 @@ void LevelParentManager::UpdateLevelUI() {
     if (!InRange(currentLevelIndex, levelImages.size())) return;
     const auto& picture = levelImages[static_cast<std::size_t>(currentLevelIndex)];
     if (platform::Image* image = levelImage.Get(); image && picture) image->sprite = picture;
+}
+
+void LevelParentManager::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    registry.Register<LevelParentManager>("LevelParentManager")
+        .Property<Ref<LevelParentManager>>(
+            "instance", [](const LevelParentManager&) { return LevelParentManager::instance; }, nullptr)
+        .Field("levels", &LevelParentManager::levels)
+        .Field("levelText", &LevelParentManager::levelText)
+        .Field("levelImage", &LevelParentManager::levelImage)
+        .Field("levelImages", &LevelParentManager::levelImages)
+        .Field("currentLevelIndex", &LevelParentManager::currentLevelIndex)
+        .Method("ActivateLevel", &LevelParentManager::ActivateLevel)
+        .Method("NextLevel", &LevelParentManager::NextLevel)
+        .Method("ResetProgress", &LevelParentManager::ResetProgress)
+        .Method("UpdateLevelUI", &LevelParentManager::UpdateLevelUI);
 }
 
 } // namespace game

@@ -21,6 +21,9 @@ namespace game {
 // level without a picture keeps the one shown before.
 class LevelParentManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<LevelParentManager> instance;
 
     std::vector<platform::Ref<platform::GameObject>> levels;

@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -158,6 +159,63 @@ void TaskManager::ResetTasks() {
     currentProgress = 0;
     SetShown(successPanel, false);
     UpdateTaskUI();
+}
+
+namespace {
+
+// StartTask takes two values: {"index": 1, "keepProgress": true} or [1, true].
+platform::ValueResult CallStartTask(TaskManager& chain, const platform::Json& arg) {
+    platform::Json index;
+    platform::Json keep = false;
+    if (arg.is_object()) {
+        if (!arg.contains("index")) return platform::MakeError("expected {\"index\": int, \"keepProgress\": bool}");
+        index = arg["index"];
+        if (arg.contains("keepProgress")) keep = arg["keepProgress"];
+    } else if (arg.is_array() && (arg.size() == 1 || arg.size() == 2)) {
+        index = arg[0];
+        if (arg.size() == 2) keep = arg[1];
+    } else {
+        return platform::MakeError("expected {\"index\": int, \"keepProgress\": bool} or [int, bool]");
+    }
+    if (!index.is_number_integer()) return platform::MakeError("index: expected an integer");
+    if (!keep.is_boolean()) return platform::MakeError("keepProgress: expected a boolean");
+    chain.StartTask(index.get<int>(), keep.get<bool>());
+    return {};
+}
+
+} // namespace
+
+void TaskManager::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    registry.Register<TaskManager>("TaskManager")
+        .Property<Ref<TaskManager>>(
+            "Instance", [](const TaskManager&) { return TaskManager::Instance; }, nullptr)
+        .Field("tasks", &TaskManager::tasks)
+        .Field("taskText", &TaskManager::taskText)
+        .Field("successPanel", &TaskManager::successPanel)
+        .Field("nextButton", &TaskManager::nextButton)
+        .Field("saveKey", &TaskManager::saveKey)
+        .Field("currentTaskIndex", &TaskManager::currentTaskIndex)
+        .Field("currentProgress", &TaskManager::currentProgress)
+        .Field("taskCompleted", &TaskManager::taskCompleted)
+        .Property<std::string>(
+            "KeyIndex", [](const TaskManager& t) { return t.KeyIndex(); }, nullptr)
+        .Property<std::string>(
+            "KeyProgress", [](const TaskManager& t) { return t.KeyProgress(); }, nullptr)
+        .Property<std::string>(
+            "KeyCompleted", [](const TaskManager& t) { return t.KeyCompleted(); }, nullptr)
+        .Method("OnGunPicked", &TaskManager::OnGunPicked)
+        .Method("OnItemPutInRack", &TaskManager::OnItemPutInRack)
+        .Method("OnGhostKilled", &TaskManager::OnGhostKilled)
+        .Method("OnCannedSoupPicked", &TaskManager::OnCannedSoupPicked)
+        .MethodJson("StartTask", 1, CallStartTask)
+        .Method("UpdateTaskUI", &TaskManager::UpdateTaskUI)
+        .Method("CompleteTask", &TaskManager::CompleteTask)
+        .Method("NextTask", &TaskManager::NextTask)
+        .Method("GetCurrentTaskType", &TaskManager::GetCurrentTaskType)
+        .Method("SaveTaskState", &TaskManager::SaveTaskState)
+        .Method("LoadTaskState", &TaskManager::LoadTaskState)
+        .Method("ResetTasks", &TaskManager::ResetTasks);
 }
 
 } // namespace game

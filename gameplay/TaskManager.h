@@ -26,6 +26,9 @@ namespace game {
 // leaving the scene and restarting the app; chains with different keys keep apart.
 class TaskManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<TaskManager> Instance;
 
     std::vector<TaskData> tasks;

@@ -1,7 +1,9 @@
 #include "gameplay/ZadizuHitManager.h"
 
 #include "gameplay/LevelGoalSteps.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
@@ -40,6 +42,23 @@ platform::Routine ZadizuHitManager::ShowSuccessPanel() {
 
 platform::Routine ZadizuHitManager::DisplayLevelDescription() {
     co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+}
+
+void ZadizuHitManager::Describe(platform::TypeRegistry& registry) {
+    using H = ZadizuHitManager;
+    registry.Register<H>("ZadizuHitManager")
+        .Property<platform::Ref<H>>(
+            "instance", [](const H&) { return H::instance; }, nullptr)
+        .Field("zadizuHitItem", &H::zadizuHitItem)
+        .Field("currentHits", &H::currentHits)
+        .Field("levelDescriptionText", &H::levelDescriptionText)
+        .Field("HitItemCounterText", &H::HitItemCounterText)
+        .Field("levelDescription", &H::levelDescription)
+        .Field("successPanel", &H::successPanel)
+        .Field("LevelUp", &H::LevelUp)
+        .Field("LevelUpSound", &H::LevelUpSound)
+        .Method("RegisterHit", &H::RegisterHit)
+        .Method("UpdateBreakItemCounter", &H::UpdateBreakItemCounter);
 }
 
 } // namespace game

@@ -21,6 +21,9 @@ namespace game {
 // LevelManager's. Nothing is saved.
 class ZadizuHitManager : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static platform::Ref<ZadizuHitManager> instance;
 
     int zadizuHitItem = 3;

@@ -1,11 +1,13 @@
 #include "interaction/Bomb.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_description.h"
 
 #include <glm/glm.hpp>
 
@@ -75,6 +77,23 @@ void Bomb::Blast() {
         if (&object == &gameObject()) continue;
         if (object.CompareTag("Item") || object.CompareTag("Bomb")) world().Destroy(object);
     }
+}
+
+void Bomb::Describe(platform::TypeRegistry& registry) {
+    registry.Register<Bomb>("Bomb")
+        .Field("throwForce", &Bomb::throwForce)
+        .Field("blastDelay", &Bomb::blastDelay)
+        .Field("destroyDelayAfterBlast", &Bomb::destroyDelayAfterBlast)
+        .Field("blastRadius", &Bomb::blastRadius)
+        .Field("blastForce", &Bomb::blastForce)
+        .Field("blastEffect", &Bomb::blastEffect)
+        .Field("BlastSound", &Bomb::BlastSound)
+        .Field("rb", &Bomb::rb)
+        .Field("effectInstance", &Bomb::effectInstance)
+        .Property<bool>(
+            "fuseBurning", [](const Bomb& b) { return b.fuseBurning(); }, nullptr)
+        .Method("PickUp", &Bomb::PickUp)
+        .Method("Throw", &Bomb::Throw);
 }
 
 } // namespace game

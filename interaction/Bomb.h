@@ -23,6 +23,9 @@ namespace game {
 // pushed like any other body but never hurt. A bomb dropped without a throw never goes off.
 class Bomb : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     float throwForce = 20; // impulse, N s
     float blastDelay = 2;  // seconds
     float destroyDelayAfterBlast = 2;

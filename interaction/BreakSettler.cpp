@@ -1,5 +1,6 @@
 #include "interaction/BreakSettler.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -24,6 +25,13 @@ platform::Routine BreakSettler::SettleAndFreeze(platform::Ref<platform::Rigidbod
         rb->SetKinematic(true);
     }
     --settling;
+}
+
+void BreakSettler::Describe(platform::TypeRegistry& registry) {
+    registry.Register<BreakSettler>("BreakSettler")
+        .Field("settleDelay", &BreakSettler::settleDelay)
+        .Field("restSpeed", &BreakSettler::restSpeed)
+        .Field("settling", &BreakSettler::settling);
 }
 
 } // namespace game

@@ -16,6 +16,9 @@ namespace game {
 // spin are both at most restSpeed, and is then stopped and made kinematic.
 class BreakSettler : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     float settleDelay = 3;  // seconds
     float restSpeed = 0.1f; // m/s and rad/s
     int settling = 0;       // pieces still on their way to rest

@@ -1,6 +1,8 @@
 #include "interaction/CannedSoupEdible.h"
 
 #include "gameplay/TaskManager.h"
+#include "interaction/Item.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -111,6 +113,28 @@ void CannedSoupEdible::HidePickButton() {
 void CannedSoupEdible::ClearOutline() {
     if (platform::Outline* outline = currentOutline.Get()) outline->SetEnabled(false);
     currentOutline.Reset();
+}
+
+void CannedSoupEdible::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    using C = CannedSoupEdible;
+    registry.Register<C>("CannedSoupEdible")
+        .Field("currentOutline", &C::currentOutline)
+        .Field("uniqueID", &C::uniqueID)
+        .Field("playerCamera", &C::playerCamera)
+        .Field("rayDistance", &C::rayDistance)
+        .Field("targetTag", &C::targetTag)
+        .Field("pickButton", &C::pickButton)
+        .Property<Ref<C>>(
+            "currentTarget", [](const C&) { return C::currentTarget; }, nullptr)
+        .Property<bool>(
+            "isButtonHooked", [](const C&) { return C::isButtonHooked; }, nullptr)
+        .Method("OnPickButtonClicked", &C::OnPickButtonClicked)
+        .Method("PickItem", &C::PickItem)
+        .Method("ShowPickButton", &C::ShowPickButton)
+        .Method("HidePickButton", &C::HidePickButton)
+        .Method("ClearOutline", &C::ClearOutline)
+        .Method("CheckRayHit", &C::CheckRayHit);
 }
 
 } // namespace game

@@ -20,6 +20,9 @@ namespace game {
 // click handler on the button.
 class CannedSoupEdible : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::Outline> currentOutline;
     std::string uniqueID;
     platform::Ref<platform::Camera> playerCamera;

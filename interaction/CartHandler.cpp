@@ -1,5 +1,6 @@
 #include "interaction/CartHandler.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -47,6 +48,16 @@ void CartHandler::DropCart() {
 void CartHandler::ShowDropButton(bool shown) {
     if (platform::GameObject* button = throwButton.Get())
         if (button->activeSelf() != shown) button->SetActive(shown);
+}
+
+void CartHandler::Describe(platform::TypeRegistry& registry) {
+    registry.Register<CartHandler>("CartHandler")
+        .Field("holdPoint", &CartHandler::holdPoint)
+        .Field("throwButton", &CartHandler::throwButton)
+        .Field("cartRb", &CartHandler::cartRb)
+        .Field("isHoldingCart", &CartHandler::isHoldingCart)
+        .Field("cartObject", &CartHandler::cartObject)
+        .Method("DropCart", &CartHandler::DropCart);
 }
 
 } // namespace game

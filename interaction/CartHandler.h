@@ -15,6 +15,9 @@ namespace game {
 // (velocity = gap x 10 per second) until the drop button is pressed. One cart at a time.
 class CartHandler : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::GameObject> holdPoint;
     platform::Ref<platform::GameObject> throwButton;
     platform::Ref<platform::Rigidbody> cartRb;

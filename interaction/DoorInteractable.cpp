@@ -3,7 +3,9 @@
 #include "gameplay/GameManager.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/animation/animation.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/collider.h"
@@ -141,6 +143,71 @@ void DoorInteractable::ApplyBlockingStateInstant() {
 void DoorInteractable::SetBlocking(bool blocking) {
     if (platform::Collider* c = solidDoorCollider.Get()) c->SetEnabled(blocking);
     if (platform::NavMeshObstacle* o = navMeshObstacle.Get()) o->SetEnabled(blocking);
+}
+
+void DoorInteractable::Describe(platform::TypeRegistry& registry) {
+    using D = DoorInteractable;
+    registry.Register<D>("DoorInteractable")
+        .Field("doorAnimation", &D::doorAnimation)
+        .Field("openClipName", &D::openClipName)
+        .Field("closeClipName", &D::closeClipName)
+        .Field("lockedClipName", &D::lockedClipName)
+        .Field("openOnlyDoor", &D::openOnlyDoor)
+        .Field("isOpen", &D::isOpen)
+        .Field("isLocked", &D::isLocked)
+        .Field("requiresKey", &D::requiresKey)
+        .Field("requiresRemote", &D::requiresRemote)
+        .Field("isEscapeDoor", &D::isEscapeDoor)
+        .Field("solidDoorCollider", &D::solidDoorCollider)
+        .Field("navMeshObstacle", &D::navMeshObstacle)
+        .Field("autoControlBlocking", &D::autoControlBlocking)
+        .Field("audioSource", &D::audioSource)
+        .Field("openSound", &D::openSound)
+        .Field("closeSound", &D::closeSound)
+        .Field("lockedSound", &D::lockedSound)
+        .Field("isPlaying", &D::isPlaying)
+        .Field("animationEndTime", &D::animationEndTime)
+        .Method("Interact", &D::Interact)
+        .Method("OpenByZadizu", &D::OpenByZadizu)
+        .Method("OpenDoor", &D::OpenDoor)
+        .Method("CloseDoor", &D::CloseDoor)
+        .Method("PlayLockedFeedback", &D::PlayLockedFeedback)
+        .MethodJson("StartClip", 1,
+                    [](D& d, const platform::Json& j) -> platform::ValueResult {
+                        if (!j.is_string()) return platform::MakeError("expected a clip name");
+                        d.StartClip(j.get<std::string>());
+                        return {};
+                    })
+        .MethodJson("HasClip", 1,
+                    [](D& d, const platform::Json& j) -> platform::ValueResult {
+                        if (!j.is_string()) return platform::MakeError("expected a clip name");
+                        (void)d.HasClip(j.get<std::string>());
+                        return {};
+                    })
+        .MethodJson("GetClipLengthSafe", 1,
+                    [](D& d, const platform::Json& j) -> platform::ValueResult {
+                        if (!j.is_string()) return platform::MakeError("expected a clip name");
+                        (void)d.GetClipLengthSafe(j.get<std::string>());
+                        return {};
+                    })
+        .MethodJson("PlayClip", 1,
+                    [](D& d, const platform::Json& j) -> platform::ValueResult {
+                        // The door's own sounds by field name: "openSound", "closeSound", "lockedSound".
+                        if (!j.is_string()) return platform::MakeError("expected a sound field name");
+                        const std::string which = j.get<std::string>();
+                        if (which == "openSound")
+                            d.PlayClip(d.openSound);
+                        else if (which == "closeSound")
+                            d.PlayClip(d.closeSound);
+                        else if (which == "lockedSound")
+                            d.PlayClip(d.lockedSound);
+                        else
+                            return platform::MakeError("unknown sound \"" + which + "\"");
+                        return {};
+                    })
+        .Method("DisableBlockingForOpen", &D::DisableBlockingForOpen)
+        .Method("EnableBlockingForClose", &D::EnableBlockingForClose)
+        .Method("ApplyBlockingStateInstant", &D::ApplyBlockingStateInstant);
 }
 
 } // namespace game

@@ -27,6 +27,9 @@ class PlayerDetection;
 // While one of its clips plays, the door ignores every use. Times are seconds of game time.
 class DoorInteractable : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::Animation> doorAnimation;
     std::string openClipName = "DoorOpen";
     std::string closeClipName;

@@ -8,6 +8,9 @@ namespace game {
 // the controller when the door has none.
 class DoorState : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     bool isOpen = false;
 };
 

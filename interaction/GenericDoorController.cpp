@@ -1,6 +1,7 @@
 #include "interaction/GenericDoorController.h"
 
 #include "interaction/DoorState.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
@@ -118,6 +119,26 @@ void GenericDoorController::CloseDoor() {
 void GenericDoorController::HideButtons() {
     Show(openButton, false);
     Show(closeButton, false);
+}
+
+void GenericDoorController::Describe(platform::TypeRegistry& registry) {
+    using G = GenericDoorController;
+    registry.Register<G>("GenericDoorController")
+        .Field("playerCamera", &G::playerCamera)
+        .Field("openButton", &G::openButton)
+        .Field("closeButton", &G::closeButton)
+        .Field("rayDistance", &G::rayDistance)
+        .Field("doorTag", &G::doorTag)
+        .Field("openY", &G::openY)
+        .Field("closeY", &G::closeY)
+        .Field("rotationSpeed", &G::rotationSpeed)
+        .Field("currentDoor", &G::currentDoor)
+        .Field("rotatingDoor", &G::rotatingDoor)
+        .Field("targetY", &G::targetY)
+        .Field("isRotating", &G::isRotating)
+        .Method("OpenDoor", &G::OpenDoor)
+        .Method("CloseDoor", &G::CloseDoor)
+        .Method("HideButtons", &G::HideButtons);
 }
 
 } // namespace game

@@ -20,6 +20,9 @@ namespace game {
 // state in a DoorState, added when missing.
 class GenericDoorController : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::Camera> playerCamera;
     platform::Ref<platform::Button> openButton;
     platform::Ref<platform::Button> closeButton;

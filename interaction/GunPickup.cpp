@@ -3,6 +3,7 @@
 #include "gameplay/TaskManager.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -13,6 +14,12 @@ void GunPickup::OnTriggerEnter(platform::Collider& other) {
     if (platform::GameObject* gun = gunUIOrWeapon.Get()) gun->SetActive(true);
     if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGunPicked();
     gameObject().SetActive(false);
+}
+
+void GunPickup::Describe(platform::TypeRegistry& registry) {
+    registry.Register<GunPickup>("GunPickup")
+        .Field("gunUIOrWeapon", &GunPickup::gunUIOrWeapon)
+        .Field("picked", &GunPickup::picked);
 }
 
 } // namespace game

@@ -15,6 +15,9 @@ namespace game {
 // reloaded; nothing is saved.
 class GunPickup : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::GameObject> gunUIOrWeapon;
     bool picked = false;
 

@@ -4,6 +4,7 @@
 #include "ads/Qor_AdIDs.h"
 #include "gameplay/TaskManager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/store/settings_store.h"
@@ -41,6 +42,15 @@ void GunReward::GiveGun() {
         if (platform::GameObject* g = gun.Get()) g->SetActive(false);
     if (platform::GameObject* gun = gunToGive.Get()) gun->SetActive(true);
     if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGunPicked();
+}
+
+void GunReward::Describe(platform::TypeRegistry& registry) {
+    registry.Register<GunReward>("GunReward")
+        .Field("gunToGive", &GunReward::gunToGive)
+        .Field("allPlayerGuns", &GunReward::allPlayerGuns)
+        .Field("playerTag", &GunReward::playerTag)
+        .Field("isRewardGiven", &GunReward::isRewardGiven)
+        .Method("GiveGun", &GunReward::GiveGun);
 }
 
 } // namespace game

@@ -19,6 +19,9 @@ namespace game {
 // gives the gun at start and removes the reward.
 class GunReward : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     static constexpr const char* SAVE_KEY = "GunPicked";
 
     platform::Ref<platform::GameObject> gunToGive;

@@ -4,6 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "interaction/BreakSettler.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -99,6 +100,23 @@ void Item::BreakItem() {
     AlertZadizu(transform().position());
     PlayDropSound();
     world().Destroy(*this);
+}
+
+void Item::Describe(platform::TypeRegistry& registry) {
+    registry.Register<Item>("Item")
+        .Field("breakSound", &Item::breakSound)
+        .Field("IsBreakable", &Item::IsBreakable)
+        .Field("breakThreshold", &Item::breakThreshold)
+        .Field("noiseThreshold", &Item::noiseThreshold)
+        .Field("soundCooldown", &Item::soundCooldown)
+        .Field("playerPushForce", &Item::playerPushForce)
+        .Field("playerCollisionNoiseThreshold", &Item::playerCollisionNoiseThreshold)
+        .Field("playerTag", &Item::playerTag)
+        .Field("isHeld", &Item::isHeld)
+        .Field("lastSoundTime", &Item::lastSoundTime)
+        .Field("rb", &Item::rb)
+        .Method("SetHeldState", &Item::SetHeldState)
+        .Method("BreakItem", &Item::BreakItem);
 }
 
 } // namespace game

@@ -21,6 +21,9 @@ namespace game {
 // of collisions in m/s.
 class Item : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::AudioSource> breakSound;
     bool IsBreakable = true;
     float breakThreshold = 10;

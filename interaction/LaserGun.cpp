@@ -3,6 +3,7 @@
 #include "enemies/Zadizu.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -83,6 +84,21 @@ platform::Routine LaserGun::DisableLaser() {
 platform::Routine LaserGun::DestroyImpactEffect(platform::Ref<platform::GameObject> effect, float delay) {
     co_await platform::WaitSeconds(delay);
     if (platform::GameObject* o = effect.Get()) world().Destroy(*o);
+}
+
+void LaserGun::Describe(platform::TypeRegistry& registry) {
+    registry.Register<LaserGun>("LaserGun")
+        .Field("firePoint", &LaserGun::firePoint)
+        .Field("laserLine", &LaserGun::laserLine)
+        .Field("shootSound", &LaserGun::shootSound)
+        .Field("impactEffect", &LaserGun::impactEffect)
+        .Field("laserRange", &LaserGun::laserRange)
+        .Field("laserDuration", &LaserGun::laserDuration)
+        .Field("damageAmount", &LaserGun::damageAmount)
+        .Field("isFiring", &LaserGun::isFiring)
+        .Method("OnShootButtonDown", &LaserGun::OnShootButtonDown)
+        .Method("OnShootButtonUp", &LaserGun::OnShootButtonUp)
+        .Method("FireLaser", &LaserGun::FireLaser);
 }
 
 } // namespace game

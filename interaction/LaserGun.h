@@ -24,6 +24,9 @@ namespace game {
 // firePoint and laserLine are required. Metres and seconds.
 class LaserGun : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::GameObject> firePoint;
     platform::Ref<platform::LineRenderer> laserLine;
     platform::Ref<platform::AudioSource> shootSound;

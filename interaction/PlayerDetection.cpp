@@ -7,6 +7,7 @@
 #include "interaction/DoorInteractable.h"
 #include "interaction/Item.h"
 #include "interaction/RackSequencePlacer.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
@@ -348,6 +349,53 @@ void PlayerDetection::ClearNearbyHideSpot(platform::Ref<HideSpot> spot) {
 void PlayerDetection::ClearOutline() {
     if (platform::Outline* outline = currentOutline.Get()) outline->SetEnabled(false);
     currentOutline.Reset();
+}
+
+void PlayerDetection::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    using P = PlayerDetection;
+    registry.Register<P>("PlayerDetection")
+        .Field("cam", &P::cam)
+        .Field("detectRange", &P::detectRange)
+        .Field("holdPosition", &P::holdPosition)
+        .Field("heldItem", &P::heldItem)
+        .Field("pickButton", &P::pickButton)
+        .Field("throwButton", &P::throwButton)
+        .Field("crosshair", &P::crosshair)
+        .Field("canPick", &P::canPick)
+        .Field("detectedItem", &P::detectedItem)
+        .Field("putButton", &P::putButton)
+        .Field("nearbyRack", &P::nearbyRack)
+        .Field("doorButton", &P::doorButton)
+        .Field("detectedDoor", &P::detectedDoor)
+        .Field("hideButton", &P::hideButton)
+        .Field("unhideButton", &P::unhideButton)
+        .Field("nearbyHideSpot", &P::nearbyHideSpot)
+        .Field("currentHideSpot", &P::currentHideSpot)
+        .Field("isHidden", &P::isHidden)
+        .Field("currentOutline", &P::currentOutline)
+        .Field("controller", &P::controller)
+        .Field("playerRb", &P::playerRb)
+        .Property<bool>(
+            "IsHidden", [](const P& p) { return p.IsHidden(); }, nullptr)
+        .Property<Ref<HideSpot>>(
+            "CurrentHideSpot", [](const P& p) { return Ref<HideSpot>(p.CurrentHideSpot()); }, nullptr)
+        .Property<Ref<platform::Rigidbody>>(
+            "HeldItem", [](const P& p) { return Ref<platform::Rigidbody>(p.HeldItem()); }, nullptr)
+        .Method("PickItem", &P::PickItem)
+        .Method("ThrowItem", &P::ThrowItem)
+        .Method("PutItem", &P::PutItem)
+        .Method("InteractDoor", &P::InteractDoor)
+        .Method("HideInSpot", &P::HideInSpot)
+        .Method("UnhideFromSpot", &P::UnhideFromSpot)
+        .Method("ForceExitHide", &P::ForceExitHide)
+        .Method("ResetInteractionStateForRespawn", &P::ResetInteractionStateForRespawn)
+        .Method("SetNearbyRack", &P::SetNearbyRack)
+        .Method("ClearNearbyRack", &P::ClearNearbyRack)
+        .Method("SetNearbyHideSpot", &P::SetNearbyHideSpot)
+        .Method("ClearNearbyHideSpot", &P::ClearNearbyHideSpot)
+        .Method("ClearOutline", &P::ClearOutline)
+        .Method("DetectInteractables", &P::DetectInteractables);
 }
 
 } // namespace game

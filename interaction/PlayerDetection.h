@@ -32,6 +32,9 @@ class RackSequencePlacer;
 // the door, hide and unhide buttons are optional.
 class PlayerDetection : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::Camera> cam;
     float detectRange = 5; // metres
     platform::Ref<platform::GameObject> holdPosition;

@@ -1,6 +1,7 @@
 #include "interaction/PlayerGemCollector.h"
 
 #include "gameplay/GemsManager.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 
@@ -19,6 +20,10 @@ void PlayerGemCollector::OnTriggerEnter(platform::Collider& other) {
     }
     wallet->AddGems(1);
     world().Destroy(gem);
+}
+
+void PlayerGemCollector::Describe(platform::TypeRegistry& registry) {
+    registry.Register<PlayerGemCollector>("PlayerGemCollector");
 }
 
 } // namespace game

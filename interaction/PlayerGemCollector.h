@@ -8,6 +8,9 @@ namespace game {
 // wallet and disappears.
 class PlayerGemCollector : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     void OnTriggerEnter(platform::Collider& other) override;
 };
 

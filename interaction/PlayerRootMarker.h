@@ -12,6 +12,9 @@ class PlayerDetection;
 // object or one of its parents.
 class PlayerRootMarker : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<PlayerDetection> playerDetection;
 
     // The detector behind a collider that belongs to the player, or null.

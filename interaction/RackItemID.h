@@ -10,6 +10,9 @@ namespace game {
 // items of one kind and for the template a rack rebuilds them from.
 class RackItemID : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     std::string itemId;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_description.h"
 #include "platform/store/settings_store.h"
 
 namespace game {
@@ -126,6 +127,26 @@ void RackSequencePlacer::ClearSavedRack() {
     for (std::size_t i = 0; i < slotPoints.size(); ++i)
         store->Delete(SlotKey(static_cast<int>(i)));
     (void)store->Save();
+}
+
+void RackSequencePlacer::Describe(platform::TypeRegistry& registry) {
+    using R = RackSequencePlacer;
+    registry.Register<R>("RackSequencePlacer")
+        .Field("slotPoints", &R::slotPoints)
+        .Field("rackSaveKey", &R::rackSaveKey)
+        .Field("itemPrefabs", &R::itemPrefabs)
+        .Field("occupied", &R::occupied)
+        .Property<bool>(
+            "HasEmptySlot", [](const R& r) { return r.HasEmptySlot(); }, nullptr)
+        .Method("PlaceNext", &R::PlaceNext)
+        .Method("LoadRack", &R::LoadRack)
+        .MethodJson("FindPrefabById", 1,
+                    [](R& r, const platform::Json& j) -> platform::ValueResult {
+                        if (!j.is_string()) return platform::MakeError("expected a type id");
+                        (void)r.FindPrefabById(j.get<std::string>());
+                        return {};
+                    })
+        .Method("ClearSavedRack", &R::ClearSavedRack);
 }
 
 } // namespace game

@@ -23,6 +23,9 @@ namespace game {
 // points are skipped. rackSaveKey must differ between racks, or they overwrite each other.
 class RackSequencePlacer : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     std::vector<platform::Ref<platform::GameObject>> slotPoints;
     std::string rackSaveKey = "Rack_1";
     std::vector<std::shared_ptr<const platform::Template>> itemPrefabs;

@@ -1,6 +1,8 @@
 #include "interaction/RackSlot.h"
 
+#include "interaction/Item.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/physics/rigidbody.h"
 
 namespace game {
@@ -24,6 +26,17 @@ void RackSlot::PlaceItem(platform::Ref<platform::Rigidbody> body) {
 void RackSlot::ClearSlot() {
     occupied = false;
     storedItem.Reset();
+}
+
+void RackSlot::Describe(platform::TypeRegistry& registry) {
+    registry.Register<RackSlot>("RackSlot")
+        .Field("placePoint", &RackSlot::placePoint)
+        .Field("occupied", &RackSlot::occupied)
+        .Field("storedItem", &RackSlot::storedItem)
+        .Property<bool>(
+            "CanPlace", [](const RackSlot& s) { return s.CanPlace(); }, nullptr)
+        .Method("PlaceItem", &RackSlot::PlaceItem)
+        .Method("ClearSlot", &RackSlot::ClearSlot);
 }
 
 } // namespace game

@@ -14,6 +14,9 @@ namespace game {
 // the item is attached to placePoint and frozen there. Not saved.
 class RackSlot : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<platform::GameObject> placePoint;
     bool occupied = false;
     platform::Ref<platform::Rigidbody> storedItem;

@@ -11,6 +11,9 @@ class RackSequencePlacer;
 // knows the rack is near and offers the put button.
 class RackTrigger : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     platform::Ref<RackSequencePlacer> rack;
 
     void OnTriggerEnter(platform::Collider& other) override;

@@ -1,5 +1,7 @@
 #include "interaction/WorldItemSaveID.h"
 
+#include "interaction/Item.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/store/settings_store.h"
 
@@ -17,6 +19,12 @@ void WorldItemSaveID::MarkTaken() {
     if (!store) return;
     store->SetInt(TakenKey(), 1);
     (void)store->Save(); // a failed save logs and is retried by the next one
+}
+
+void WorldItemSaveID::Describe(platform::TypeRegistry& registry) {
+    registry.Register<WorldItemSaveID>("WorldItemSaveID")
+        .Field("uniqueId", &WorldItemSaveID::uniqueId)
+        .Method("MarkTaken", &WorldItemSaveID::MarkTaken);
 }
 
 } // namespace game

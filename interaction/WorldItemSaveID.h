@@ -10,6 +10,9 @@ namespace game {
 // marked taken under "WorldItemTaken_" + uniqueId; a taken item switches itself off at start.
 class WorldItemSaveID : public platform::Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(platform::TypeRegistry& registry);
+
     std::string uniqueId;
 
     void Start() override;

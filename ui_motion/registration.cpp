@@ -1,5 +1,6 @@
 #include "ui_motion/registration.h"
 
+#include "platform/core/reflection.h"
 #include "ui_motion/ActivateRobots.h"
 #include "ui_motion/ButtonAnimator.h"
 #include "ui_motion/ButtonEnebleDisable.h"
@@ -14,6 +15,8 @@
 namespace game {
 
 void RegisterUiMotionTypes(platform::TypeRegistry& registry) {
+    // Registering twice would list every field twice.
+    if (registry.Find<FullImageAnimator>()) return;
     FullImageAnimator::Describe(registry);
     ButtonAnimator::Describe(registry);
     ContinuousRotation::Describe(registry);

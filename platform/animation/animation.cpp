@@ -1,6 +1,8 @@
 #include "platform/animation/animation.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
 
 #include <algorithm>
 
@@ -160,7 +162,7 @@ void AnimationSystem::Animate(float dt, float) {
     std::erase(active, nullptr);
 }
 
-void RegisterAnimationTypes(TypeRegistry& registry) {
+void Animation::Describe(TypeRegistry& registry) {
     registry.Register<Animation>("Animation")
         .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)

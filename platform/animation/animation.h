@@ -15,6 +15,9 @@ namespace platform {
 // game time. A name that is not one of its clips logs a warning and plays nothing.
 class Animation : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     std::vector<AnimationClip> clips;
     bool playAutomatically = false;
     // The clip Play() without a name plays (default: the first clip).
@@ -68,7 +71,5 @@ private:
     std::vector<Animation*> active;
     std::vector<Animation*> stepping;
 };
-
-void RegisterAnimationTypes(TypeRegistry& registry);
 
 } // namespace platform

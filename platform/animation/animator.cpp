@@ -2,6 +2,7 @@
 
 #include "platform/animation/animation.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <algorithm>
@@ -256,8 +257,7 @@ void Animator::LateUpdate() {
     }
 }
 
-void RegisterAnimatorTypes(TypeRegistry& registry) {
-    if (registry.Find("Animator")) return;
+void Animator::Describe(TypeRegistry& registry) {
     using A = Animator;
     registry.Register<A>("Animator")
         .Property<std::vector<AnimatorParameter>>(

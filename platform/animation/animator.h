@@ -113,6 +113,9 @@ template <> struct RecordTraits<AnimatorTransition> {
 // names log one warning per name and are otherwise ignored. Seconds.
 class Animator : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     // ---- description (normally from the scene file) ----
     const std::vector<AnimatorParameter>& parameters() const { return parameterList; }
     void SetParameters(std::vector<AnimatorParameter> value);
@@ -197,8 +200,5 @@ private:
     int current = -1;
     float timeInState = 0;
 };
-
-// Registers Animator with its description, parameters and operations. Safe to call more than once.
-void RegisterAnimatorTypes(TypeRegistry& registry);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <algorithm>
@@ -149,6 +151,23 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     Silence();
+}
+
+void AudioSource::Describe(TypeRegistry& registry) {
+    using OneShot = void (AudioSource::*)(const std::shared_ptr<const AudioClip>&);
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("mute", &AudioSource::mute)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("PlayOneShot", static_cast<OneShot>(&AudioSource::PlayOneShot));
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ class AudioSystem;
 // the AudioSystem moves its voices with its object every frame and muffles them behind walls.
 class AudioSource : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;
     bool loop = false;

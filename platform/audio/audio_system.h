@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/audio_backend.h"
-#include "platform/audio/audio_registration.h"
+#include "platform/audio/registration.h"
 #include "platform/core/world.h"
 
 #include <memory>

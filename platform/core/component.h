@@ -16,6 +16,7 @@ class Transform;
 class Collider;
 struct Collision;
 class TypeInfo;
+class TypeRegistry;
 
 // A piece of behaviour or data attached to a scene object. Game behaviours override the
 // callbacks they need; the world calls them in a fixed order (see World). Callbacks:

@@ -484,6 +484,12 @@ public:
         return *this;
     }
 
+    // The component's enabled switch, as the property "enabled".
+    TypeBuilder& EnabledProperty() {
+        return Property<bool>(
+            "enabled", [](const T& c) { return c.enabled(); }, [](T& c, bool v) { c.SetEnabled(v); });
+    }
+
     // An operation by a lambda taking the component and a JSON argument (for overloads).
     TypeBuilder& MethodJson(std::string name, int arity, std::function<ValueResult(T&, const Json&)> fn) {
         MethodInfo m;

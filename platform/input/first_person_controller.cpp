@@ -124,8 +124,7 @@ void FirstPersonController::FixedUpdate() {
     if (input->ConsumeJump() && isGrounded && !isCrouched) body->AddForce({0, jumpPower, 0}, ForceMode::VelocityChange);
 }
 
-void RegisterInputTypes(TypeRegistry& registry) {
-    if (registry.Find("FirstPersonController")) return;
+void FirstPersonController::Describe(TypeRegistry& registry) {
     registry.Register<FirstPersonController>("FirstPersonController")
         .Field("playerCamera", &FirstPersonController::playerCamera)
         .Field("walkSpeed", &FirstPersonController::walkSpeed, 0, 100)

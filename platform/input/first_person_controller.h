@@ -18,6 +18,9 @@ class CapsuleCollider;
 // angles in degrees, mouseSensitivity scales look deltas.
 class FirstPersonController : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Ref<GameObject> playerCamera;
     float walkSpeed = 3;
     float sprintSpeed = 5;
@@ -59,7 +62,5 @@ private:
     float standingHeight = 2;
     float bobPhase = 0;
 };
-
-void RegisterInputTypes(class TypeRegistry& registry);
 
 } // namespace platform

@@ -20,6 +20,9 @@ class NavigationSystem;
 // degrees.
 class NavMeshAgent : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     bool updateRotation = true;
 
     // ---- movement settings (applied to the crowd at once) ----

@@ -1,5 +1,6 @@
 #include "platform/navigation/nav_mesh_obstacle.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/navigation/navigation_system.h"
 
@@ -41,6 +42,19 @@ void NavMeshObstacle::OnEnable() {
 
 void NavMeshObstacle::OnDisable() {
     if (system) system->RemoveObstacle(*this);
+}
+
+void NavMeshObstacle::Describe(TypeRegistry& registry) {
+    using O = NavMeshObstacle;
+    registry.Register<O>("NavMeshObstacle")
+        .Property<Vec3>(
+            "center", [](const O& o) { return o.center(); }, [](O& o, Vec3 v) { o.SetCenter(v); })
+        .Property<Vec3>(
+            "size", [](const O& o) { return o.size(); }, [](O& o, Vec3 v) { o.SetSize(v); })
+        .Property<bool>(
+            "carve", [](const O& o) { return o.carving(); }, [](O& o, bool v) { o.SetCarving(v); })
+        .Property<bool>(
+            "enabled", [](const O& o) { return o.enabled(); }, [](O& o, bool v) { o.SetEnabled(v); });
 }
 
 } // namespace platform

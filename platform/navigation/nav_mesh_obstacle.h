@@ -17,6 +17,9 @@ class NavigationSystem;
 // real size: the agent radius is added when carving. Metres.
 class NavMeshObstacle : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Vec3 center() const { return boxCenter; }
     void SetCenter(Vec3 value);
     Vec3 size() const { return boxSize; }

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
@@ -84,6 +85,76 @@ bool MeshCollider::Describe(PhysicsColliderDesc& desc, const Vec3& scale) const 
     desc.vertices = scaled;
     desc.indices = mesh->indices;
     return true;
+}
+
+void BoxCollider::Describe(TypeRegistry& registry) {
+    registry.Register<BoxCollider>("BoxCollider")
+        .Property<Vec3>(
+            "center", [](const BoxCollider& c) { return c.center; }, [](BoxCollider& c, Vec3 v) { c.SetCenter(v); })
+        .Property<Vec3>(
+            "size", [](const BoxCollider& c) { return c.size; },
+            [](BoxCollider& c, Vec3 v) {
+                c.size = v;
+                c.Refresh();
+            })
+        .Property<bool>(
+            "isTrigger", [](const BoxCollider& c) { return c.isTrigger; },
+            [](BoxCollider& c, bool v) { c.SetTrigger(v); })
+        .Property<bool>(
+            "enabled", [](const BoxCollider& c) { return c.enabled(); },
+            [](BoxCollider& c, bool v) { c.SetEnabled(v); });
+}
+
+void SphereCollider::Describe(TypeRegistry& registry) {
+    registry.Register<SphereCollider>("SphereCollider")
+        .Property<Vec3>(
+            "center", [](const SphereCollider& c) { return c.center; },
+            [](SphereCollider& c, Vec3 v) { c.SetCenter(v); })
+        .Property<float>(
+            "radius", [](const SphereCollider& c) { return c.radius; },
+            [](SphereCollider& c, float v) {
+                c.radius = v;
+                c.Refresh();
+            })
+        .Property<bool>(
+            "isTrigger", [](const SphereCollider& c) { return c.isTrigger; },
+            [](SphereCollider& c, bool v) { c.SetTrigger(v); })
+        .Property<bool>(
+            "enabled", [](const SphereCollider& c) { return c.enabled(); },
+            [](SphereCollider& c, bool v) { c.SetEnabled(v); });
+}
+
+void CapsuleCollider::Describe(TypeRegistry& registry) {
+    registry.Register<CapsuleCollider>("CapsuleCollider")
+        .Property<Vec3>(
+            "center", [](const CapsuleCollider& c) { return c.center; },
+            [](CapsuleCollider& c, Vec3 v) { c.SetCenter(v); })
+        .Property<float>(
+            "radius", [](const CapsuleCollider& c) { return c.radius; },
+            [](CapsuleCollider& c, float v) {
+                c.radius = v;
+                c.Refresh();
+            })
+        .Property<float>(
+            "height", [](const CapsuleCollider& c) { return c.height; },
+            [](CapsuleCollider& c, float v) {
+                c.height = v;
+                c.Refresh();
+            })
+        .Property<bool>(
+            "isTrigger", [](const CapsuleCollider& c) { return c.isTrigger; },
+            [](CapsuleCollider& c, bool v) { c.SetTrigger(v); })
+        .Property<bool>(
+            "enabled", [](const CapsuleCollider& c) { return c.enabled(); },
+            [](CapsuleCollider& c, bool v) { c.SetEnabled(v); });
+}
+
+void MeshCollider::Describe(TypeRegistry& registry) {
+    registry.Register<MeshCollider>("MeshCollider")
+        .Field("mesh", &MeshCollider::mesh)
+        .Property<bool>(
+            "enabled", [](const MeshCollider& c) { return c.enabled(); },
+            [](MeshCollider& c, bool v) { c.SetEnabled(v); });
 }
 
 } // namespace platform

@@ -44,12 +44,18 @@ private:
 
 class BoxCollider : public Collider {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Vec3 size{1, 1, 1};
     bool Describe(PhysicsColliderDesc& desc, const Vec3& scale) const override;
 };
 
 class SphereCollider : public Collider {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     float radius = 0.5f;
     bool Describe(PhysicsColliderDesc& desc, const Vec3& scale) const override;
 };
@@ -57,6 +63,9 @@ public:
 // A capsule along the object's Y axis; height includes the two caps.
 class CapsuleCollider : public Collider {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     float radius = 0.5f;
     float height = 2;
     bool Describe(PhysicsColliderDesc& desc, const Vec3& scale) const override;
@@ -65,6 +74,9 @@ public:
 // A triangle mesh, static only (on an object without a Rigidbody).
 class MeshCollider : public Collider {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     std::shared_ptr<const Mesh> mesh;
     bool Describe(PhysicsColliderDesc& desc, const Vec3& scale) const override;
 

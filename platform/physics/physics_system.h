@@ -97,7 +97,4 @@ private:
     std::vector<Component*> receivers;
 };
 
-// Registers Rigidbody and the collider types for scene files.
-void RegisterPhysicsTypes(TypeRegistry& registry);
-
 } // namespace platform

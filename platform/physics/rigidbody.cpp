@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
@@ -93,6 +94,33 @@ void Rigidbody::MovePosition(const Vec3& position) {
         physics()->simulation().Teleport(handle, PhysicsPose{position, transform().rotation()}, true);
         writtenVersion = transform().version();
     }
+}
+
+void Rigidbody::Describe(TypeRegistry& registry) {
+    registry.Register<Rigidbody>("Rigidbody")
+        .Property<float>(
+            "mass", [](const Rigidbody& r) { return r.mass; }, [](Rigidbody& r, float v) { r.SetMass(v); })
+        .Property<bool>(
+            "isKinematic", [](const Rigidbody& r) { return r.isKinematic; },
+            [](Rigidbody& r, bool v) { r.SetKinematic(v); })
+        .Property<bool>(
+            "useGravity", [](const Rigidbody& r) { return r.useGravity; },
+            [](Rigidbody& r, bool v) { r.SetUseGravity(v); })
+        .Property<bool>(
+            "freezeRotation", [](const Rigidbody& r) { return r.freezeRotation; },
+            [](Rigidbody& r, bool v) { r.SetFreezeRotation(v); })
+        .Property<float>(
+            "drag", [](const Rigidbody& r) { return r.drag; },
+            [](Rigidbody& r, float v) { r.SetDrag(v, r.angularDrag); })
+        .Property<float>(
+            "angularDrag", [](const Rigidbody& r) { return r.angularDrag; },
+            [](Rigidbody& r, float v) { r.SetDrag(r.drag, v); })
+        .Property<Vec3>(
+            "velocity", [](const Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); })
+        .Property<Vec3>(
+            "angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); },
+            [](Rigidbody& r, Vec3 v) { r.SetAngularVelocity(v); })
+        .Method("WakeUp", &Rigidbody::WakeUp);
 }
 
 } // namespace platform

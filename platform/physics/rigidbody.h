@@ -14,6 +14,9 @@ class Physics;
 // Settings apply at once; forces wake the body.
 class Rigidbody : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     float mass = 1;
     bool isKinematic = false;
     bool useGravity = true;

@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <cmath>
@@ -31,6 +32,14 @@ Camera* Camera::main(const World& world) {
     for (const GameObject* root : world.roots())
         if (Camera* c = FindMainCamera(*root)) return c;
     return nullptr;
+}
+
+void Camera::Describe(TypeRegistry& registry) {
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .EnabledProperty();
 }
 
 } // namespace platform

@@ -18,6 +18,9 @@ struct Ray {
 // active object tagged "MainCamera".
 class Camera : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     float fieldOfView = 60;
     float nearClipPlane = 0.05f;
     float farClipPlane = 100;

@@ -12,6 +12,9 @@ enum class LightType { Directional, Point, Spot };
 // spotAngle degrees along +Z). The player's flashlight is a spot light on the camera.
 class Light : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     LightType type = LightType::Point;
     Color color{1, 1, 1, 1};
     float intensity = 1;

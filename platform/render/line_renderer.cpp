@@ -1,6 +1,7 @@
 #include "platform/render/line_renderer.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <cassert>
@@ -43,6 +44,21 @@ float LineRenderer::Length() const {
     for (int i = 1; i < positionCount(); ++i)
         total += glm::distance(WorldPosition(i - 1), WorldPosition(i));
     return total;
+}
+
+void LineRenderer::Describe(TypeRegistry& registry) {
+    using L = LineRenderer;
+    registry.Register<L>("LineRenderer")
+        .Property<std::vector<Vec3>>(
+            "positions", [](const L& l) { return l.positions(); },
+            [](L& l, std::vector<Vec3> v) { l.SetPositions(std::move(v)); })
+        .Property<int>(
+            "positionCount", [](const L& l) { return l.positionCount(); }, [](L& l, int n) { l.SetPositionCount(n); })
+        .Field("width", &L::width)
+        .Field("color", &L::color)
+        .Field("useWorldSpace", &L::useWorldSpace)
+        .Property<bool>(
+            "enabled", [](const L& l) { return l.enabled(); }, [](L& l, bool v) { l.SetEnabled(v); });
 }
 
 } // namespace platform

@@ -12,6 +12,9 @@ namespace platform {
 // otherwise they are in the object's local space and move with it. Metres.
 class LineRenderer : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     static constexpr int MIN_POSITIONS = 2;
 
     float width = 0.05f; // m

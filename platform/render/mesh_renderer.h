@@ -14,6 +14,9 @@ namespace platform {
 // "sphere", ...) or "mesh:Name".
 class MeshRenderer : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     std::shared_ptr<const Mesh> mesh;
     Color color{1, 1, 1, 1};
     Vec3 emissive{0, 0, 0};

@@ -9,6 +9,9 @@ namespace platform {
 // enabled; the interaction code switches it on and off. width in pixels.
 class Outline : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Color color{1, 0.85f, 0.2f, 1};
     float width = 4;
 

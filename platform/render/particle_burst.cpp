@@ -1,6 +1,7 @@
 #include "platform/render/particle_burst.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <algorithm>
@@ -60,6 +61,22 @@ void ParticleBurst::Update() {
         finished = true;
         if (destroyWhenDone) world().Destroy(gameObject());
     }
+}
+
+void ParticleBurst::Describe(TypeRegistry& registry) {
+    using P = ParticleBurst;
+    registry.Register<P>("ParticleBurst")
+        .Field("count", &P::count)
+        .Field("speed", &P::speed)
+        .Field("lifetime", &P::lifetime)
+        .Field("size", &P::size)
+        .Field("color", &P::color)
+        .Field("gravity", &P::gravity)
+        .Field("spread", &P::spread)
+        .Field("destroyWhenDone", &P::destroyWhenDone)
+        .Property<bool>(
+            "enabled", [](const P& p) { return p.enabled(); }, [](P& p, bool v) { p.SetEnabled(v); })
+        .Method("Emit", &P::Emit);
 }
 
 } // namespace platform

@@ -14,6 +14,9 @@ namespace platform {
 // destroyWhenDone the object destroys itself once the last particle is gone. Metres, seconds.
 class ParticleBurst : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     struct Particle {
         Vec3 position{0, 0, 0}; // world space, m
         Vec3 velocity{0, 0, 0}; // m/s

@@ -12,6 +12,9 @@ namespace platform {
 // down (fire). label is what the key help calls it ("Pick"). A button with two keys carries two.
 class ButtonKey : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     std::string key;
     std::string label;
     bool hold = false;

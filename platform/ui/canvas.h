@@ -11,6 +11,9 @@ namespace platform {
 // top; a canvas nested in another is drawn as part of its parent's tree.
 class Canvas : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     static constexpr float REFERENCE_WIDTH = 1280.0f;
     static constexpr float REFERENCE_HEIGHT = 720.0f;
     static Rect ReferenceRect() { return Rect{0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT}; }

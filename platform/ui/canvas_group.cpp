@@ -1,6 +1,7 @@
 #include "platform/ui/canvas_group.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 
 #include <algorithm>
 
@@ -33,6 +34,13 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
     bool ok = true;
     ForEachGroup(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
     return ok;
+}
+
+void CanvasGroup::Describe(TypeRegistry& registry) {
+    registry.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 } // namespace platform

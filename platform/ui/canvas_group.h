@@ -12,6 +12,9 @@ class GameObject;
 // it. A disabled group has no effect.
 class CanvasGroup : public Component {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     float alpha = 1; // 0..1
     bool interactable = true;
     bool blocksRaycasts = true;

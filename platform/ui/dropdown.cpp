@@ -1,6 +1,8 @@
 #include "platform/ui/dropdown.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/ui/slider.h"
 
 #include <algorithm>
 
@@ -32,6 +34,20 @@ void Dropdown::SetValueWithoutNotify(int v) {
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) open = !open;
+}
+
+void Dropdown::Describe(TypeRegistry& registry) {
+    registry.Register<Dropdown>("Dropdown")
+        .Property<std::vector<std::string>>(
+            "options", [](const Dropdown& d) { return d.options(); },
+            [](Dropdown& d, std::vector<std::string> v) { d.SetOptions(std::move(v)); })
+        .Property<int>(
+            "value", [](const Dropdown& d) { return d.value(); }, [](Dropdown& d, int v) { d.SetValue(v); })
+        .Field("interactable", &Dropdown::interactable)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
+        .Method("Show", &Dropdown::Show)
+        .Method("Hide", &Dropdown::Hide);
 }
 
 } // namespace platform

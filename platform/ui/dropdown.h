@@ -15,6 +15,9 @@ namespace platform {
 // built are constrained only once the build is over.
 class Dropdown : public Selectable {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Event<int> onValueChanged;
 
     const std::vector<std::string>& options() const { return labels; }

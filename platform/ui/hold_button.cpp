@@ -1,5 +1,7 @@
 #include "platform/ui/hold_button.h"
 
+#include "platform/core/reflection.h"
+
 namespace platform {
 
 void HoldButton::OnPointerDown(const PointerEvent&) {
@@ -18,6 +20,14 @@ void HoldButton::OnDisable() {
     if (!held) return;
     held = false;
     onPointerUp.Invoke();
+}
+
+void HoldButton::Describe(TypeRegistry& registry) {
+    registry.Register<HoldButton>("HoldButton")
+        .Field("onPointerDown", &HoldButton::onPointerDown)
+        .Field("onPointerUp", &HoldButton::onPointerUp)
+        .Property<bool>(
+            "isHeld", [](const HoldButton& b) { return b.isHeld(); }, nullptr);
 }
 
 } // namespace platform

@@ -11,6 +11,9 @@ namespace platform {
 // switched off while held, so a held action (firing) never sticks.
 class HoldButton : public Component, public PointerHandler {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Event<> onPointerDown;
     Event<> onPointerUp;
 

@@ -21,6 +21,9 @@ template <> struct EnumTraits<FillMethod> {
 // sprite). fillAmount (0..1) shows part of it: health bars, hold-to-use rings.
 class Image : public Graphic {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Image() : Graphic(true) {}
 
     std::shared_ptr<const Sprite> sprite;

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -26,6 +27,15 @@ Rect RectTransform::ComputeRect() const {
     const GameObject& self = gameObject();
     if (const Canvas* c = self.GetComponent<Canvas>(); c && c->isRootCanvas()) return Canvas::ReferenceRect();
     return ComputeRect(self.parent() ? RectOf(*self.parent()) : Canvas::ReferenceRect());
+}
+
+void RectTransform::Describe(TypeRegistry& registry) {
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/slider.h"
 
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 #include <algorithm>
@@ -50,6 +51,24 @@ void Slider::SetWholeNumbers(bool v) {
 
 float Slider::normalizedValue() const {
     return high == low ? 0.0f : (value() - low) / (high - low);
+}
+
+void Slider::Describe(TypeRegistry& registry) {
+    registry.Register<Slider>("Slider")
+        .Property<float>(
+            "minValue", [](const Slider& s) { return s.minValue(); }, [](Slider& s, float v) { s.SetMinValue(v); })
+        .Property<float>(
+            "maxValue", [](const Slider& s) { return s.maxValue(); }, [](Slider& s, float v) { s.SetMaxValue(v); })
+        .Property<bool>(
+            "wholeNumbers", [](const Slider& s) { return s.wholeNumbers(); },
+            [](Slider& s, bool v) { s.SetWholeNumbers(v); })
+        .Property<float>(
+            "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); })
+        .Field("interactable", &Slider::interactable)
+        .Field("showHandle", &Slider::showHandle)
+        .Field("fillColor", &Slider::fillColor)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 
 } // namespace platform

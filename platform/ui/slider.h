@@ -14,6 +14,9 @@ namespace platform {
 // dark track, never greyed out for not being interactable.
 class Slider : public Selectable {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Event<float> onValueChanged;
     bool showHandle = true;
     Color fillColor{0.85f, 0.85f, 0.85f, 1};

@@ -33,6 +33,9 @@ template <> struct EnumTraits<TextAnchor> {
 // built are its starting state and are not reported.
 class Text : public Graphic {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Text() : Graphic(false) {}
 
     int fontSize = 24; // pixels

@@ -9,6 +9,9 @@ namespace platform {
 // values set while a scene is being built are its starting state and report nothing.
 class Toggle : public Selectable {
 public:
+    // Lists its fields and operations for scene files and the runner.
+    static void Describe(TypeRegistry& registry);
+
     Event<bool> onValueChanged;
 
     bool isOn() const { return on; }

@@ -4,7 +4,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 #include "platform/ui/pointer_event.h"
-#include "platform/ui/ui_registration.h"
+#include "platform/ui/registration.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_registration.h"
+#include "platform/audio/registration.h"
 #include "platform/audio/synth.h"
 #include "platform/core/world.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
-#include "platform/audio/audio_registration.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/registration.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"

@@ -1,8 +1,8 @@
 // LineRenderer and ParticleBurst: their registration and the burst templates the game spawns.
 #include "platform/core/world.h"
-#include "platform/render/effects_registration.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
 
@@ -21,7 +21,7 @@ struct NoRefs : RefResolver {
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterEffectTypes(TypeRegistry::Global());
+        RegisterRenderTypes(TypeRegistry::Global());
         world.log.SetConsole(false);
         world.log.StartCapture();
         RegisterSceneAssets(world);

@@ -1,7 +1,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_registration.h"
+#include "platform/ui/registration.h"
 #include "scene_test_types.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_registration.h"
+#include "platform/ui/registration.h"
 #include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>

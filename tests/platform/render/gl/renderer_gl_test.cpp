@@ -4,18 +4,17 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_scaler.h"
-#include "platform/render/effects_registration.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/view_projection.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
-#include "platform/render/render_registration.h"
+#include "platform/render/registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_registration.h"
+#include "platform/ui/registration.h"
 #include "tests/support/temp_dir.h"
 
 #include <SDL.h>
@@ -100,7 +99,6 @@ protected:
         SDL_GL_MakeCurrent(window, context);
 
         RegisterRenderTypes(TypeRegistry::Global());
-        RegisterEffectTypes(TypeRegistry::Global());
         RegisterUiTypes(TypeRegistry::Global());
         world.log.SetConsole(false);
         world.log.StartCapture();

@@ -9,10 +9,10 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/registration.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_registration.h"
 #include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>

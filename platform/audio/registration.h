@@ -5,8 +5,8 @@ namespace platform {
 class AssetCatalog;
 class TypeRegistry;
 
-// Registers AudioSource (fields and Play, Stop, Pause, UnPause, PlayOneShot) and
-// AudioListener. Safe to call more than once.
+// Registers AudioSource and AudioListener, with their fields and operations, so scene files and the runner
+// reach them by name. Safe to call more than once.
 void RegisterAudioTypes(TypeRegistry& registry);
 
 // Adds the "clip" asset kind (sounds/<Name>.sound.json in the assets folder) to a catalog.

@@ -6,8 +6,7 @@ class TypeRegistry;
 
 namespace game {
 
-// Registers the enemy components for scene files and the runner: Zadizu, hiding spots, bed
-// hiding areas, noise triggers, ghosts and respawners.
+// Registers Zadizu and the other enemies, hiding places and noise, for scene files and the runner.
 void RegisterEnemiesTypes(platform::TypeRegistry& registry);
 
 } // namespace game

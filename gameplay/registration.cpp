@@ -1,0 +1,24 @@
+#include "gameplay/registration.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/GemsManager.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/LevelParentManager.h"
+#include "gameplay/TaskManager.h"
+#include "gameplay/ZadizuHitManager.h"
+#include "platform/core/reflection.h"
+
+namespace game {
+
+void RegisterGameplayTypes(platform::TypeRegistry& registry) {
+    // Registering twice would list every field twice.
+    if (registry.Find<LevelManager>()) return;
+    LevelManager::Describe(registry);
+    ZadizuHitManager::Describe(registry);
+    GameManager::Describe(registry);
+    TaskManager::Describe(registry);
+    LevelParentManager::Describe(registry);
+    GemsManager::Describe(registry);
+}
+
+} // namespace game

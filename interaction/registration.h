@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class TypeRegistry;
+}
+
+namespace game {
+
+// Registers the player's interaction detector and what it uses: goods and bombs, doors, racks and saved items,
+// soup cans, gems, carts and the laser gun, for scene files and the runner.
+void RegisterInteractionTypes(platform::TypeRegistry& registry);
+
+} // namespace game
