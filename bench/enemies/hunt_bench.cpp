@@ -7,6 +7,7 @@
 #include "enemies/Zadizu.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -19,15 +20,8 @@
 namespace {
 
 std::unique_ptr<platform::World> MakeWorld(const test_support::TempDir& dir) {
-    auto world = std::make_unique<platform::World>();
-    world->log.SetConsole(false);
-    app::EngineOptions options;
-    options.dataDir = dir.Path();
-    options.consoleLog = false;
-    options.logFile = false;
     std::string error;
-    if (!app::SetupWorld(*world, options, error)) return nullptr;
-    return world;
+    return test_support::OpenQuietWorld(dir.Path(), error);
 }
 
 // Zadizu chases a player who keeps changing corners of the south room; she never reaches the

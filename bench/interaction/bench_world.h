@@ -6,6 +6,7 @@
 #include "app/engine.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/quiet_world.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,31 +40,19 @@ inline Json Good(const std::string& name, Json position, bool kinematic, bool gr
 
 // A world over a scene given as JSON, with the store in memory.
 struct BenchWorld {
-    std::unique_ptr<platform::World> world = std::make_unique<platform::World>();
+    std::unique_ptr<platform::World> world;
     std::filesystem::path file;
     bool ok = false;
 
     explicit BenchWorld(const Json& scene) {
-        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 0);
-        world->log.SetConsole(false);
-        app::EngineOptions options;
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        if (!app::SetupWorld(*world, options, error)) return;
+        if (!Open()) return;
         file = std::filesystem::temp_directory_path() / ("zadizu-bench-" + std::to_string(getpid()) + ".scene.json");
         std::ofstream(file) << scene.dump();
         auto& scenes = world->Require<platform::SceneManager>();
         ok = scenes.LoadSceneNow(scenes.AddSceneFile(file));
     }
     explicit BenchWorld(std::string_view sceneName) {
-        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 0);
-        world->log.SetConsole(false);
-        app::EngineOptions options;
-        options.consoleLog = false;
-        options.logFile = false;
-        std::string error;
-        if (!app::SetupWorld(*world, options, error)) return;
+        if (!Open()) return;
         ok = world->Require<platform::SceneManager>().LoadSceneNow(sceneName);
     }
     ~BenchWorld() {
@@ -73,6 +62,15 @@ struct BenchWorld {
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             world->Step(DT);
+    }
+
+private:
+    // The engine with its store in memory.
+    bool Open() {
+        setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 0);
+        std::string error;
+        world = test_support::OpenQuietWorld({}, error);
+        return world != nullptr;
     }
 };
 

@@ -26,6 +26,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -51,14 +52,8 @@ struct Level {
     std::unique_ptr<platform::World> world;
 
     bool Open(std::string& error, const std::filesystem::path* dataDir = nullptr) {
-        app::RegisterAllTypes();
-        world = std::make_unique<platform::World>();
-        world->log.SetConsole(false);
-        app::EngineOptions options;
-        options.dataDir = dataDir ? *dataDir : data.Path();
-        options.consoleLog = false;
-        options.logFile = false;
-        if (!app::SetupWorld(*world, options, error)) return false;
+        world = test_support::OpenQuietWorld(dataDir ? *dataDir : data.Path(), error);
+        if (!world) return false;
         if (!world->Require<platform::SceneManager>().LoadSceneNow("GamePlayTZ")) {
             error = "GamePlayTZ did not load";
             return false;

@@ -28,6 +28,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/support/level_reach.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/temp_dir.h"
 
 #include <glm/glm.hpp>
@@ -58,17 +59,9 @@ float Flat(const Vec3& a, const Vec3& b) {
 }
 
 std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, unsigned seed) {
-    app::RegisterAllTypes();
-    auto world = std::make_unique<platform::World>();
-    world->log.SetConsole(false);
-    app::EngineOptions options;
-    options.dataDir = dir.Path();
-    options.consoleLog = false;
-    options.logFile = false;
-    options.seed = seed;
     std::string error;
-    if (!app::SetupWorld(*world, options, error) ||
-        !world->Require<platform::SceneManager>().LoadSceneNow("GamePlayTZ")) {
+    auto world = test_support::OpenQuietWorld(dir.Path(), error, seed);
+    if (!world || !world->Require<platform::SceneManager>().LoadSceneNow("GamePlayTZ")) {
         std::fprintf(stderr, "night soak: the level did not load: %s\n", error.c_str());
         return nullptr;
     }

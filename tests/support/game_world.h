@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,9 @@ protected:
     // A new world, reporting to observer (when given). The engine's set-up, type registration
     // included, happens here only.
     void OpenWorld(platform::WorldObserver* observer = nullptr, Data data = Data::OnDisk) {
-        world = std::make_unique<platform::World>();
-        world->log.SetConsole(false);
-        world->log.StartCapture();
-        app::EngineOptions options;
-        if (data == Data::OnDisk) options.dataDir = dir.Path();
-        options.consoleLog = false;
-        options.logFile = false;
         std::string error;
-        if (!app::SetupWorld(*world, options, error)) throw std::runtime_error("the world cannot be set up: " + error);
+        world = OpenQuietWorld(data == Data::OnDisk ? dir.Path() : std::filesystem::path{}, error, 1, true);
+        if (!world) throw std::runtime_error("the world cannot be set up: " + error);
         if (observer) world->SetObserver(observer);
     }
     void CloseWorld() {

@@ -6,9 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace platform::test {
+
+// SDL's disk driver, mixing into file as fast as it is fed.
+std::unique_ptr<SdlAudioBackend> OpenDiskBackend(const std::filesystem::path& file, std::string& error) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    auto backend = SdlAudioBackend::Open(error);
+    unsetenv("SDL_AUDIODRIVER");
+    return backend;
+}
 
 TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -23,12 +34,8 @@ TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
 TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
     test_support::TempDir temp("disk-audio");
     auto file = temp.Path() / "zadizu-disk-audio.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     std::string error;
-    auto backend = SdlAudioBackend::Open(error);
-    unsetenv("SDL_AUDIODRIVER");
+    auto backend = OpenDiskBackend(file, error);
     if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
 
     auto clip = AudioClip::FromRecipe(
@@ -79,12 +86,8 @@ TEST(SdlAudioBackend, KeepsTheSameVoiceTimeAsTheSilentBackend) {
 TEST(SdlAudioBackend, MixerChannelsFollowDistanceAndWalls) {
     test_support::TempDir temp("disk-audio");
     auto file = temp.Path() / "zadizu-disk-audio-walls.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     std::string error;
-    auto backend = SdlAudioBackend::Open(error);
-    unsetenv("SDL_AUDIODRIVER");
+    auto backend = OpenDiskBackend(file, error);
     if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
 
     auto clip = AudioClip::FromRecipe(
