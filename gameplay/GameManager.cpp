@@ -1,6 +1,6 @@
 #include "gameplay/GameManager.h"
 
-#include "ads/Ads_Manager.h"
+#include "ads/AdRequests.h"
 #include "ads/Qor_AdIDs.h"
 #include "enemies/Zadizu.h"
 #include "interaction/PlayerDetection.h"
@@ -183,13 +183,8 @@ void GameManager::ShowInter() {
 }
 
 void GameManager::ShowInterstitialAd() {
-    Ads_Manager* ads = Ads_Manager::Instance.Get();
-    if (!ads || !Qor_AdIDs::isGPIntersitialShow) return;
     // The gameplay slot follows the network choice of the second menu interstitial.
-    if (Qor_AdIDs::isSecondIntersitialMax)
-        ads->ShowInterstitial();
-    else
-        ads->ShowAdmobInterstitial();
+    RequestSlotInterstitial(Qor_AdIDs::isGPIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
 }
 
 // ---- pickups and counters ------------------------------------------------------

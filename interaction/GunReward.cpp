@@ -1,6 +1,6 @@
 #include "interaction/GunReward.h"
 
-#include "ads/Ads_Manager.h"
+#include "ads/AdRequests.h"
 #include "ads/Qor_AdIDs.h"
 #include "gameplay/TaskManager.h"
 #include "platform/core/game_object.h"
@@ -22,12 +22,7 @@ void GunReward::Start() {
 
 void GunReward::OnTriggerEnter(platform::Collider& other) {
     if (isRewardGiven || !other.gameObject().CompareTag(playerTag)) return;
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get(); ads && Qor_AdIDs::isGunAdShow) {
-        if (Qor_AdIDs::isGunAdReward)
-            ads->ShowRewardedVideo();
-        else
-            ads->ShowInterstitial();
-    }
+    RequestRewardSlot(Qor_AdIDs::isGunAdShow, Qor_AdIDs::isGunAdReward); // the gun comes either way
     GiveGun();
     if (platform::SettingsStore* store = world().Get<platform::SettingsStore>()) {
         store->SetInt(SAVE_KEY, 1);
