@@ -386,6 +386,14 @@ int DesktopGame::Run() {
     setup.scene = options.scene.empty() ? DEFAULT_PLAY_SCENE : options.scene;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
+    setup.adProfile = options.adProfile;
+    setup.remoteConfig = options.remoteConfig;
+    // A scripted or screenshot run plays as the headless runner does (ads close after their
+    // watch time, a remote-config fetch holds the clock); a player closes the ads and the game
+    // runs on while a fetch is out.
+    const bool unattended = !options.script.empty() || !options.screenshot.empty();
+    setup.autoCloseAds = unattended;
+    setup.holdForOutsideRequests = unattended;
     setup.makeAudioBackend = [this](platform::Log&) -> std::unique_ptr<platform::AudioBackend> {
         std::string why;
         auto backend = platform::SdlAudioBackend::Open(why);

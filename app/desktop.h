@@ -19,9 +19,11 @@ struct DesktopOptions {
     std::filesystem::path record; // writes the session's input as a runner script
     std::string trace;            // file, "-" for standard output, empty for none
     std::filesystem::path screenshot;
-    double screenshotAt = -1; // simulated seconds; with screenshot: save it then and exit
-    int quality = -1;         // graphics quality level 0..5 to start with; -1: the device's own
-    bool stats = false;       // print frame timing and peak memory to standard output at the end
+    double screenshotAt = -1;        // simulated seconds; with screenshot: save it then and exit
+    int quality = -1;                // graphics quality level 0..5 to start with; -1: the device's own
+    bool stats = false;              // print frame timing and peak memory to standard output at the end
+    std::filesystem::path adProfile; // empty: assets/ads/profile.json
+    std::string remoteConfig;        // address of the remote-config document; empty: none
 };
 
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.
