@@ -290,6 +290,15 @@ std::uint64_t FrameClock::FramesFor(double seconds) const {
 }
 
 namespace {
+// Ad-unit identifiers are configuration: the trace shows them masked.
+OJson MaskUnits(OJson params) {
+    for (const char* key : {"ad_unit_name", "ad_unit"})
+        if (params.contains(key) && params[key].is_string())
+            params[key] = platform::MaskIdentifier(params[key].get<std::string>());
+    if (params.contains("extra") && params["extra"].is_object()) params["extra"] = MaskUnits(params["extra"]);
+    return params;
+}
+
 // The ad networks' and analytics' events go to the trace as "ad" and "analytics" lines.
 void TraceOutsideServices(platform::World& w, TraceWriter& tw) {
     if (auto* ads = w.Get<platform::AdSimulation>()) {
@@ -305,7 +314,7 @@ void TraceOutsideServices(platform::World& w, TraceWriter& tw) {
     }
     if (auto* analytics = w.Get<platform::Analytics>()) {
         analytics->SetObserver([&tw](const std::string& name, const OJson& params) {
-            tw.Write("analytics", OJson{{"name", name}, {"params", params}});
+            tw.Write("analytics", OJson{{"name", name}, {"params", MaskUnits(params)}});
         });
     }
     if (auto* revenue = w.Get<platform::AdRevenueClient>()) {

@@ -22,6 +22,8 @@ std::string AdmobClient::ErrorMessage(int code) {
         return "Network error.";
     case 3:
         return "No fill.";
+    case AdSimulation::ALREADY_SHOWING:
+        return "Another full-screen ad is already showing.";
     default:
         return "Error " + std::to_string(code) + ".";
     }
