@@ -370,7 +370,7 @@ void Ads_Manager::LoadAdmobOpenSlot(int index, const std::string& unitId) {
     platform::Ref<Ads_Manager> self(this);
     const std::string word = AppOpenWord(index), lower = AppOpenLower(index);
     admob->LoadAppOpen(unitId, [self, index, unitId, word, lower](std::shared_ptr<platform::AdmobFullScreenAd> ad,
-                                                          std::optional<platform::AdmobError> error) {
+                                                                  std::optional<platform::AdmobError> error) {
         Ads_Manager* m = self.Get();
         if (!m) return;
         auto& log = m->world().log;

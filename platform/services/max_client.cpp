@@ -103,9 +103,10 @@ void MaxClient::LoadView(const std::string& unit) {
                 if (auto& paid = CallbacksOf(f).onRevenuePaid) paid(unit, info);
             }
         }
-        // Banners refresh on their own, loaded or not; the medium rectangle does too.
+        // A loaded banner (or medium rectangle) refreshes on its own; after a failure the game
+        // decides when to ask again.
         const double refresh = sim.profile().bannerRefreshSeconds;
-        if (refresh > 0)
+        if (d.filled && refresh > 0)
             sim.mailbox().Post(refresh, [this, unit, generation] {
                 auto w = views.find(unit);
                 if (w != views.end() && w->second.generation == generation) LoadView(unit);
