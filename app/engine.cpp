@@ -30,7 +30,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 
 namespace app {
 
@@ -41,19 +40,15 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".zadizu");
 }
 
-void RegisterAllTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& reg = platform::TypeRegistry::Global();
-        platform::RegisterUiTypes(reg);
-        platform::RegisterAudioTypes(reg);
-        platform::RegisterInputTypes(reg);
-        platform::RegisterPhysicsTypes(reg);
-        platform::RegisterAnimationTypes(reg);
-        platform::RegisterRenderTypes(reg);
-        platform::RegisterNavigationTypes(reg);
-        RegisterGameTypes(reg);
-    });
+void RegisterAllTypes(platform::TypeRegistry& reg) {
+    platform::RegisterUiTypes(reg);
+    platform::RegisterAudioTypes(reg);
+    platform::RegisterInputTypes(reg);
+    platform::RegisterPhysicsTypes(reg);
+    platform::RegisterAnimationTypes(reg);
+    platform::RegisterRenderTypes(reg);
+    platform::RegisterNavigationTypes(reg);
+    RegisterGameTypes(reg);
 }
 
 namespace {
@@ -109,7 +104,7 @@ void AddOutsideServices(platform::World& world, const EngineOptions& options) {
 } // namespace
 
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
-    RegisterAllTypes();
+    RegisterAllTypes(world.types);
     world.random.Seed(options.seed);
     world.effectsRandom.Seed(options.seed ^ 0x5EEDEFFECull);
     world.log.SetConsole(options.consoleLog);
