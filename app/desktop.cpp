@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include "app/ad_overlay.h"
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
@@ -241,6 +242,7 @@ private:
     std::vector<SDL_GameController*> pads;
     DesktopInput input;
     HelpOverlay help;
+    AdOverlay adOverlay;
     std::optional<platform::Device> linkOpener;
     int checkedScene = -1;
     std::set<std::string> toldKeys;
@@ -493,6 +495,7 @@ int DesktopGame::Run() {
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
             CheckButtonKeys();
+            adOverlay.Sync(session.world());
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
