@@ -1,5 +1,6 @@
 #include "platform/services/ad_simulation.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/json_input.h"
 #include "platform/services/service_mailbox.h"
 
@@ -237,7 +238,10 @@ void AdSimulation::Present(FullScreen ad) {
         current = std::move(ad);
         Trace(current->network, current->format, current->unit, "shown");
         if (current->onDisplayed) current->onDisplayed();
-        // The ad covers the game: the app goes to the background as it does on a phone.
+        // The ad covers the game: the app goes to the background as it does on a phone, its
+        // sound and game time stopped until the game brings them back on its return.
+        AudioSystem::SetListenerPause(world, true);
+        world.SetTimeScale(0);
         world.SendApplicationPause(true);
         if (current && current->forced == ForcedAdOutcome::Click) ClickShowing();
     });

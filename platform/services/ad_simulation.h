@@ -90,8 +90,10 @@ std::string MaskIdentifier(std::string_view id);
 // gives the same ads and touches none of the game's random numbers), applies outcomes forced
 // by the runner, and keeps the full-screen ad on screen until it is closed: by the player
 // (desktop), or by itself after the profile's watch time (autoClose, headless). While a
-// full-screen ad is up the game is in the background: the application-pause callbacks run
-// when it appears and after it has been dismissed, as on a phone.
+// full-screen ad is up the game is in the background, as on a phone: sound paused, game time
+// stopped and the application-pause callback sent when it appears; the resume callback follows
+// the network's dismissal callbacks, and the game's own return handling brings sound and time
+// back.
 class AdSimulation : public WorldService {
 public:
     AdSimulation(World& owner, ServiceMailbox& mailbox, std::uint64_t seed);

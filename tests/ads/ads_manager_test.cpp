@@ -14,7 +14,12 @@ using platform::AdFormat;
 using platform::AdNetwork;
 using platform::ForcedAdOutcome;
 
-class AdsManagerTest : public AdsWorld {};
+// No first-launch burst unless a test asks for one: an app-open ad on screen stops game time,
+// which would shift every other rule's timing.
+class AdsManagerTest : public AdsWorld {
+protected:
+    Keep<std::int64_t> noLaunchBurst{Qor_AdIDs::App_open_count, 0};
+};
 
 TEST_F(AdsManagerTest, ABannerThatNeverLoadsRetriesAfterTwoFourEightUpToSixtyFourSeconds) {
     SetFill(AdNetwork::Max, AdFormat::Banner, 0);
@@ -152,11 +157,12 @@ TEST_F(AdsManagerTest, ResumesWithinFiveSecondsShowOneAppOpenAndAResumeAfterAnAd
 }
 
 TEST_F(AdsManagerTest, TheBurstAfterAnInterstitialShowsThreeSlotsAQuarterSecondApartOrOneBelowThePercentage) {
-    Keep<std::int64_t> count(Qor_AdIDs::App_open_count, 3);
     Keep<std::int64_t> interCount(Qor_AdIDs::App_open_count_For_InterCross, 3);
     Keep<std::int64_t> percent(Qor_AdIDs::App_open_percent_For_Inter, 100);
+    // No app-open ad fills, so none goes up and stops the clock: the calls keep their own times.
+    SetFill(AdNetwork::Admob, AdFormat::AppOpen, 0);
     LoadAdsScene();
-    Run(8); // past the first-launch burst
+    Run(3);
     world->SetTimeScale(1);
     lines.clear();
     const double start = Now();
@@ -182,8 +188,10 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
         int calls;
     };
     const Case cases[] = {{-5, 100, 0}, {1000000, 100, 3}, {2, 1000, 2}, {3, -7, 1}};
+    Keep<bool> noAppOpenAfterVideos(Qor_AdIDs::IfNeedAppOpen, true);
+    SetFill(AdNetwork::Admob, AdFormat::AppOpen, 0);
     LoadAdsScene();
-    Run(8);
+    Run(3);
     for (const Case& c : cases) {
         Keep<std::int64_t> count(Qor_AdIDs::App_open_count_For_InterCross, c.count);
         Keep<std::int64_t> percent(Qor_AdIDs::App_open_percent_For_Inter, c.percent);
@@ -208,6 +216,7 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
 }
 
 TEST_F(AdsManagerTest, ARewardedVideoPaysItsDelegateOnceWhenWatchedAndNothingWhenClosedEarly) {
+    Keep<bool> noAppOpenAfter(Qor_AdIDs::IfNeedAppOpen, false);
     LoadAdsScene();
     Run(8);
     int rewards = 0;
@@ -239,7 +248,7 @@ TEST_F(AdsManagerTest, OfflineNothingLoadsOrShowsAndTheGameRunsOnTheBuiltInSwitc
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
     // Analytics is on and still takes the events.
     EXPECT_TRUE(Qor_FirebaseHandler::Instance->firebaseInitialized);
-    EXPECT_EQ(EventCount("first_app_open_called_times_2_dw"), 1);
+    EXPECT_EQ(EventCount("first_app_open_called_times_0_dw"), 1);
 }
 
 TEST_F(AdsManagerTest, ExactlyOneGigabyteOfMemoryGetsTheLowestQuality) {
@@ -255,9 +264,8 @@ TEST_F(AdsManagerTest, ExactlyOneGigabyteOfMemoryGetsTheLowestQuality) {
 }
 
 TEST_F(AdsManagerTest, AnAppOpenAdPastItsFourHoursIsNotShownAndAFreshOneIsAskedFor) {
-    Keep<std::int64_t> count(Qor_AdIDs::App_open_count, 2);
     LoadAdsScene();
-    Run(10); // past the first-launch burst and the reload after it
+    Run(3);
     ASSERT_TRUE(ads().IsAppOpenAdAvailable());
     const double expiry = ads().appOpenExpireTime;
     EXPECT_NEAR(expiry - Now(), Ads_Manager::APPOPEN_TIMEOUT, 10);
