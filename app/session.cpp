@@ -320,7 +320,7 @@ void TraceOutsideServices(platform::World& w, TraceWriter& tw) {
     }
     if (auto* revenue = w.Get<platform::AdRevenueClient>()) {
         revenue->SetObserver([&tw](const OJson& report) {
-            tw.Write("analytics", OJson{{"name", "ad_revenue"}, {"params", report}});
+            tw.Write("analytics", OJson{{"name", "ad_revenue"}, {"params", MaskUnits(report)}});
         });
     }
 }

@@ -1,0 +1,93 @@
+// A night in the supermarket with the ad manager of a real launch: the ad breaks' interstitials
+// fill, fail to display and fall back to the other network, the app-open bursts follow, and
+// after every ad the game runs again and the player walks on.
+#include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using test_support::Trace;
+using Json = nlohmann::json;
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AdsNight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string scene =
+            std::string("--scene-file '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/ads_launch.scene.json'";
+        exitCode = test_support::RunHeadless(scene, 240, dir.Path(), "ads_night.json", 1, trace);
+    }
+    std::vector<Json> Ads(const std::string& network, const std::string& format, const std::string& op) const {
+        return trace.All(
+            "ad", [&](const Json& e) { return e["network"] == network && e["format"] == format && e["op"] == op; });
+    }
+    test_support::TempDir dir{"ads-night"};
+    Trace trace;
+    int exitCode = -1;
+};
+
+TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(trace.Count("script_error"), 0);
+    ASSERT_EQ(trace.All("scene", [](const Json& e) { return e["name"] == "GamePlayTZ"; }).size(), 1u);
+
+    // The first break's MAX interstitial fills; the second fails to display; the third finds
+    // MAX still empty after its back-off and AdMob shows instead.
+    EXPECT_EQ(Ads("max", "interstitial", "shown").size(), 1u);
+    EXPECT_EQ(Ads("max", "interstitial", "failed").front()["code"], -1);
+    EXPECT_GE(Ads("max", "interstitial", "failed").size(), 6u);
+    EXPECT_EQ(Ads("admob", "interstitial", "shown").size(), 1u);
+    // The launch burst and the bursts after each shown interstitial.
+    EXPECT_EQ(Ads("admob", "app_open", "shown").size(), 6u);
+
+    // Every ad that went up came down, and game time ran again after each.
+    const auto shown = trace.All("ad", [](const Json& e) { return e["op"] == "shown"; });
+    const auto dismissed = trace.All("ad", [](const Json& e) { return e["op"] == "dismissed"; });
+    EXPECT_EQ(shown.size(), dismissed.size());
+    for (const auto& d : dismissed) {
+        const double t = d["t"].get<double>();
+        const auto resumed = trace.All("timescale", [t](const Json& e) {
+            return e["value"] == 1.0 && e["t"].get<double>() >= t && e["t"].get<double>() < t + 0.5;
+        });
+        EXPECT_FALSE(resumed.empty()) << "no time after the ad dismissed at " << t;
+    }
+    const auto scales = trace.All("timescale");
+    ASSERT_FALSE(scales.empty());
+    EXPECT_EQ(scales.back()["value"], 1.0) << "the run ends with the game running";
+
+    // The player walked after each ad break (and after going offline and back).
+    const auto positions = trace.ValuesOf("/Player#Transform.position");
+    ASSERT_EQ(positions.size(), 5u);
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        EXPECT_NE(positions[i], positions[i - 1]) << "the player did not move after ad break " << i;
+}
+
+TEST_F(AdsNight, ImpressionsLandInTheDataDirectoryAndIdentifiersAreNeverLoggedInFull) {
+    ASSERT_EQ(exitCode, 0);
+    const std::string analytics = ReadAll(dir.Path() / "analytics.jsonl");
+    const std::string revenue = ReadAll(dir.Path() / "ad-revenue.jsonl");
+    EXPECT_NE(analytics.find("\"ad_impression\""), std::string::npos);
+    EXPECT_NE(analytics.find("\"interstitial_shown_max_dw\""), std::string::npos);
+    EXPECT_NE(revenue.find("\"GoogleAdMob\""), std::string::npos);
+    EXPECT_NE(revenue.find("\"ApplovinMax\""), std::string::npos);
+    const std::string traceText = ReadAll(dir.Path() / "trace-1.jsonl");
+    const std::string logText = ReadAll(dir.Path() / "zadizu.log");
+    for (const char* id : {"sdk-key-for-tests-0001", "max-interstitial", "max-banner-right", "max-mrec",
+                           "ca-interstitial", "ca-app-open-1", "ca-banner-left"}) {
+        EXPECT_EQ(traceText.find(id), std::string::npos) << id << " in the trace";
+        EXPECT_EQ(logText.find(id), std::string::npos) << id << " in the log";
+    }
+}
+
+} // namespace
