@@ -66,6 +66,16 @@ TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
     ASSERT_FALSE(scales.empty());
     EXPECT_EQ(scales.back()["value"], 1.0) << "the run ends with the game running";
 
+    // The pause panel keeps the medium rectangle up while it is shown.
+    const auto logs = trace.All("log");
+    auto at = [&](const char* msg) {
+        for (const auto& e : logs)
+            if (e["msg"] == msg) return e["t"].get<double>();
+        return -1.0;
+    };
+    EXPECT_NEAR(at("Show MRec AppLovin"), 30, 0.05);
+    EXPECT_NEAR(at("Hide MRec AppLovin"), 33, 0.05);
+
     // The player walked after each ad break (and after going offline and back).
     const auto positions = trace.ValuesOf("/Player#Transform.position");
     ASSERT_EQ(positions.size(), 5u);
