@@ -128,9 +128,11 @@ void AdOverlay::Build(platform::World& world, const std::string&) {
                                                                            : platform::Color{0.1f, 0.45f, 0.2f, 1};
         platform::GameObject& box = Box(world, canvas, "Placard", anchor, {0, 0}, size, fill);
         const int font = p.format == platform::AdFormat::MRec ? 22 : 16;
-        Label(world, box, "TEST AD  " + NetworkTitle(p.network) + " " + FormatTitle(p.format), font, {0, 8},
-              {size.x - 8, size.y / 2});
-        Label(world, box, p.label, font - 2, {0, -12}, {size.x - 8, size.y / 2}, {0.8f, 0.9f, 1, 1});
+        const bool tall = p.format == platform::AdFormat::MRec;
+        Label(world, box, "TEST AD  " + NetworkTitle(p.network) + " " + FormatTitle(p.format), font,
+              {0, tall ? size.y * 0.15f : 8}, {size.x - 8, tall ? size.y * 0.4f : size.y / 2});
+        Label(world, box, p.label, font - 2, {0, tall ? -size.y * 0.25f : -12}, {size.x - 8, size.y / 4},
+              {0.8f, 0.9f, 1, 1});
     }
 
     if (const auto* ad = sim.showing()) {
