@@ -251,6 +251,23 @@ TEST_F(AdsManagerTest, OfflineNothingLoadsOrShowsAndTheGameRunsOnTheBuiltInSwitc
     EXPECT_EQ(EventCount("first_app_open_called_times_0_dw"), 1);
 }
 
+TEST_F(AdsManagerTest, AnAdThatNeverAnswersLeavesTheGameRunningAndShowsNothingLater) {
+    platform::AdProfile p = sim().profile();
+    for (auto& network : p.formats)
+        for (auto& f : network)
+            f.latency = 3600; // an hour: no answer within the test
+    sim().SetProfile(p);
+    LoadAdsScene();
+    Run(10);
+    ads().ShowInterstitial();
+    ads().ShowAdmobInterstitial();
+    EXPECT_FALSE(ads().ShowRewardedVideo());
+    Run(30);
+    EXPECT_FALSE(sim().showing());
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(ads().isBannerShowing);
+}
+
 TEST_F(AdsManagerTest, ExactlyOneGigabyteOfMemoryGetsTheLowestQuality) {
     for (int mb : {1024, 1025}) {
         CloseWorld();
