@@ -113,7 +113,7 @@ void AdOverlay::Sync(platform::World& world) {
 void AdOverlay::Build(platform::World& world, const std::string&) {
     auto& sim = world.Require<platform::AdSimulation>();
     world.BeginBuild();
-    platform::GameObject& canvas = world.CreateObject("Desktop Test Ads");
+    platform::GameObject& canvas = world.CreateObject(std::string(ROOT_PATH).substr(1));
     canvas.AddComponent<platform::Canvas>().sortingOrder = 900;
     auto& canvasRect = canvas.AddComponent<platform::RectTransform>();
     canvasRect.anchorMin = {0, 0};
@@ -142,7 +142,7 @@ void AdOverlay::Build(platform::World& world, const std::string&) {
         // A tap on the ad itself.
         platform::GameObject& tap =
             Box(world, screen, "Tap", centre, {0, -20}, {760, 360}, {0.15f, 0.2f, 0.35f, 1}, true);
-        tap.AddComponent<platform::Button>().onClick.AddListener([&sim] { sim.ClickShowing(); });
+        tap.AddComponent<platform::Button>();
         Label(world, screen, "TEST AD", 56, {0, 250}, {1000, 70}, {1, 0.85f, 0.2f, 1});
         Label(world, screen, NetworkTitle(ad->network) + " " + FormatTitle(ad->format), 34, {0, 185}, {1000, 50});
         Label(world, tap, "unit " + platform::MaskIdentifier(ad->unit), 24, {0, 40}, {700, 40}, {0.8f, 0.9f, 1, 1});
@@ -161,7 +161,7 @@ void AdOverlay::Build(platform::World& world, const std::string&) {
         }
         platform::GameObject& close =
             Box(world, screen, "Close", {1, 1}, {-24, -24}, {240, 64}, {0.85f, 0.2f, 0.2f, 1}, true);
-        close.AddComponent<platform::Button>().onClick.AddListener([&sim] { sim.CloseShowing(); });
+        close.AddComponent<platform::Button>();
         Label(world, close, closeText, 24, {0, 0}, {230, 56});
     }
     world.EndBuild();

@@ -18,6 +18,10 @@ namespace app {
 // the trace (a window run's trace stays the one its headless replay writes).
 class AdOverlay {
 public:
+    // Where the overlay's objects live; the desktop turns taps on its "Close" and "Tap" into the
+    // runner's ad actions.
+    static constexpr const char* ROOT_PATH = "/Desktop Test Ads";
+
     // Brings the overlay in line with the ad simulation; call once per drawn frame.
     void Sync(platform::World& world);
 

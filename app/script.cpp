@@ -235,6 +235,15 @@ ScriptAction ParseAction(const Json& j) {
     case Verb::Ad: {
         // "network/format", the outcome forced on that placement's next load or show.
         const std::string placement = v.is_string() ? v.get<std::string>() : "";
+        if (placement == "on_screen") {
+            // The player closes or taps the full-screen ad that is up now.
+            if (!j.contains("outcome") || !j["outcome"].is_string() ||
+                (j["outcome"] != "close" && j["outcome"] != "click"))
+                throw Fail{"\"ad\": \"on_screen\" needs \"outcome\": \"close\" or \"click\""};
+            a.target = placement;
+            a.word = j["outcome"].get<std::string>();
+            break;
+        }
         const auto slash = placement.find('/');
         if (slash == std::string::npos || !platform::AdNetworkFromName(placement.substr(0, slash)) ||
             !platform::AdFormatFromName(placement.substr(slash + 1)))

@@ -54,6 +54,14 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
     case Verb::Ad: {
         auto* ads = world.Get<platform::AdSimulation>();
         if (!ads) return "no ad networks in this world";
+        if (a.target == "on_screen") {
+            if (!ads->showing()) return "no full-screen ad is on screen";
+            if (a.word == "close")
+                ads->CloseShowing();
+            else
+                ads->ClickShowing();
+            return {};
+        }
         const auto slash = a.target.find('/');
         ads->Force(*platform::AdNetworkFromName(a.target.substr(0, slash)),
                    *platform::AdFormatFromName(a.target.substr(slash + 1)), *platform::ForcedAdOutcomeFromName(a.word),

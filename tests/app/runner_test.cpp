@@ -209,6 +209,7 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "ad": "unity/banner", "outcome": "click"}])", "\"ad\" must name a placement"},
         {R"([{"at": 0, "ad": "max/popup", "outcome": "click"}])", "\"ad\" must name a placement"},
         {R"([{"at": 0, "ad": "max/banner"}])", "\"ad\" needs \"outcome\""},
+        {R"([{"at": 0, "ad": "on_screen", "outcome": "reward"}])", "\"on_screen\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "explode"}])", "\"ad\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 1.5}])", "\"code\" must be"},
         {"[ not json", "invalid JSON at line 1"},

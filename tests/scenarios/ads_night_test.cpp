@@ -48,6 +48,8 @@ TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
     EXPECT_EQ(Ads("max", "interstitial", "failed").front()["code"], -1);
     EXPECT_GE(Ads("max", "interstitial", "failed").size(), 6u);
     EXPECT_EQ(Ads("admob", "interstitial", "shown").size(), 1u);
+    // The player closes the launch's first app-open ad early; the burst goes on with the second.
+    EXPECT_NEAR(Ads("admob", "app_open", "dismissed").front()["t"].get<double>(), 5, 0.02);
     // The launch burst and the bursts after each shown interstitial.
     EXPECT_EQ(Ads("admob", "app_open", "shown").size(), 6u);
 
