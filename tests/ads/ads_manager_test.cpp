@@ -86,8 +86,7 @@ TEST_F(AdsManagerTest, AHiddenBannerShowsAgainWhenTheNextOneLoads) {
 
 TEST_F(AdsManagerTest, EachInterstitialFallsBackToTheOtherNetworkAndNeitherLoopsWhenBothAreEmpty) {
     Keep<std::int64_t> noBurst(Qor_AdIDs::App_open_count_For_InterCross, 0);
-    Keep<std::int64_t> noLaunchBurst(Qor_AdIDs::App_open_count, 0);
-    SetFill(AdNetwork::Max, AdFormat::Interstitial, 0);
+        SetFill(AdNetwork::Max, AdFormat::Interstitial, 0);
     LoadAdsScene();
     Run(2);
     ASSERT_TRUE(ads().IsInterstitialAdAvailable());
@@ -126,7 +125,7 @@ TEST_F(AdsManagerTest, EachInterstitialFallsBackToTheOtherNetworkAndNeitherLoops
 }
 
 TEST_F(AdsManagerTest, ResumesWithinFiveSecondsShowOneAppOpenAndAResumeAfterAnAdShowsNone) {
-    Keep<std::int64_t> noLaunchBurst(Qor_AdIDs::App_open_count, 1);
+    Keep<std::int64_t> oneAppOpen(Qor_AdIDs::App_open_count, 1);
     LoadAdsScene();
     Run(2);
     Ads_Manager::firstOpen = false; // past the first-launch burst
@@ -211,7 +210,9 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
         EXPECT_TRUE(ads().ShowRewardedVideo());
         Run(7);
         EXPECT_EQ(Count("Rewarded ad dismissed"), 1);
-        if (every == 0 || every == INT64_MAX) EXPECT_EQ(Count("KV >> Admob: AppOpen Ad:ShowCall"), 0) << every;
+        if (every == 0 || every == INT64_MAX) {
+            EXPECT_EQ(Count("KV >> Admob: AppOpen Ad:ShowCall"), 0) << every;
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F(RevenueTest, ANonNumericFactorReportsTheUnscaledRevenue) {
     LoadAdsScene();
     Run(3);
     for (const auto& params : eventParams)
-        if (params.contains("value")) EXPECT_TRUE(std::isfinite(params["value"].get<double>()));
+        if (params.contains("value")) {
+            EXPECT_TRUE(std::isfinite(params["value"].get<double>()));
+        }
     const auto reports = RevenueLines();
     ASSERT_FALSE(reports.empty());
     EXPECT_NEAR(reports[0]["revenue"].get<double>(),
