@@ -86,7 +86,7 @@ TEST_F(AdsManagerTest, AHiddenBannerShowsAgainWhenTheNextOneLoads) {
 
 TEST_F(AdsManagerTest, EachInterstitialFallsBackToTheOtherNetworkAndNeitherLoopsWhenBothAreEmpty) {
     Keep<std::int64_t> noBurst(Qor_AdIDs::App_open_count_For_InterCross, 0);
-        SetFill(AdNetwork::Max, AdFormat::Interstitial, 0);
+    SetFill(AdNetwork::Max, AdFormat::Interstitial, 0);
     LoadAdsScene();
     Run(2);
     ASSERT_TRUE(ads().IsInterstitialAdAvailable());
@@ -315,6 +315,18 @@ TEST_F(AdsManagerTest, AWithoutItsOwnAdapterAdMobStaysOffForTheLaunch) {
     EXPECT_EQ(Count("KV >> Admob:smallBanner:LoadRequest"), 0);
     ads().ShowAdmobInterstitial();
     EXPECT_EQ(Count("KV >> Admob:iad:ShowCall"), 0);
+}
+
+TEST_F(AdsManagerTest, ASecondReadyReportOfAdMobAsksForBannersAgainButNotForThePreload) {
+    LoadAdsScene();
+    Run(3);
+    ASSERT_TRUE(ads().admobLoadTriggered);
+    ads().DestroyBannerAd();
+    lines.clear();
+    ads().MediationAdapterConsent("com.google.android.gms.ads.MobileAds");
+    EXPECT_EQ(Count("KV >> Admob:smallBanner:LoadRequest"), 1);
+    EXPECT_EQ(Count("KV >> Admob: inter ad :LoadRequest"), 0);
+    EXPECT_EQ(Count("KV >> Admob: AppOpen Ad : LoadRequest"), 0);
 }
 
 TEST_F(AdsManagerTest, ASecondManagerAndASecondHandlerDestroyThemselvesAndTheFirstKeepItsState) {
