@@ -383,7 +383,7 @@ int DesktopGame::Run() {
     if (!OpenWindow()) return EXIT_RUNTIME_FAILURE;
 
     SessionOptions setup;
-    setup.scene = options.scene.empty() ? DEFAULT_PLAY_SCENE : options.scene;
+    setup.scene = options.scene;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.makeAudioBackend = [this](platform::Log&) -> std::unique_ptr<platform::AudioBackend> {

@@ -6,11 +6,8 @@
 
 namespace app {
 
-// The scene `zadizu play` starts on when none is named; empty: the scene list's first scene.
-inline constexpr const char* DEFAULT_PLAY_SCENE = "GamePlayTZ";
-
 struct DesktopOptions {
-    std::string scene;             // empty: DEFAULT_PLAY_SCENE
+    std::string scene;             // empty: the scene at build index 0, the splash
     std::filesystem::path dataDir; // empty: the default data directory
     bool fullscreen = false;
     int width = 1280; // window size in screen pixels
