@@ -35,7 +35,8 @@ void Splash_Screen::Start() {
 }
 
 void Splash_Screen::wait() {
-    if (auto* scenes = world().Get<platform::SceneManager>()) scenes->LoadScene(NEXT_SCENE_INDEX);
+    // In the background, so the splash keeps drawing while the menu is read.
+    if (auto* scenes = world().Get<platform::SceneManager>()) (void)scenes->LoadSceneAsync(NEXT_SCENE_INDEX);
 }
 
 void Splash_Screen::ok() {
