@@ -3,8 +3,8 @@
 //  - the menu while the supermarket "GamePlayTZ" loads in the background from Play, as the
 //    desktop runs it (background loads on, one frame every 1/60 s of wall time, time scale 1, no
 //    pause or ad): the menu's own frame time, the longest main-thread frame while the worker
-//    reads the level, and the one activation frame that creates the level's objects (and builds
-//    its navmesh: baked on a cold data directory, read from the cache on a warm one);
+//    reads the level and makes its navmesh (baked on a cold data directory, read from the cache
+//    on a warm one), and the one activation frame that creates the level's objects;
 //  - the cold start of a fresh world to the first frame of the splash;
 //  - the frame that switches from the splash to the menu after its eight seconds.
 #include "app/engine.h"
@@ -93,7 +93,8 @@ int main() {
     std::printf("front end, headless main-thread frames (no drawing); menu and loading at time scale 1, live\n");
 
     test_support::TempDir data("bench-frontend");
-    for (const char* kind : {"cold (navmesh baked at activation)", "warm (navmesh from the cache)"}) {
+    for (const char* kind :
+         {"cold (navmesh baked on the worker)", "warm (navmesh read from the cache on the worker)"}) {
         LoadFigures f = PlayFromMenu(data.Path());
         if (!f.ok) {
             std::printf("Play from the menu did not reach GamePlayTZ\n");

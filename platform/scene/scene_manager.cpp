@@ -110,7 +110,7 @@ void SceneManager::StartWorker(Pending& p) {
     // and type registry (complete before any scene loads); it never logs and never touches the
     // world: what it found goes back through the job.
     p.worker = std::thread([job = p.job, file = SceneFile(p.index).string(), types = &world.types,
-                            assets = &world.assets, layers = world.layers] {
+                            assets = &world.assets, layers = world.layers, preparers = preparers] {
         auto step = [&job](float progress) {
             std::lock_guard lock(job->mutex);
             job->progress = progress;
@@ -123,6 +123,11 @@ void SceneManager::StartWorker(Pending& p) {
             step(0.3f);
             SceneParser parser(*types, *assets, layers);
             desc = parser.ParseSceneJson(j, file, found);
+            if (desc) {
+                step(0.6f);
+                for (const auto& prepare : preparers)
+                    prepare(*desc);
+            }
         }
         std::lock_guard lock(job->mutex);
         job->progress = 0.9f;

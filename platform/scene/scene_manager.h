@@ -58,6 +58,12 @@ public:
     // The active scene's description (environment and navigation settings; null before a load).
     const SceneDescription* activeScene() const { return active.get(); }
 
+    // Work a service does for a scene on a background load's worker, after the scene was read
+    // and checked: it may read the description and the asset catalog (which locks) and must
+    // not touch the world; it puts its result in the description's prepared map.
+    using Preparer = std::function<void(SceneDescription&)>;
+    void AddPreparer(Preparer preparer) { preparers.push_back(std::move(preparer)); }
+
     // Called after a scene's objects were created and started their lifecycle.
     void OnSceneLoaded(std::function<void(const SceneDescription&)> listener) {
         loadedListeners.push_back(std::move(listener));
@@ -109,6 +115,7 @@ private:
     std::shared_ptr<SceneDescription> active;
     std::vector<Pending> pending;
     bool backgroundLoads = false;
+    std::vector<Preparer> preparers;
     std::vector<std::function<void(const SceneDescription&)>> loadedListeners;
 };
 

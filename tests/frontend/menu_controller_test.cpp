@@ -6,6 +6,7 @@
 #include "frontend/GameManagerMainMenu.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/PlayerCatSkin.h"
+#include "platform/navigation/navigation_system.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/device.h"
 #include "platform/ui/image.h"
@@ -63,6 +64,10 @@ TEST_F(MenuControllerTest, TheFirstPlayOfARunAsksForTheIntroAndALaterOneForTheSu
     EXPECT_EQ(controller().loadingScene, "GamePlayTZ");
     auto fills = PlayUntilSceneChanges(30);
     EXPECT_EQ(ActiveScene(), "GamePlayTZ");
+    // The level's navmesh was made on the load's worker and taken over as it was.
+    auto& navigation = world->Require<platform::NavigationSystem>();
+    EXPECT_EQ(navigation.preparedCount(), 1);
+    EXPECT_TRUE(navigation.hasNavMesh());
     ASSERT_FALSE(fills.empty());
     // However fast the level is ready, the bar takes at least half a second (after the 0.1 s
     // start delay) and never goes back.
