@@ -1,6 +1,7 @@
 // The main menu in a real window, on a virtual X display (xvfb-run), reached the way a player
 // reaches it: from the splash, after its eight seconds. The picture must show the red title and
-// the white button labels on the left and the ginger first cat on its turntable on the right.
+// the white button labels on the left and the ginger first cat on its turntable on the right
+// (online whatever the machine says, so a build machine without a network sees the menu).
 // Skipped where xvfb-run is missing; the picture stays in the build tree's artifacts directory.
 
 #include "tests/support/png_reader.h"
@@ -45,8 +46,8 @@ TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
     fs::remove(png);
     test_support::TempDir temp("main-menu-shot");
     const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
-                                "' play --data-dir '" + (temp.Path() / "data").string() + "' --screenshot '" +
-                                png.string() + "' --screenshot-at 9.5 2>/dev/null";
+                                "' play --network online --data-dir '" + (temp.Path() / "data").string() +
+                                "' --screenshot '" + png.string() + "' --screenshot-at 9.5 2>/dev/null";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
     Picture shot;
