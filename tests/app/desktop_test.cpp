@@ -194,6 +194,52 @@ TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
     EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
 }
 
+TEST(ButtonKeys, EscapeAndTheBackKeyAreBackInTheMenus) {
+    test_support::TempDir data("desktop-menu-keys");
+    std::ostringstream messages;
+    Session session(messages);
+    SessionOptions setup;
+    setup.scene = "MainMenu";
+    setup.dataDir = data.Path();
+    ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+    platform::World& world = session.world();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            session.BeginFrame();
+            session.Step();
+        }
+    };
+    auto click = [&](const char* path) {
+        platform::GameObject* o = world.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(world.Require<platform::UiSystem>().Click(*o).handled) << path;
+        frames(30); // the panel fades are over
+    };
+    auto backIs = [&](const char* path) {
+        for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+            KeyedButton found = FindButton(world, key);
+            ASSERT_NE(found.widget, nullptr) << SDL_GetKeyName(key);
+            EXPECT_EQ(found.widget->Path(), path) << SDL_GetKeyName(key);
+        }
+    };
+    frames(2);
+    backIs("/Canvas/MainPanel/ExitButton");
+    click("/Canvas/MainPanel/PlayButton");
+    backIs("/Canvas/CatPanel/BackButton");
+    click("/Canvas/CatPanel/SelectButton");
+    backIs("/Canvas/ModePanel/BackButton");
+    click("/Canvas/ModePanel/BackButton");
+    click("/Canvas/CatPanel/BackButton");
+    click("/Canvas/MainPanel/SettingsButton");
+    backIs("/Canvas/SettingsPanel/Box/CloseButton");
+    click("/Canvas/SettingsPanel/Box/CloseButton");
+    // The exit question covers the main panel's own Exit.
+    click("/Canvas/MainPanel/ExitButton");
+    backIs("/Canvas/ExitPanel/Box/NoButton");
+    EXPECT_EQ(UnknownButtonKeys(world), std::vector<std::string>{});
+    EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+}
+
 SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
