@@ -275,6 +275,25 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+TEST(DesktopInput, AControllersBCrouchesAndIsTheBackKey) {
+    DesktopInput input;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    input.Handle(e);
+    InputFrame f = input.TakeFrame(1.0f / 60);
+    EXPECT_TRUE(f.crouch);
+    ASSERT_EQ(f.buttons.size(), 1u);
+    EXPECT_EQ(f.buttons[0].key, SDLK_AC_BACK);
+    EXPECT_TRUE(f.buttons[0].down);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    input.Handle(e);
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_FALSE(f.crouch);
+    ASSERT_EQ(f.buttons.size(), 1u);
+    EXPECT_FALSE(f.buttons[0].down);
+}
+
 TEST(DesktopInput, KeyboardMovesJumpsAndPressesButtons) {
     DesktopInput input;
     input.Handle(KeyEvent(SDLK_w, true));
