@@ -12,6 +12,9 @@
 #include "platform/ui/image.h"
 #include "tests/frontend/frontend_world.h"
 
+#include <chrono>
+#include <thread>
+
 namespace game::test {
 namespace {
 
@@ -77,6 +80,26 @@ TEST_F(MenuControllerTest, TheFirstPlayOfARunAsksForTheIntroAndALaterOneForTheSu
         if (full < 0 && fills[i].second >= 1.0f) full = fills[i].first;
     }
     EXPECT_GE(full, 0.6 - 1e-6);
+}
+
+TEST_F(MenuControllerTest, WithBackgroundLoadsTheMenuRunsFramesWhileTheLevelAndItsNavmeshLoad) {
+    scenes().SetBackgroundLoads(true); // as in the window
+    Start();
+    Splash_Screen::CutSceneShow = false;
+    controller().MenuPlay();
+    int frames = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ActiveScene() == "Menu Controller Test" && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(ActiveScene(), "GamePlayTZ");
+    // The bar alone takes half a second of frames.
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(world->Require<platform::NavigationSystem>().preparedCount(), 1);
+    Frames(5);
+    EXPECT_TRUE(world->Require<platform::NavigationSystem>().hasNavMesh());
 }
 
 TEST_F(MenuControllerTest, PlayReachesTheSupermarketWhenTheIntroCannotBeLoaded) {
