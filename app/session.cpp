@@ -377,6 +377,8 @@ void Session::BeginFrame() {
     // The world's clock moves on before the frame's actions, so a wait an action starts counts
     // from this frame's time and lasts as long as one the game starts in its own update.
     gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    // The machine's network state, when followed, changes between frames only.
+    if (auto* device = gameWorld->Get<platform::Device>()) (void)device->LatchMachineReachability();
 }
 
 void Session::Apply(const ScriptAction& a) {

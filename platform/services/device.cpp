@@ -48,20 +48,30 @@ Device::~Device() {
     ReapOpeners(false);
 }
 
-void Device::FollowMachineReachability(double intervalSeconds) {
+void Device::FollowMachineReachability(double intervalSeconds, const std::filesystem::path& routeFile,
+                                       const std::filesystem::path& netDir) {
     StopProbe();
-    machineState = static_cast<int>(ReadMachineReachability());
+    machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
+    reachability = static_cast<NetworkReachability>(machineState.load());
     followMachine = true;
     probeStop = false;
     const auto interval = std::chrono::duration<double>(std::max(0.05, intervalSeconds));
-    probe = std::thread([this, interval] {
+    probe = std::thread([this, interval, routeFile, netDir] {
         std::unique_lock lock(probeMutex);
         while (!probeWake.wait_for(lock, interval, [this] { return probeStop; })) {
             lock.unlock();
-            machineState = static_cast<int>(ReadMachineReachability());
+            machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
             lock.lock();
         }
     });
+}
+
+bool Device::LatchMachineReachability() {
+    if (!followMachine) return false;
+    const auto now = static_cast<NetworkReachability>(machineState.load());
+    const bool changed = now != reachability;
+    reachability = now;
+    return changed;
 }
 
 void Device::StopProbe() {

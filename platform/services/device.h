@@ -55,9 +55,7 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    NetworkReachability internetReachability() const {
-        return followMachine ? static_cast<NetworkReachability>(machineState.load()) : reachability;
-    }
+    NetworkReachability internetReachability() const { return reachability; }
     // A fixed state from now on (the runner's network verb, --network); stops following the
     // machine.
     void SetReachability(NetworkReachability value) {
@@ -65,9 +63,15 @@ public:
         reachability = value;
     }
     // Follows the machine's real state: a probe thread reads it every intervalSeconds, so no
-    // frame waits for it; internetReachability gives the last reading. The first reading is taken
-    // before this returns.
-    void FollowMachineReachability(double intervalSeconds = 2.0);
+    // frame waits for it. The first reading is taken before this returns; later readings reach
+    // internetReachability at LatchMachineReachability, once a frame, so a frame sees one state.
+    // routeFile and netDir as for ReadMachineReachability (tests give their own).
+    void FollowMachineReachability(double intervalSeconds = 2.0,
+                                   const std::filesystem::path& routeFile = "/proc/net/route",
+                                   const std::filesystem::path& netDir = "/sys/class/net");
+    bool followsMachine() const { return followMachine; }
+    // Takes the probe's last reading (while following the machine); true when it changed.
+    bool LatchMachineReachability();
 
     // Asks the front end to close the game after this frame; never exits by itself.
     void Quit();
