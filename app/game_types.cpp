@@ -2,6 +2,7 @@
 
 #include "ads/registration.h"
 #include "enemies/registration.h"
+#include "frontend/registration.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
 #include "ui_motion/registration.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
     game::RegisterUiMotionTypes(registry);
+    game::RegisterFrontendTypes(registry);
 }
 
 } // namespace app

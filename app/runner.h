@@ -32,7 +32,7 @@ struct HeadlessOptions {
     std::filesystem::path dataDir; // empty: the default data directory
     std::filesystem::path script;
     std::string trace;              // file, "-" for standard output, empty for none
-    std::string network = "online"; // online | offline
+    std::string network = "online"; // online | offline | carrier | local
     std::filesystem::path adProfile;
     std::string remoteConfig;
 };

@@ -64,9 +64,11 @@ struct SessionOptions {
     std::filesystem::path sceneFile;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;   // empty: the default data directory
-    std::string trace;               // file, "-" for standard output, empty for none
-    std::string network = "online";  // online | offline
+    std::filesystem::path dataDir; // empty: the default data directory
+    std::string trace;             // file, "-" for standard output, empty for none
+    // online | offline | carrier | local, or machine: the machine's own state, followed as it
+    // changes
+    std::string network = "online";
     std::filesystem::path adProfile; // empty: assets/ads/profile.json
     std::string remoteConfig;        // address of the remote-config document; empty: none
     bool autoCloseAds = true;        // full-screen ads close after the profile's watch time
