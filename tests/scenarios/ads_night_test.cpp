@@ -1,6 +1,8 @@
-// A night in the supermarket with the ad manager of a real launch: the ad breaks' interstitials
-// fill, fail to display and fall back to the other network, the app-open bursts follow, and
-// after every ad the game runs again and the player walks on.
+// A launch from the splash through the menus into a night in the supermarket, with the ad
+// manager the splash brings: the launch's app-open ads (the first closed early), the ad
+// breaks' interstitials filling, failing to display and falling back to the other network, the
+// app-open bursts after them, and after every ad the game running again and the player walking
+// on.
 #include "tests/support/scenario_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,9 +26,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 class AdsNight : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string scene =
-            std::string("--scene-file '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/ads_launch.scene.json'";
-        exitCode = test_support::RunHeadless(scene, 240, dir.Path(), "ads_night.json", 1, trace);
+        // No scene named: the run starts on the splash, as the game does.
+        exitCode = test_support::RunHeadless("", 245, dir.Path(), "ads_night.json", 1, trace);
     }
     std::vector<Json> Ads(const std::string& network, const std::string& format, const std::string& op) const {
         return trace.All(
@@ -40,7 +41,13 @@ protected:
 TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(trace.Count("script_error"), 0);
-    ASSERT_EQ(trace.All("scene", [](const Json& e) { return e["name"] == "GamePlayTZ"; }).size(), 1u);
+    std::vector<std::string> scenes;
+    for (const auto& e : trace.All("scene"))
+        scenes.push_back(e["name"].get<std::string>());
+    ASSERT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "GamePlayTZ"}));
+    // The manager and the handler came from the splash and stayed.
+    EXPECT_TRUE(
+        trace.All("destroy", [](const Json& e) { return e["path"] == "/Ads" || e["path"] == "/Firebase"; }).empty());
 
     // The first break's MAX interstitial fills; the second fails to display; the third finds
     // MAX still empty after its back-off and AdMob shows instead.
@@ -75,8 +82,13 @@ TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
             if (e["msg"] == msg) return e["t"].get<double>();
         return -1.0;
     };
-    EXPECT_NEAR(at("Show MRec AppLovin"), 30, 0.05);
-    EXPECT_NEAR(at("Hide MRec AppLovin"), 33, 0.05);
+    const auto pause = trace.All("click", [](const Json& e) { return e["path"] == "/Canvas/PauseButton"; });
+    const auto resume =
+        trace.All("click", [](const Json& e) { return e["path"] == "/Canvas/PausePanel/ResumeButton"; });
+    ASSERT_EQ(pause.size(), 1u);
+    ASSERT_EQ(resume.size(), 1u);
+    EXPECT_NEAR(at("Show MRec AppLovin"), pause[0]["t"].get<double>(), 0.02);
+    EXPECT_NEAR(at("Hide MRec AppLovin"), resume[0]["t"].get<double>(), 0.02);
 
     // The player walked after each ad break (and after going offline and back).
     const auto positions = trace.ValuesOf("/Player#Transform.position");
@@ -96,7 +108,7 @@ TEST_F(AdsNight, ImpressionsLandInTheDataDirectoryAndIdentifiersAreNeverLoggedIn
     const std::string traceText = ReadAll(dir.Path() / "trace-1.jsonl");
     const std::string logText = ReadAll(dir.Path() / "zadizu.log");
     for (const char* id : {"sdk-key-for-tests-0001", "max-interstitial", "max-banner-right", "max-mrec",
-                           "ca-interstitial", "ca-app-open-1", "ca-banner-left"}) {
+                           "ca-interstitial", "ca-app-open-1", "ca-banner-left", "ca-app-test~0001"}) {
         EXPECT_EQ(traceText.find(id), std::string::npos) << id << " in the trace";
         EXPECT_EQ(logText.find(id), std::string::npos) << id << " in the log";
     }
