@@ -4,6 +4,7 @@
 #include "enemies/registration.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
+#include "story/registration.h"
 #include "ui_motion/registration.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterGameplayTypes(registry);
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
+    game::RegisterStoryTypes(registry);
     game::RegisterUiMotionTypes(registry);
 }
 
