@@ -256,7 +256,7 @@ struct Renderer::State {
     std::vector<LineRenderer*> lines;
     std::vector<ParticleBurst*> bursts;
     std::vector<MeshRenderer*> scratch;
-    Camera* camera = nullptr; // the first enabled camera on an object tagged "MainCamera"
+    Camera* camera = nullptr; // the active enabled camera with the highest depth (Camera::Rendering)
     std::vector<DrawItem> opaque, blended, casters;
     std::vector<Instance> instances;
     std::vector<DrawItem> grouped; // GroupBlended's working lists
@@ -459,8 +459,8 @@ void Renderer::State::Collect(GameObject& o) {
             lines.push_back(line);
         else if (auto* burst = dynamic_cast<ParticleBurst*>(comp))
             bursts.push_back(burst);
-        else if (auto* cam = dynamic_cast<Camera*>(comp); cam && !camera && o.CompareTag("MainCamera"))
-            camera = cam; // the same one Camera::main finds, without its search's allocation
+        else if (auto* cam = dynamic_cast<Camera*>(comp); cam && (!camera || cam->depth > camera->depth))
+            camera = cam; // the same one Camera::Rendering finds, in the same walk
     }
     for (GameObject* child : o.children())
         Collect(*child);
