@@ -73,4 +73,31 @@ TEST_F(IntroScenario, SkipShowsAtThirtySecondsAndLoadsTheLevelFiveSecondsAfterTh
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 36.0, 0.05);
 }
 
+TEST_F(IntroScenario, TheVideoIntroPlaysItsThirtyFiveSecondsThenLoadsTheLevelFiveSecondsLater) {
+    Trace trace;
+    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("VideoCutScene"), 41, dir.Path(),
+                                        "videocutscene_watch.json", ++runs, trace),
+              0);
+    EXPECT_EQ(trace.Problems(), std::vector<std::string>{}) << "the shipped video plays";
+    EXPECT_EQ(trace.ValuesOf("/Video#VideoPlayer.isPlaying"), (std::vector<Trace::Json>{true, true}));
+    EXPECT_NEAR(trace.ValuesOf("/Video#VideoPlayer.length")[0].get<double>(), 35.0, 0.05);
+    EXPECT_NEAR(FirstTime(trace.Active("/Video", false)), 35.0, 0.05);
+    const auto scenes = trace.All("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "GamePlayTZ");
+    EXPECT_NEAR(scenes[1]["t"].get<double>(), 40.0, 0.05);
+}
+
+TEST_F(IntroScenario, SkippingTheVideoAtTenSecondsLoadsTheLevelAtFifteen) {
+    Trace trace;
+    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("VideoCutScene"), 17, dir.Path(),
+                                        "videocutscene_skip.json", ++runs, trace),
+              0);
+    EXPECT_EQ(trace.ValuesOf("/Video#GameObject.activeSelf"), (std::vector<Trace::Json>{false}));
+    EXPECT_NEAR(FirstTime(trace.Active("/Canvas/LoadingPanel", true)), 10.0, 0.05);
+    const auto scenes = trace.All("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_NEAR(scenes[1]["t"].get<double>(), 15.0, 0.05);
+}
+
 } // namespace

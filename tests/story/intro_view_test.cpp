@@ -50,14 +50,14 @@ protected:
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
         fs::create_directories(ZADIZU_ARTIFACTS);
     }
-    void Shot(const std::string& name, double at, Picture& picture) {
+    void Shot(const std::string& name, double at, Picture& picture, const std::string& scene = "CutScene") {
         const fs::path png = fs::path(ZADIZU_ARTIFACTS) / name;
         fs::remove(png);
         fs::remove_all(temp.Path() / "data");
-        const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(ZADIZU_BIN) +
-                                    " play --scene CutScene --data-dir " + Quote((temp.Path() / "data").string()) +
-                                    " --screenshot " + Quote(png.string()) + " --screenshot-at " + std::to_string(at) +
-                                    " 2>" + Quote((temp.Path() / "stderr.txt").string());
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(ZADIZU_BIN) + " play --scene " +
+                                    scene + " --data-dir " + Quote((temp.Path() / "data").string()) + " --screenshot " +
+                                    Quote(png.string()) + " --screenshot-at " + std::to_string(at) + " 2>" +
+                                    Quote((temp.Path() / "stderr.txt").string());
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read(temp.Path() / "stderr.txt");
         ASSERT_TRUE(test_support::ReadPng(png, picture.width, picture.height, picture.rgba)) << png;
@@ -93,6 +93,18 @@ TEST_F(IntroView, TheFirstLineIsTypedOverTheCatOutsideTheShop) {
             colours.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
         }
     EXPECT_GT(colours.size(), 150u) << "a nearly blank picture";
+}
+
+TEST_F(IntroView, TheVideoIntroFillsTheScreenUnderItsSkipButton) {
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shot("videocutscene.png", 9, picture, "VideoCutScene"));
+    // The shop's red sign in the middle of the upper half, the night sky above it.
+    EXPECT_GT(picture.Count(400, 215, 880, 255, [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90; }), 8000);
+    EXPECT_GT(
+        picture.Count(0, 0, 1280, 100, [](const std::uint8_t* p) { return p[2] > p[0] && p[0] + p[1] + p[2] < 150; }),
+        50000)
+        << "a dark blue sky";
+    EXPECT_GT(picture.Count(1140, 30, 1240, 70, White), 50) << "the skip button's label over the video";
 }
 
 } // namespace

@@ -75,6 +75,15 @@ void UiDrawList::Build(World& w, const CanvasScaler& s, SpriteTextures& textures
     order.clear();
     canvases.clear();
     if (font) font->BeginFrame();
+    // Full-screen videos first, fitted to the window with bars, under every canvas.
+    const float windowW = 2 * s.offset.x + Canvas::REFERENCE_WIDTH * s.scale;
+    const float windowH = 2 * s.offset.y + Canvas::REFERENCE_HEIGHT * s.scale;
+    for (const VideoTarget& v : videos) {
+        if (v.image || windowW <= 0 || windowH <= 0) continue;
+        const float fit = std::min(windowW / v.aspect, windowH);
+        const Rect box{(windowW - fit * v.aspect) * 0.5f, (windowH - fit) * 0.5f, fit * v.aspect, fit};
+        Quad(box, Vec4{0, 1, 1, 0}, Vec4{1, 1, 1, 1}, v.texture);
+    }
     for (GameObject* root : w.roots())
         FindCanvases(*root);
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
@@ -178,6 +187,11 @@ Vec4 UiDrawList::Tint(const GameObject& object, Vec4 color) const {
 }
 
 void UiDrawList::DrawImage(const Image& image, const Rect& canvasRect, Vec4 color) {
+    for (const VideoTarget& v : videos)
+        if (v.image == &image) {
+            Quad(scaler->CanvasToWindow(canvasRect), Vec4{0, 1, 1, 0}, color, v.texture);
+            return;
+        }
     DrawSprite(image.sprite, canvasRect, color, static_cast<int>(image.fillMethod), image.fillAmount());
 }
 

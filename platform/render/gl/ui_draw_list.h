@@ -50,7 +50,17 @@ class UiDrawList {
 public:
     static constexpr std::uint32_t WHITE_TEXTURE = 0;
     static constexpr std::uint32_t FONT_TEXTURE = 1;
+    // Video pictures get ids from here up (the renderer keeps their textures).
+    static constexpr std::uint32_t FIRST_VIDEO_TEXTURE = 0x40000000;
 
+    // A video picture for this frame: into an Image (drawn in its place instead of its sprite),
+    // or over the whole screen under every canvas (image null), keeping its aspect.
+    struct VideoTarget {
+        const Image* image = nullptr;
+        std::uint32_t texture = 0;
+        float aspect = 16.0f / 9.0f; // width / height of the picture
+    };
+    std::vector<VideoTarget> videos; // set before Build
     UiDrawList();
     ~UiDrawList();
 
