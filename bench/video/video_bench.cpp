@@ -8,6 +8,7 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
@@ -111,8 +112,8 @@ long ResidentKb() {
 }
 
 // The whole video played by a VideoPlayer at 24 steps a second of game time, waiting for each
-// frame to be decoded (the pace of a phone that keeps up); the highest resident size seen above
-// the size before the player was made, in MB.
+// frame to be decoded (the pace of a phone that keeps up), its sound track handed to an audio
+// source as the scene does; the highest resident size seen above the size before, in MB.
 double PeakAddedMb() {
     platform::World world;
     world.log.SetConsole(false);
@@ -121,8 +122,10 @@ double PeakAddedMb() {
     {
         platform::GameObject& o = world.CreateObject("Video");
         o.SetActive(false);
+        auto& sound = o.AddComponent<platform::AudioSource>();
         auto& player = o.AddComponent<platform::VideoPlayer>();
         player.SetFile(VIDEO);
+        player.audioOutput = &sound;
         o.SetActive(true);
         std::uint64_t last = 0;
         while (player.isPlaying()) {

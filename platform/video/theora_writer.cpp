@@ -2,6 +2,7 @@
 
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,17 +18,65 @@ struct TheoraWriter::State {
     std::vector<std::uint8_t> y, cb, cr;
     std::vector<std::uint8_t> held; // the newest frame, written when the next comes or at Close
     bool holding = false;
+    std::uint64_t framesIn = 0;
+    int fps = 1;
+    // The sound track, encoded as far as the pictures have got.
+    bool withSound = false;
+    std::vector<float> sound;
+    std::size_t soundDone = 0;
+    int soundRate = 0;
+    ogg_stream_state audio{};
+    vorbis_info vi{};
+    vorbis_comment vc{};
+    vorbis_dsp_state vd{};
+    vorbis_block vb{};
 
     ~State() {
         if (encoder) th_encode_free(encoder);
+        if (withSound) {
+            vorbis_block_clear(&vb);
+            vorbis_dsp_clear(&vd);
+            vorbis_comment_clear(&vc);
+            vorbis_info_clear(&vi);
+            ogg_stream_clear(&audio);
+        }
         if (out) {
             ogg_stream_clear(&stream);
             std::fclose(out);
         }
     }
-    bool WritePages(bool flush) {
+    // Feeds the sound up to `until` samples (all of it and its end when last) and writes its pages.
+    bool FeedSound(std::size_t until, bool last) {
+        if (!withSound) return true;
+        until = std::min(until, sound.size());
+        while (soundDone < until) {
+            const int n = static_cast<int>(std::min<std::size_t>(1024, until - soundDone));
+            float** buffer = vorbis_analysis_buffer(&vd, n);
+            std::copy(sound.begin() + static_cast<std::ptrdiff_t>(soundDone),
+                      sound.begin() + static_cast<std::ptrdiff_t>(soundDone) + n, buffer[0]);
+            vorbis_analysis_wrote(&vd, n);
+            soundDone += static_cast<std::size_t>(n);
+            DrainSound();
+        }
+        if (last) {
+            vorbis_analysis_wrote(&vd, 0);
+            DrainSound();
+        }
+        return WritePages(audio, last);
+    }
+    void DrainSound() {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &packet))
+                ogg_stream_packetin(&audio, &packet);
+        }
+    }
+    bool WritePages(bool flush) { return WritePages(stream, flush); }
+    bool WritePages(ogg_stream_state& which, bool flush) {
         ogg_page page;
-        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        while (flush ? ogg_stream_flush(&which, &page) : ogg_stream_pageout(&which, &page)) {
             if (std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), out) !=
                     static_cast<std::size_t>(page.header_len) ||
                 std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), out) !=
@@ -74,7 +123,9 @@ struct TheoraWriter::State {
         ogg_packet packet;
         while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0)
             ogg_stream_packetin(&stream, &packet);
-        if (!WritePages(false)) {
+        ++framesIn;
+        const auto soundUntil = static_cast<std::size_t>(static_cast<double>(framesIn) * soundRate / fps);
+        if (!WritePages(false) || !FeedSound(soundUntil, last)) {
             error = "cannot write the file";
             return false;
         }
@@ -87,8 +138,14 @@ TheoraWriter::~TheoraWriter() = default;
 
 bool TheoraWriter::Open(const std::filesystem::path& file, int width, int height, int framesPerSecond, int quality,
                         std::string& error) {
+    return Open(file, width, height, framesPerSecond, quality, {}, 0, error);
+}
+
+bool TheoraWriter::Open(const std::filesystem::path& file, int width, int height, int framesPerSecond, int quality,
+                        std::vector<float> sound, int sampleRate, std::string& error) {
     state = std::make_unique<State>();
     State& s = *state;
+    s.fps = std::max(1, framesPerSecond);
     if (width <= 0 || height <= 0 || framesPerSecond <= 0) {
         error = "a video needs a size and a frame rate";
         return false;
@@ -121,17 +178,46 @@ bool TheoraWriter::Open(const std::filesystem::path& file, int width, int height
         error = "cannot write " + file.string();
         return false;
     }
-    ogg_stream_init(&s.stream, 0x5a44); // any serial number will do for a single stream
+    ogg_stream_init(&s.stream, 0x5a44); // any serial numbers will do, one per stream
+    if (!sound.empty() && sampleRate > 0) {
+        vorbis_info_init(&s.vi);
+        if (vorbis_encode_init_vbr(&s.vi, 1, sampleRate, 0.3f) != 0) {
+            vorbis_info_clear(&s.vi);
+            error = "the sound encoder does not take this rate";
+            return false;
+        }
+        s.withSound = true;
+        s.sound = std::move(sound);
+        s.soundRate = sampleRate;
+        vorbis_comment_init(&s.vc);
+        vorbis_analysis_init(&s.vd, &s.vi);
+        vorbis_block_init(&s.vd, &s.vb);
+        ogg_stream_init(&s.audio, 0x5a45);
+    }
+    // Each stream's first header alone on the first pages, the rest of the headers after them.
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet packet;
-    while (th_encode_flushheader(s.encoder, &comment, &packet) > 0) {
+    bool ok = th_encode_flushheader(s.encoder, &comment, &packet) > 0;
+    if (ok) {
         ogg_stream_packetin(&s.stream, &packet);
-        // The first header gets a page of its own, as players expect.
-        if (packet.b_o_s && !s.WritePages(true)) break;
+        ok = s.WritePages(true);
     }
+    ogg_packet soundHeaders[3];
+    if (ok && s.withSound) {
+        vorbis_analysis_headerout(&s.vd, &s.vc, &soundHeaders[0], &soundHeaders[1], &soundHeaders[2]);
+        ogg_stream_packetin(&s.audio, &soundHeaders[0]);
+        ok = s.WritePages(s.audio, true);
+    }
+    while (ok && th_encode_flushheader(s.encoder, &comment, &packet) > 0)
+        ogg_stream_packetin(&s.stream, &packet);
     th_comment_clear(&comment);
-    if (!s.WritePages(true)) {
+    if (ok && s.withSound) {
+        ogg_stream_packetin(&s.audio, &soundHeaders[1]);
+        ogg_stream_packetin(&s.audio, &soundHeaders[2]);
+        ok = s.WritePages(s.audio, true);
+    }
+    if (!ok || !s.WritePages(true)) {
         error = "cannot write " + file.string();
         return false;
     }

@@ -142,8 +142,11 @@ bool VideoPlayer::OpenFile() {
             clip->sampleRate = OUTPUT_RATE;
             const double step = static_cast<double>(rate) / OUTPUT_RATE;
             const auto count = static_cast<std::size_t>(static_cast<double>(samples.size()) / step);
-            clip->samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
+            if (rate == OUTPUT_RATE)
+                clip->samples = std::move(samples);
+            else
+                clip->samples.resize(count);
+            for (std::size_t i = 0; rate != OUTPUT_RATE && i < count; ++i) {
                 const double at = static_cast<double>(i) * step;
                 const auto k = static_cast<std::size_t>(at);
                 const float frac = static_cast<float>(at - static_cast<double>(k));

@@ -1,7 +1,13 @@
 // Draws the video intro (the cat outside the shop at night, the door, the ghosts in the aisle,
 // Zadizu's lantern at its end) with a small CPU painter and encodes it as Ogg Theora, 640x360 at
-// 24 frames a second, 35 s. Needs no display. Usage: make_intro_video OUTPUT.ogv
+// 24 frames a second, 35 s, with the intro's synthesised music and effects as its Vorbis track.
+// Needs no display. Usage: make_intro_video ASSETS_DIR OUTPUT.ogv
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/synth.h"
+#include "platform/core/json_input.h"
 #include "platform/video/theora_writer.h"
+
+#include <fstream>
 
 #include <algorithm>
 #include <cmath>
@@ -238,16 +244,50 @@ void DrawFrame(Painter& p, double time) {
     }
 }
 
+// The samples of a sound recipe of assets/sounds, or none.
+std::vector<float> Sound(const std::string& assets, const char* name) {
+    std::ifstream in(assets + "/sounds/" + name + ".sound.json");
+    platform::Json recipe = platform::Json::parse(in, nullptr, false);
+    std::string error;
+    if (recipe.is_discarded() || !platform::AudioClip::FromRecipe(name, recipe, error)) {
+        std::fprintf(stderr, "make_intro_video: no sound %s %s\n", name, error.c_str());
+        return {};
+    }
+    return platform::Synth::Render(recipe);
+}
+
+// Adds `clip` into `track` from `at` seconds to `until`, looping it, at `volume`, fading over `fade` s.
+void Mix(std::vector<float>& track, const std::vector<float>& clip, double at, double until, float volume,
+         double fade = 0.5) {
+    if (clip.empty()) return;
+    const int rate = platform::Synth::SAMPLE_RATE;
+    const auto begin = static_cast<std::size_t>(at * rate);
+    const auto end = std::min(track.size(), static_cast<std::size_t>(until * rate));
+    for (std::size_t i = begin; i < end; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float gain = volume * static_cast<float>(std::min({1.0, (t - at) / fade + 0.001, (until - t) / fade}));
+        track[i] += clip[(i - begin) % clip.size()] * std::max(0.0f, gain);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_intro_video OUTPUT.ogv\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_intro_video ASSETS_DIR OUTPUT.ogv\n");
         return 2;
     }
+    const std::string assets = argv[1];
+    std::vector<float> track(static_cast<std::size_t>(SECONDS * platform::Synth::SAMPLE_RATE));
+    Mix(track, Sound(assets, "IntroOutside"), 0, 15, 0.7f, 1.0);
+    Mix(track, Sound(assets, "DoorSlam"), 15, 16, 1.0f, 0.01);
+    Mix(track, Sound(assets, "IntroInside"), 17, 35, 0.8f, 1.5);
+    Mix(track, Sound(assets, "GhostLaugh"), 25.5, 28.2, 0.9f, 0.05);
+    for (float& v : track)
+        v = std::clamp(v, -1.0f, 1.0f);
     platform::TheoraWriter writer;
     std::string error;
-    if (!writer.Open(argv[1], W, H, FPS, 40, error)) {
+    if (!writer.Open(argv[2], W, H, FPS, 40, std::move(track), platform::Synth::SAMPLE_RATE, error)) {
         std::fprintf(stderr, "make_intro_video: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 // Ogg Theora files the test writes itself, decoded back (colours, timing), and the player's
 // clock, loop and faults (missing, cut short, not a video).
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/video/theora_file.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -28,10 +31,13 @@ std::array<std::uint8_t, 3> ColourOf(int i) {
     return colours[static_cast<std::size_t>(i % 6)];
 }
 
-void WriteVideo(const std::filesystem::path& file, int frames = FRAMES) {
+// With sound given (mono at rate), the file carries it as its Vorbis track.
+void WriteVideo(const std::filesystem::path& file, int frames = FRAMES, std::vector<float> sound = {}, int rate = 0) {
     TheoraWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.Open(file, W, H, FPS, 48, error)) << error;
+    ASSERT_TRUE(sound.empty() ? writer.Open(file, W, H, FPS, 48, error)
+                              : writer.Open(file, W, H, FPS, 48, std::move(sound), rate, error))
+        << error;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(W) * H * 4);
     for (int i = 0; i < frames; ++i) {
         const auto c = ColourOf(i);
@@ -215,6 +221,42 @@ TEST_F(Video, SceneNamesStayInsideTheAssetsFolder) {
     o.SetActive(true);
     EXPECT_TRUE(v.ended());
     EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(Video, AVorbisTrackIsDecodedAndHandedToTheAudioOutput) {
+    // Two seconds of a 441 Hz tone at 22050 samples a second beside the pictures.
+    constexpr int RATE = 22050;
+    std::vector<float> tone(2 * RATE);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2 * 3.14159265f * 441 * static_cast<float>(i) / RATE);
+    const auto withSound = dir.Path() / "sound.ogv";
+    WriteVideo(withSound, FRAMES, tone, RATE);
+
+    VideoInfo info;
+    std::string error;
+    ASSERT_TRUE(ProbeTheoraFile(withSound, info, error)) << error;
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_EQ(info.audioRate, RATE);
+    EXPECT_NEAR(info.length, 2.0, 1e-9) << "the sound does not change the picture's length";
+
+    GameObject& o = world.CreateObject("Video");
+    o.SetActive(false);
+    AudioSource& out = o.AddComponent<AudioSource>();
+    VideoPlayer& v = o.AddComponent<VideoPlayer>();
+    v.SetFile(withSound);
+    v.audioOutput = &out;
+    o.SetActive(true);
+    ASSERT_TRUE(out.clip);
+    EXPECT_NEAR(out.clip->length, 2.0, 0.05);
+    EXPECT_EQ(out.clip->sampleRate, 44100);
+    // The tone survives: about 441 rises through zero a second.
+    int rises = 0;
+    for (std::size_t i = 1; i < out.clip->samples.size(); ++i)
+        rises += out.clip->samples[i - 1] < 0 && out.clip->samples[i] >= 0;
+    EXPECT_NEAR(rises, 882, 20);
+    // The pictures still decode as before.
+    EXPECT_TRUE(CatchUp(v, 0));
+    EXPECT_EQ(Warnings(), 0);
 }
 
 } // namespace
