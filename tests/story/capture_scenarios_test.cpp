@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ protected:
 
 TEST_F(LostRun, TheLastCatchPlaysTheCaptureSceneThenShowsTheFailPanelAndFreezes) {
     Trace trace;
-    ASSERT_EQ(Play(Json::array(), 25, trace), 0);
+    ASSERT_EQ(Play(Json::array({{{"at", 17},
+                                 {"inspect",
+                                  {"/CatchCutscene#Transform.position", "/CatchCutscene#Transform.eulerAngles",
+                                   "/Player#Transform.position", "/Zadizu#Transform.position"}}}}),
+                   25, trace),
+              0);
     EXPECT_TRUE(trace.All("script_error").empty());
     EXPECT_EQ(trace.Problems(), std::vector<std::string>{});
 
@@ -62,6 +68,19 @@ TEST_F(LostRun, TheLastCatchPlaysTheCaptureSceneThenShowsTheFailPanelAndFreezes)
     ASSERT_EQ(frozen.size(), 1u);
     EXPECT_NEAR(frozen[0]["t"].get<double>(), fail, 0.05) << "the game freezes once the panel is up";
     EXPECT_TRUE(trace.Active("/Player", true).empty()) << "the live player stays hidden behind the panel";
+
+    // Staged where the player was caught, turned towards her (read after the walk, which inspects
+    // the player and her on its own all along).
+    const Json at = trace.ValuesOf("/CatchCutscene#Transform.position").back();
+    const Json player = trace.ValuesOf("/Player#Transform.position").back();
+    const Json zadizu = trace.ValuesOf("/Zadizu#Transform.position").back();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(at[k].get<double>(), player[k].get<double>(), 1e-3);
+    const double yaw = trace.ValuesOf("/CatchCutscene#Transform.eulerAngles").back()[1].get<double>();
+    const double towards = std::atan2(zadizu[0].get<double>() - player[0].get<double>(),
+                                      zadizu[2].get<double>() - player[2].get<double>()) *
+                           180 / 3.14159265358979;
+    EXPECT_NEAR(std::remainder(yaw - towards, 360.0), 0, 1.0);
 }
 
 TEST_F(LostRun, RestartFromTheFailPanelReloadsTheLevelRunning) {
