@@ -1,10 +1,13 @@
 // The video intro's timers and the capture cutscene in the level.
+#include "ads/Ads_Manager.h"
+#include "ads/Qor_AdIDs.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/GameManager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "story/CutSceneVideoPlayer.h"
+#include "story/CutsceneManager.h"
 #include "tests/story/story_world.h"
 
 namespace game::test {
@@ -57,6 +60,47 @@ TEST_F(VideoIntro, SkipLoadsFiveSecondsAfterThePressWhetherEarlyOrLate) {
         // first load leaves the scene before it.
         EXPECT_NEAR(UntilGameplay(10), 5, 0.05);
     }
+}
+
+// An ad manager that notes which network a skip asked for.
+class RecordingAds : public Ads_Manager {
+public:
+    int max = 0;
+    int admob = 0;
+    void ShowInterstitial() override { ++max; }
+    void ShowAdmobInterstitial() override { ++admob; }
+};
+
+TEST_F(VideoIntro, BothSkipsAskTheSkipSlotAndLoadWithOrWithoutAnAd) {
+    ASSERT_TRUE(LoadInlineScene(R"({ "name": "Skips", "objects": [
+        { "name": "Video" }, { "name": "Loading", "active": false },
+        { "name": "VideoIntro", "components": [
+            { "type": "CutSceneVideoPlayer", "Video": "/Video", "loadingPanel": "/Loading" } ] },
+        { "name": "Intro", "components": [ { "type": "CutsceneManager", "loadingPanel": "/Loading" } ] } ] })"));
+    Frames(1);
+    struct Case {
+        bool show, max;
+        int maxAsked, admobAsked;
+    };
+    const Case cases[] = {{true, true, 1, 0}, {true, false, 0, 1}, {false, true, 0, 0}};
+    const bool savedShow = Qor_AdIDs::isSkipIntersitialShow, savedMax = Qor_AdIDs::isSkipIntersitialMax;
+    auto& ads = world->CreateObject("Ads").AddComponent<RecordingAds>();
+    for (const Case& c : cases) {
+        Qor_AdIDs::isSkipIntersitialShow = c.show;
+        Qor_AdIDs::isSkipIntersitialMax = c.max;
+        ads.max = ads.admob = 0;
+        Component<CutSceneVideoPlayer>("/VideoIntro").SkipButton();
+        Component<CutsceneManager>("/Intro").SkipButton();
+        EXPECT_EQ(ads.max, 2 * c.maxAsked) << c.show << c.max;
+        EXPECT_EQ(ads.admob, 2 * c.admobAsked) << c.show << c.max;
+    }
+    Qor_AdIDs::isSkipIntersitialShow = savedShow;
+    Qor_AdIDs::isSkipIntersitialMax = savedMax;
+    world->Destroy(ads.gameObject());
+    Frames(1);
+    ASSERT_EQ(Ads_Manager::Instance.Get(), nullptr);
+    Component<CutsceneManager>("/Intro").SkipButton(); // no ad manager: the load goes on
+    EXPECT_NEAR(UntilGameplay(6), 5, 0.05);
 }
 
 class Capture : public StoryWorld {
