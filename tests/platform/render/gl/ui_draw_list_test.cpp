@@ -400,4 +400,22 @@ TEST_F(UiDrawListTest, ASizeTagMakesItsGlyphsTallerOnTheSameBaseline) {
     EXPECT_LE(small.y + small.height, big.y + big.height);
 }
 
+TEST_F(UiDrawListTest, VideosDrawIntoTheirImageOrOverTheWholeScreenUnderTheCanvases) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& screen = MakeWidget("Screen", canvas, Rect{100, 100, 320, 180});
+    const Image* image = screen.GetComponent<Image>();
+    constexpr std::uint32_t INTO_IMAGE = UiDrawList::FIRST_VIDEO_TEXTURE, FULL = UiDrawList::FIRST_VIDEO_TEXTURE + 1;
+    list.videos = {{image, INTO_IMAGE, 16.0f / 9}, {nullptr, FULL, 4.0f / 3}};
+    Build(1280, 720);
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches()[0].texture, FULL) << "the full-screen video comes first, under every canvas";
+    EXPECT_EQ(list.batches()[1].texture, INTO_IMAGE) << "the image shows the video instead of its sprite";
+    // 4:3 in a 16:9 window: full height, bars left and right.
+    ExpectNear(Bounds(0, 4), Rect{160, 0, 960, 720});
+    ExpectNear(Bounds(4, 4), Rect{100, 100, 320, 180});
+    list.videos.clear();
+    Build(1280, 720);
+    EXPECT_EQ(list.batches()[0].texture, UiDrawList::WHITE_TEXTURE) << "without its video the image is itself again";
+}
+
 } // namespace
