@@ -2,6 +2,7 @@
 
 #include "ads/registration.h"
 #include "enemies/registration.h"
+#include "frontend/registration.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
 #include "story/registration.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterInteractionTypes(registry);
     game::RegisterStoryTypes(registry);
     game::RegisterUiMotionTypes(registry);
+    game::RegisterFrontendTypes(registry);
 }
 
 } // namespace app
