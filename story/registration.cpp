@@ -4,6 +4,7 @@
 #include "story/CatchCutscene.h"
 #include "story/CutSceneVideoPlayer.h"
 #include "story/CutsceneManager.h"
+#include "story/StoryLauncher.h"
 #include "story/TypingText.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterStoryTypes(platform::TypeRegistry& registry) {
     CutsceneManager::Describe(registry);
     CutSceneVideoPlayer::Describe(registry);
     CatchCutscene::Describe(registry);
+    StoryLauncher::Describe(registry);
 }
 
 } // namespace game

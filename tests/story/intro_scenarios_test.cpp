@@ -100,4 +100,16 @@ TEST_F(IntroScenario, SkippingTheVideoAtTenSecondsLoadsTheLevelAtFifteen) {
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 15.0, 0.05);
 }
 
+TEST_F(IntroScenario, TheMenusStoryButtonOpensTheVideoIntro) {
+    Trace trace;
+    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("MainMenu"), 3, dir.Path(), "mainmenu_story.json",
+                                        ++runs, trace),
+              0);
+    ASSERT_EQ(trace.All("click").size(), 1u);
+    EXPECT_TRUE(trace.All("click")[0]["handled"].get<bool>());
+    const auto scenes = trace.All("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "VideoCutScene");
+}
+
 } // namespace
