@@ -327,7 +327,7 @@ void DesktopGame::UpdateListener() {
     if (!sound) return;
     platform::World& world = session.world();
     if (auto* system = world.Get<platform::AudioSystem>(); system && system->listener()) return;
-    if (platform::Camera* cam = platform::Camera::main(world))
+    if (platform::Camera* cam = platform::Camera::Rendering(world))
         sound->SetListenerPose(cam->transform().position(), cam->transform().right());
 }
 

@@ -5,6 +5,7 @@
 #include "frontend/registration.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
+#include "story/registration.h"
 #include "ui_motion/registration.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterGameplayTypes(registry);
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
+    game::RegisterStoryTypes(registry);
     game::RegisterUiMotionTypes(registry);
     game::RegisterFrontendTypes(registry);
 }

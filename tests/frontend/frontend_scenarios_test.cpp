@@ -42,13 +42,14 @@ protected:
 
 TEST_F(FrontendScenario, SplashMenuSupermarketHomeAndPlayAgain) {
     Trace trace;
-    ASSERT_EQ(Run("frontend_flow.json", 26, trace), 0);
+    ASSERT_EQ(Run("frontend_flow.json", 62, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     for (const auto& click : trace.All("click"))
         EXPECT_TRUE(click["handled"].get<bool>() ||
                     click["path"].get<std::string>().find("TryAgain") != std::string::npos)
             << click.dump();
-    EXPECT_EQ(Scenes(trace), (std::vector<std::string>{"Splash", "MainMenu", "GamePlayTZ", "MainMenu", "GamePlayTZ"}));
+    EXPECT_EQ(Scenes(trace),
+              (std::vector<std::string>{"Splash", "MainMenu", "CutScene", "GamePlayTZ", "MainMenu", "GamePlayTZ"}));
     const auto scenes = trace.All("scene");
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 8.0, 0.05);
 
@@ -73,7 +74,8 @@ TEST_F(FrontendScenario, SplashMenuSupermarketHomeAndPlayAgain) {
     EXPECT_EQ(trace.Active("/InternetChecker/WatchdogCanvas/NoInternetPanel", false).size(), 1u);
     EXPECT_GE(trace.Active("/InternetChecker/WatchdogCanvas/NoInternetPanel", false)[0]["t"].get<double>(), 14.6);
 
-    // The first play asked for the intro, which is not there yet, and went on to the supermarket.
+    // The first play of the run opened the intro, skipped once its skip button showed; the second
+    // went straight to the supermarket.
     EXPECT_EQ(Value(trace, "/Player/Camera/Paws#PlayerCatSkin.appliedSkin"), 0);
     // Home left the supermarket for the menu, which starts time again.
     EXPECT_EQ(Value(trace, "/Canvas/MainPanel#GameObject.activeSelf", 2), true);
@@ -91,7 +93,7 @@ TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
     EXPECT_EQ(first.Count("quit"), 1);
 
     Trace second;
-    ASSERT_EQ(Run("frontend_play_bought_cat.json", 14, second), 0);
+    ASSERT_EQ(Run("frontend_play_bought_cat.json", 50, second), 0);
     EXPECT_TRUE(second.All("script_error").empty());
     EXPECT_EQ(Value(second, "/Turntable/Cat 1#GameObject.activeSelf"), true);
     EXPECT_EQ(Value(second, "/Turntable/Cat 0#GameObject.activeSelf"), false);
