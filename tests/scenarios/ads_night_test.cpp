@@ -1,4 +1,4 @@
-// A launch from the splash through the menus into a night in the supermarket, with the ad
+// A launch from the splash through the menus and the intro's skip into a night in the supermarket, with the ad
 // manager the splash brings: the launch's app-open ads (the first closed early), the ad
 // breaks' interstitials filling, failing to display and falling back to the other network, the
 // app-open bursts after them, and after every ad the game running again and the player walking
@@ -27,7 +27,7 @@ class AdsNight : public ::testing::Test {
 protected:
     void SetUp() override {
         // No scene named: the run starts on the splash, as the game does.
-        exitCode = test_support::RunHeadless("", 245, dir.Path(), "ads_night.json", 1, trace);
+        exitCode = test_support::RunHeadless("", 290, dir.Path(), "ads_night.json", 1, trace);
     }
     std::vector<Json> Ads(const std::string& network, const std::string& format, const std::string& op) const {
         return trace.All(
@@ -44,21 +44,26 @@ TEST_F(AdsNight, EveryAdBreakEndsWithTheGameRunningAndThePlayerWalkingOn) {
     std::vector<std::string> scenes;
     for (const auto& e : trace.All("scene"))
         scenes.push_back(e["name"].get<std::string>());
-    ASSERT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "GamePlayTZ"}));
+    ASSERT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "CutScene", "GamePlayTZ"}));
     // The manager and the handler came from the splash and stayed.
     EXPECT_TRUE(
         trace.All("destroy", [](const Json& e) { return e["path"] == "/Ads" || e["path"] == "/Firebase"; }).empty());
 
-    // The first break's MAX interstitial fills; the second fails to display; the third finds
-    // MAX still empty after its back-off and AdMob shows instead.
-    EXPECT_EQ(Ads("max", "interstitial", "shown").size(), 1u);
+    // The intro's skip shows the skip slot's MAX interstitial; the first break's fills too; the
+    // second fails to display; the third finds MAX still empty after its back-off and AdMob
+    // shows instead.
+    const auto skip = trace.All("click", [](const Json& e) { return e["path"] == "/Canvas/SkipBtn"; });
+    ASSERT_EQ(skip.size(), 1u);
+    EXPECT_TRUE(skip[0]["handled"].get<bool>());
+    EXPECT_EQ(Ads("max", "interstitial", "shown").size(), 2u);
+    EXPECT_EQ(Ads("max", "interstitial", "shown").front()["t"], skip[0]["t"]);
     EXPECT_EQ(Ads("max", "interstitial", "failed").front()["code"], -1);
     EXPECT_GE(Ads("max", "interstitial", "failed").size(), 6u);
     EXPECT_EQ(Ads("admob", "interstitial", "shown").size(), 1u);
     // The player closes the launch's first app-open ad early; the burst goes on with the second.
     EXPECT_NEAR(Ads("admob", "app_open", "dismissed").front()["t"].get<double>(), 5, 0.02);
     // The launch burst and the bursts after each shown interstitial.
-    EXPECT_EQ(Ads("admob", "app_open", "shown").size(), 6u);
+    EXPECT_EQ(Ads("admob", "app_open", "shown").size(), 8u);
 
     // Every ad that went up came down, and game time ran again after each.
     const auto shown = trace.All("ad", [](const Json& e) { return e["op"] == "shown"; });
