@@ -101,9 +101,11 @@ class Gameplay1Loop : public HuntWorld {};
 TEST_F(Gameplay1Loop, SheOpensTheUnlockedGeneratorDoorOnHerWayToANoise) {
     ASSERT_TRUE(scenes().LoadSceneNow(LEVEL)) << LogText();
     Frames(1);
-    // The first night's first day starts her in the hall by the closed generator door; a player
-    // who shut the door behind them and makes a noise just inside draws her through it.
+    // Her second day on the first night starts her in the hall by the closed generator door; a
+    // player who shut the door behind them and makes a noise just inside draws her through it.
     Zadizu& her = *Zadizu::instance;
+    her.ResetForDay(1);
+    Frames(1);
     ASSERT_LT(Where("/Levels/Night 1/Zadizu").z, 6.0f);
     ASSERT_FALSE(Get<DoorInteractable>("/GeneratorRoom/Generator Door").isOpen);
     Place("/Player", {10.5f, 0.05f, 7.6f});
