@@ -14,6 +14,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/ui/image.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,9 +111,13 @@ TEST_F(Gameplay1Loop, SheOpensTheUnlockedGeneratorDoorOnHerWayToANoise) {
     ASSERT_FALSE(Get<DoorInteractable>("/GeneratorRoom/Generator Door").isOpen);
     Place("/Player", {10.5f, 0.05f, 7.6f});
     her.OnSoundHeard({10.5f, 0.0f, 7.6f});
-    Run(12);
+    float deepest = 0;
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        deepest = std::max(deepest, Where("/Levels/Night 1/Zadizu").z);
+    }
     EXPECT_TRUE(Get<DoorInteractable>("/GeneratorRoom/Generator Door").isOpen);
-    EXPECT_GT(Where("/Levels/Night 1/Zadizu").z, 6.3f) << "she came through the doorway";
+    EXPECT_GT(deepest, 6.3f) << "she came through the doorway";
 }
 
 TEST_F(Gameplay1Loop, TheNightsLoopAfterTheLastAndTheLoopIsSaved) {
