@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/renderer.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
@@ -36,6 +37,7 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -221,6 +223,9 @@ private:
     // Applies one action the desktop made up (from a key, the mouse, a touch or the window) and
     // records it. Returns false when it could not be applied.
     void WindowRequests(const InputFrame& in);
+    // Says once, on standard error, which button keys of a newly loaded scene name no key. Not
+    // in the log: the trace of a window run must match its headless replay.
+    void CheckButtonKeys();
     void Draw();
     void UpdateListener();
     bool SaveScreenshot(const std::filesystem::path& file);
@@ -237,6 +242,8 @@ private:
     DesktopInput input;
     HelpOverlay help;
     std::optional<platform::Device> linkOpener;
+    int checkedScene = -1;
+    std::set<std::string> toldKeys;
 
     std::vector<ScriptAction> script;
     std::vector<OJson> rawScript;
@@ -349,6 +356,14 @@ bool DesktopGame::SaveScreenshot(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     return renderer->SavePng(file.string());
+}
+
+void DesktopGame::CheckButtonKeys() {
+    const auto* scenes = session.world().Get<platform::SceneManager>();
+    if (!scenes || scenes->activeSceneIndex() == checkedScene) return;
+    checkedScene = scenes->activeSceneIndex();
+    for (const std::string& line : UnknownButtonKeys(session.world()))
+        if (toldKeys.insert(line).second) err << "zadizu: " << line << "; it is ignored\n";
 }
 
 void DesktopGame::WindowRequests(const InputFrame& in) {
@@ -469,6 +484,7 @@ int DesktopGame::Run() {
             }
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
+            CheckButtonKeys();
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;

@@ -58,18 +58,27 @@ float Axis(Sint16 value) {
 KeyedButton FindButton(const platform::World& world, SDL_Keycode key) {
     auto* ui = world.Get<platform::UiSystem>();
     if (!ui || key == SDLK_UNKNOWN) return {};
-    KeyedButton reached, firstShown;
-    for (platform::GameObject* root : CanvasRoots(world)) {
+    std::vector<KeyedButton> shown;
+    for (platform::GameObject* root : CanvasRoots(world))
         ForEachButtonKey(*root, [&](platform::GameObject& o, const platform::ButtonKey& binding) {
-            if (reached.widget || !NamesKey(binding, key) || !o.activeInHierarchy()) return;
-            if (ui->CheckReachable(o).handled)
-                reached = {&o, &binding};
-            else if (!firstShown.widget)
-                firstShown = {&o, &binding};
+            if (NamesKey(binding, key) && o.activeInHierarchy()) shown.push_back({&o, &binding});
         });
-        if (reached.widget) return reached;
-    }
-    return firstShown;
+    // A lone candidate is clicked as it is: the click itself checks that it can be reached (and
+    // the trace says why not), so only a choice between several needs a look first.
+    if (shown.size() <= 1) return shown.empty() ? KeyedButton{} : shown.front();
+    for (const KeyedButton& b : shown)
+        if (ui->CheckReachable(*b.widget).handled) return b;
+    return shown.front();
+}
+
+std::vector<std::string> UnknownButtonKeys(const platform::World& world) {
+    std::vector<std::string> out;
+    for (platform::GameObject* root : CanvasRoots(world))
+        ForEachButtonKey(*root, [&](platform::GameObject& o, const platform::ButtonKey& binding) {
+            if (!binding.key.empty() && SDL_GetKeyFromName(binding.key.c_str()) == SDLK_UNKNOWN)
+                out.push_back("the button key \"" + binding.key + "\" of " + o.Path() + " is not a key name");
+        });
+    return out;
 }
 
 std::vector<std::string> ButtonKeyHelp(const platform::World& world) {

@@ -30,6 +30,9 @@ KeyedButton FindButton(const platform::World& world, SDL_Keycode key);
 // label, in the order the buttons come.
 std::vector<std::string> ButtonKeyHelp(const platform::World& world);
 
+// One line for each ButtonKey whose key is not a name SDL knows (such a key never clicks).
+std::vector<std::string> UnknownButtonKeys(const platform::World& world);
+
 // What the player did since the last frame, in the game's terms.
 struct InputFrame {
     platform::Vec2 move{0, 0}; // strafe, forward, each -1..1 (held)

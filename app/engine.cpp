@@ -25,7 +25,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 
 namespace app {
 
@@ -36,19 +35,15 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".zadizu");
 }
 
-void RegisterAllTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& reg = platform::TypeRegistry::Global();
-        platform::RegisterUiTypes(reg);
-        platform::RegisterAudioTypes(reg);
-        platform::RegisterInputTypes(reg);
-        platform::RegisterPhysicsTypes(reg);
-        platform::RegisterAnimationTypes(reg);
-        platform::RegisterRenderTypes(reg);
-        platform::RegisterNavigationTypes(reg);
-        RegisterGameTypes(reg);
-    });
+void RegisterAllTypes(platform::TypeRegistry& reg) {
+    platform::RegisterUiTypes(reg);
+    platform::RegisterAudioTypes(reg);
+    platform::RegisterInputTypes(reg);
+    platform::RegisterPhysicsTypes(reg);
+    platform::RegisterAnimationTypes(reg);
+    platform::RegisterRenderTypes(reg);
+    platform::RegisterNavigationTypes(reg);
+    RegisterGameTypes(reg);
 }
 
 namespace {
@@ -74,7 +69,7 @@ bool UsableDirectory(const std::filesystem::path& dir, std::string& error) {
 } // namespace
 
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
-    RegisterAllTypes();
+    RegisterAllTypes(world.types);
     world.random.Seed(options.seed);
     world.effectsRandom.Seed(options.seed ^ 0x5EEDEFFECull);
     world.log.SetConsole(options.consoleLog);

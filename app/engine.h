@@ -24,8 +24,9 @@ struct EngineOptions {
 // The data directory: $XDG_DATA_HOME/zadizu, else ~/.local/share/zadizu.
 std::filesystem::path DefaultDataDir();
 
-// Registers every component type of the engine and the game, once per process.
-void RegisterAllTypes();
+// Registers every component type of the engine and the game (SetupWorld does it for its world;
+// registering a second time adds nothing).
+void RegisterAllTypes(platform::TypeRegistry& registry);
 
 // Adds every service to a fresh world (scene manager, UI, audio (silent unless the options
 // make another backend),

@@ -85,7 +85,6 @@ void CheckRecipeFile(const std::string& file, std::vector<platform::SceneProblem
 } // namespace
 
 int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
-    RegisterAllTypes();
     platform::World world;
     world.log.SetConsole(false);
     EngineOptions engine;
@@ -95,7 +94,7 @@ int CheckScenes(const std::vector<std::string>& files, std::ostream& out) {
         out << "zadizu: " << error << "\n";
         return EXIT_RUNTIME_FAILURE;
     }
-    platform::SceneParser parser(world.assets, world.layers);
+    platform::SceneParser parser(world.types, world.assets, world.layers);
     int bad = 0;
     for (const auto& file : files) {
         std::vector<platform::SceneProblem> problems;

@@ -92,13 +92,14 @@ std::string ActionApplier::Call(const ScriptAction& a) {
     SplitMemberRef(a.target, path, type, member);
     platform::GameObject* o = world.Find(path);
     if (!o) return "no object \"" + path + "\"";
-    const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type);
+    const platform::TypeInfo* info = world.types.Find(type);
     if (!info) return "unknown component type \"" + type + "\"";
     platform::Component* c = platform::FindComponentOfType(*o, *info);
     if (!c) return "no " + type + " on \"" + path + "\"";
     const platform::MethodInfo* m = info->FindMethod(member);
     if (!m) return "unknown operation \"" + member + "\" of " + type;
-    if (m->arity == 1 && !a.hasArg) return "operation \"" + member + "\" needs an \"arg\" (" + m->argTypeName + ")";
+    if (m->arity == 1 && !a.hasArg)
+        return "operation \"" + member + "\" needs an \"arg\" (" + m->ArgTypeName(world.types) + ")";
     if (m->arity == 0 && a.hasArg) return "operation \"" + member + "\" takes no argument";
     platform::LiveResolver resolver(world, o);
     if (auto err = m->call(*c, a.arg, resolver)) return "arg" + err->pointer + ": " + err->message;
@@ -184,7 +185,7 @@ std::string ActionApplier::Set(const ScriptAction& a) {
     platform::GameObject* o = world.Find(path);
     if (!o) return "no object \"" + path + "\"";
     if (type == "Transform" || type == "GameObject") return PseudoSet(*o, type, member, a.arg);
-    const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type);
+    const platform::TypeInfo* info = world.types.Find(type);
     if (!info) return "unknown component type \"" + type + "\"";
     platform::Component* c = platform::FindComponentOfType(*o, *info);
     if (!c) return "no " + type + " on \"" + path + "\"";
@@ -210,7 +211,7 @@ std::string ActionApplier::Inspect(const ScriptAction& a) {
                 value = *v;
             else
                 error = "unknown member \"" + member + "\" of " + type;
-        } else if (const platform::TypeInfo* info = platform::TypeRegistry::Global().Find(type); !info) {
+        } else if (const platform::TypeInfo* info = world.types.Find(type); !info) {
             error = "unknown component type \"" + type + "\"";
         } else if (platform::Component* c = platform::FindComponentOfType(*o, *info); !c) {
             error = "no " + type + " on \"" + path + "\"";
@@ -300,7 +301,6 @@ int Session::Open(const SessionOptions& options) {
     traceWriter = std::make_unique<TraceWriter>(traceOut);
     TraceWriter& tw = *traceWriter;
 
-    RegisterAllTypes();
     gameWorld = std::make_unique<platform::World>();
     platform::World& w = *gameWorld;
     w.SetObserver(&tw);

@@ -22,8 +22,8 @@ void AttachTo(platform::GameObject& object, platform::GameObject& point) {
 }
 
 // The type id a template's root object carries in its RackItemID, or null.
-const std::string* TemplateItemId(const platform::Template& tmpl) {
-    const platform::TypeInfo* type = platform::TypeRegistry::Global().Find<RackItemID>();
+const std::string* TemplateItemId(const platform::TypeRegistry& types, const platform::Template& tmpl) {
+    const platform::TypeInfo* type = types.Find<RackItemID>();
     if (!type) return nullptr;
     const platform::DescComponent* c = tmpl.root.FindComponent(type, nullptr);
     if (!c) return nullptr;
@@ -115,7 +115,7 @@ void RackSequencePlacer::LoadRack() {
 std::shared_ptr<const platform::Template> RackSequencePlacer::FindPrefabById(std::string_view typeId) const {
     for (const auto& prefab : itemPrefabs) {
         if (!prefab) continue;
-        const std::string* itemId = TemplateItemId(*prefab);
+        const std::string* itemId = TemplateItemId(world().types, *prefab);
         if (itemId && *itemId == typeId) return prefab;
     }
     return nullptr;

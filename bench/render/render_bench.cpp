@@ -165,7 +165,6 @@ BENCHMARK(BM_FrameAisles)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kM
 bool PrintGamePlayTz() {
     constexpr int MEDIUM = 2, SETTLE = 30, FRAMES = 60;
     constexpr float STEP = 1.0f / 60.0f;
-    app::RegisterAllTypes();
     test_support::TempDir data;
     World world;
     world.log.SetConsole(false);

@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 // Operations called by name take no argument, so there is nothing to resolve.
 struct NoReferences : RefResolver {
+    using RefResolver::RefResolver;
     ObjectResult ResolveObject(std::string_view) const override { return {}; }
     ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override { return {}; }
     AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
@@ -56,8 +57,8 @@ void Component::Invoke(std::string_view name, float seconds) {
         return;
     }
     // Delayed calls end with their owner, so `this` outlives the call.
-    GetWorld().scheduler().Invoke(*this, name, seconds,
-                                  [this, method] { (void)method->call(*this, Json(), NoReferences{}); });
+    GetWorld().scheduler().Invoke(
+        *this, name, seconds, [this, method] { (void)method->call(*this, Json(), NoReferences(GetWorld().types)); });
 }
 
 void Component::CancelInvoke(std::string_view name) {

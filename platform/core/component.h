@@ -108,8 +108,8 @@ private:
 using Behaviour = Component;
 
 namespace detail {
-// The registered type of a C++ component class, or null.
-const TypeInfo* LookupType(std::type_index type);
+// The registered type of a C++ component class in the owner's world, or null.
+const TypeInfo* LookupType(const GameObject& owner, std::type_index type);
 enum CallbackBits : std::uint8_t { HAS_UPDATE = 1, HAS_LATE_UPDATE = 2, HAS_FIXED_UPDATE = 4 };
 // Which per-frame callbacks T overrides: only those components enter the frame lists.
 template <class T> constexpr std::uint8_t CallbackMask() {

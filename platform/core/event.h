@@ -8,6 +8,11 @@
 
 namespace platform {
 
+namespace detail {
+// The type registry of the component's world.
+const TypeRegistry& TypesOf(const Component& component);
+} // namespace detail
+
 // A list of listeners fired together (a button's onClick, a slider's onValueChanged).
 // Persistent listeners come from the scene file (target component, operation, optional
 // argument) and stay; run-time listeners are added by code, and RemoveAllListeners removes
@@ -39,7 +44,7 @@ public:
                 p.bound(*c);
             } else if (p.dynamic) {
                 if constexpr (sizeof...(Args) == 1) {
-                    NullResolver none;
+                    NullResolver none(detail::TypesOf(*c));
                     (void)p.dynamic->call(*c, Json(args...), none);
                 }
             }
@@ -53,6 +58,7 @@ public:
 
 private:
     struct NullResolver : RefResolver {
+        using RefResolver::RefResolver;
         ObjectResult ResolveObject(std::string_view) const override { return {}; }
         ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override {
             return {};

@@ -110,7 +110,7 @@ private:
 template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    AddComponent(std::move(c), detail::LookupType(typeid(T)), detail::CallbackMask<T>());
+    AddComponent(std::move(c), detail::LookupType(*this, typeid(T)), detail::CallbackMask<T>());
     return ref;
 }
 

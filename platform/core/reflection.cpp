@@ -43,8 +43,12 @@ ValueResult ReadFloats(const Json& j, float* out, std::size_t minCount, std::siz
     return {};
 }
 
-const TypeInfo* LookupType(std::type_index type) {
-    return TypeRegistry::Global().Find(type);
+const TypeRegistry& TypesOf(const Component& component) {
+    return component.GetWorld().types;
+}
+
+const TypeInfo* LookupType(const GameObject& owner, std::type_index type) {
+    return owner.GetWorld().types.Find(type);
 }
 
 ValueResult ReadComponentRef(const Json& j, ObjectId& out, const TypeInfo* wanted, const RefResolver& r) {
@@ -58,7 +62,7 @@ ValueResult ReadComponentRef(const Json& j, ObjectId& out, const TypeInfo* wante
         typeName = std::string_view(s).substr(hash + 1);
     }
     if (!typeName.empty()) {
-        const TypeInfo* named = TypeRegistry::Global().Find(typeName);
+        const TypeInfo* named = r.types().Find(typeName);
         if (!named) return MakeError("unknown component type \"" + std::string(typeName) + "\" in \"" + s + "\"");
         if (wanted && !named->IsA(*wanted)) return MakeError("\"" + s + "\" is not a " + wanted->name);
     }
@@ -121,11 +125,6 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-TypeRegistry& TypeRegistry::Global() {
-    static TypeRegistry registry;
-    return registry;
-}
-
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName.find(std::string(name));
     return it == byName.end() ? nullptr : it->second;
@@ -157,7 +156,7 @@ ValueResult ReadPersistentCall(const Json& j, const RefResolver& r, int eventAri
     if (hash == std::string::npos)
         return ValueError{"/target", "expected a component reference \"path#Type\", got \"" + ref + "\""};
     std::string typeName = ref.substr(hash + 1);
-    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+    const TypeInfo* type = r.types().Find(typeName);
     if (!type) return ValueError{"/target", "unknown component type \"" + typeName + "\""};
     method = j["method"].get<std::string>();
     const MethodInfo* m = type->FindMethod(method);
@@ -173,7 +172,8 @@ ValueResult ReadPersistentCall(const Json& j, const RefResolver& r, int eventAri
         if (auto err = m->bind(j["arg"], r, bound)) return Nested("/arg", *err);
     } else if (m->arity == 1) {
         if (eventArity == 0)
-            return ValueError{"/arg", "operation \"" + method + "\" needs an argument (" + m->argTypeName + ")"};
+            return ValueError{"/arg",
+                              "operation \"" + method + "\" needs an argument (" + m->ArgTypeName(r.types()) + ")"};
         dynamic = m;
     } else {
         if (auto err = m->bind(Json(), r, bound)) return err;

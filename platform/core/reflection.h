@@ -25,6 +25,7 @@ namespace platform {
 
 using Json = nlohmann::json;
 class TypeInfo;
+class TypeRegistry;
 class World;
 
 // A problem with a value: a JSON pointer relative to the value ("" for the value itself,
@@ -48,7 +49,10 @@ inline ValueError Nested(std::string prefix, ValueError e) {
 // over the objects it created; the runner implements it over the live world.
 class RefResolver {
 public:
+    explicit RefResolver(const TypeRegistry& types) : registry(types) {}
     virtual ~RefResolver() = default;
+    // The component types a reference may name ("path#Type").
+    const TypeRegistry& types() const { return registry; }
     struct ObjectResult {
         bool found = false;
         GameObject* object = nullptr;
@@ -74,18 +78,38 @@ public:
     virtual AssetResult ResolveAsset(std::string_view kind, std::string_view name) const = 0;
     // The world values are read into (null while validating).
     virtual World* world() const { return nullptr; }
+
+private:
+    const TypeRegistry& registry;
 };
 
 // How a C++ type reads from and writes to JSON. Specialised below for the basic types and by
 // each service for its own (assets, events, enumerations, records).
 template <class T, class Enable = void> struct Codec;
 
+// A codec names its type for messages with TypeName(), or with TypeName(registry) when the
+// name depends on the registered component types (references, lists of them).
 template <class T>
-concept HasCodec = requires(const Json& j, T& v, const RefResolver& r) {
+concept HasCodec = requires(const Json& j, T& v, const RefResolver& r, const TypeRegistry& types) {
     { Codec<T>::Read(j, v, r) } -> std::same_as<ValueResult>;
     { Codec<T>::Write(v) } -> std::same_as<Json>;
-    { Codec<T>::TypeName() } -> std::convertible_to<std::string>;
+    requires(
+        requires {
+            { Codec<T>::TypeName() } -> std::convertible_to<std::string>;
+        } ||
+        requires {
+            { Codec<T>::TypeName(types) } -> std::convertible_to<std::string>;
+        });
 };
+
+namespace detail {
+template <class T> std::string TypeNameOf(const TypeRegistry& types) {
+    if constexpr (requires { Codec<T>::TypeName(types); })
+        return Codec<T>::TypeName(types);
+    else
+        return Codec<T>::TypeName();
+}
+} // namespace detail
 
 // ---- basic codecs ------------------------------------------------------------
 
@@ -272,7 +296,7 @@ template <class T> struct Codec<std::vector<T>> {
             a.push_back(Codec<T>::Write(item));
         return a;
     }
-    static std::string TypeName() { return "list of " + Codec<T>::TypeName(); }
+    static std::string TypeName(const TypeRegistry& types) { return "list of " + detail::TypeNameOf<T>(types); }
 };
 
 // ---- type information ------------------------------------------------------
@@ -280,7 +304,8 @@ template <class T> struct Codec<std::vector<T>> {
 // A field or property of a component type, read and written as JSON.
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    // What the field holds, for messages ("float", "reference to Door").
+    std::string (*typeName)(const TypeRegistry&) = nullptr;
     std::function<ValueResult(Component&, const Json&, const RefResolver&)> set;
     std::function<Json(const Component&)> get;
     // Checks a value without an instance (the loader's validation pass).
@@ -292,7 +317,9 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     int arity = 0;
-    std::string argTypeName;
+    // What the argument is, for messages ("int", "reference to Door"); empty without one.
+    std::string ArgTypeName(const TypeRegistry& types) const { return argType ? argType(types) : std::string(); }
+    std::string (*argType)(const TypeRegistry&) = nullptr;
     // Calls with the argument given as JSON (ignored when arity is 0).
     std::function<ValueResult(Component&, const Json&, const RefResolver&)> call;
     std::function<ValueResult(const Json&, const RefResolver&)> checkArg;
@@ -318,12 +345,10 @@ public:
 
 template <class T> class TypeBuilder;
 
-// Every registered component type, by name and by C++ type. Filled once at start-up by the
-// registration functions of each library; read-only afterwards.
+// Registered component types, by name and by C++ type. Each world owns one (World::types),
+// filled at set-up by the registration functions of each library; read-only afterwards.
 class TypeRegistry {
 public:
-    static TypeRegistry& Global();
-
     template <class T> TypeBuilder<T> Register(std::string name);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
@@ -357,11 +382,11 @@ template <class C, class R, class A> struct MethodTraits<R (C::*)(A)> {
 
 template <class T> class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& type) : info(type) {}
+    TypeBuilder(TypeRegistry& types, TypeInfo& type) : registry(types), info(type) {}
 
     template <class B> TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        info.base = TypeRegistry::Global().Find<B>();
+        info.base = registry.Find<B>();
         assert(info.base && "register the base type first");
         return *this;
     }
@@ -372,7 +397,7 @@ public:
         static_assert(HasCodec<M>, "no Codec for this field type");
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = Codec<M>::TypeName();
+        f.typeName = &detail::TypeNameOf<M>;
         f.set = [member](Component& c, const Json& j, const RefResolver& r) -> ValueResult {
             M value{};
             if (auto err = Codec<M>::Read(j, value, r)) return err;
@@ -396,7 +421,7 @@ public:
         static_assert(std::is_arithmetic_v<M>, "a ranged field is a number");
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = Codec<M>::TypeName();
+        f.typeName = &detail::TypeNameOf<M>;
         auto read = [minValue, maxValue](const Json& j, M& value, const RefResolver& r) -> ValueResult {
             if (auto err = Codec<M>::Read(j, value, r)) return err;
             if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue))
@@ -424,7 +449,7 @@ public:
         static_assert(HasCodec<V>, "no Codec for this property type");
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = Codec<V>::TypeName();
+        f.typeName = &detail::TypeNameOf<V>;
         f.readOnly = !setter;
         f.set = [setter](Component& c, const Json& j, const RefResolver& r) -> ValueResult {
             if (!setter) return MakeError("is read-only");
@@ -462,7 +487,7 @@ public:
         } else {
             using A = typename Traits::Arg;
             static_assert(HasCodec<A>, "no Codec for this argument type");
-            m.argTypeName = Codec<A>::TypeName();
+            m.argType = &detail::TypeNameOf<A>;
             m.call = [fn](Component& c, const Json& j, const RefResolver& r) -> ValueResult {
                 A value{};
                 if (auto err = Codec<A>::Read(j, value, r)) return err;
@@ -495,7 +520,7 @@ public:
         MethodInfo m;
         m.name = std::move(name);
         m.arity = arity;
-        m.argTypeName = arity ? "value" : "";
+        if (arity) m.argType = [](const TypeRegistry&) { return std::string("value"); };
         m.call = [fn](Component& c, const Json& j, const RefResolver&) { return fn(static_cast<T&>(c), j); };
         m.checkArg = [](const Json&, const RefResolver&) -> ValueResult { return {}; };
         m.bind = [fn](const Json& j, const RefResolver&, std::function<void(Component&)>& out) -> ValueResult {
@@ -507,12 +532,13 @@ public:
     }
 
 private:
+    TypeRegistry& registry;
     TypeInfo& info;
 };
 
 template <class T> TypeBuilder<T> TypeRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    if (auto it = byName.find(name); it != byName.end()) return TypeBuilder<T>(*it->second);
+    if (auto it = byName.find(name); it != byName.end()) return TypeBuilder<T>(*this, *it->second);
     auto owned = std::make_unique<TypeInfo>();
     TypeInfo* info = owned.get();
     info->name = name;
@@ -525,7 +551,7 @@ template <class T> TypeBuilder<T> TypeRegistry::Register(std::string name) {
     types.push_back(std::move(owned));
     byName.emplace(std::move(name), info);
     byType.emplace(std::type_index(typeid(T)), info);
-    return TypeBuilder<T>(*info);
+    return TypeBuilder<T>(*this, *info);
 }
 
 // ---- references ------------------------------------------------------------
@@ -547,14 +573,14 @@ template <class T>
 requires(std::is_base_of_v<Component, T>) struct Codec<Ref<T>> {
     static ValueResult Read(const Json& j, Ref<T>& v, const RefResolver& r) {
         ObjectId id;
-        const TypeInfo* wanted = TypeRegistry::Global().Find<T>();
+        const TypeInfo* wanted = r.types().Find<T>();
         if (auto err = detail::ReadComponentRef(j, id, wanted, r)) return err;
         v = Ref<T>::FromId(id);
         return {};
     }
     static Json Write(const Ref<T>& v) { return detail::WriteComponentRef(v.Get()); }
-    static std::string TypeName() {
-        const TypeInfo* t = TypeRegistry::Global().Find<T>();
+    static std::string TypeName(const TypeRegistry& types) {
+        const TypeInfo* t = types.Find<T>();
         return t ? "reference to " + t->name : "component reference";
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflection.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/time.h"
 #include "platform/core/world_observer.h"
@@ -71,6 +72,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The component types this world's scenes, references and scripts may name. The engine's
+    // set-up fills it before the first scene loads; read-only afterwards. Declared first, so it
+    // outlives every component that points at its type.
+    TypeRegistry types;
     Log log;
     Random random;
     // Random numbers for looks only (a flickering lamp, a shake, a panel sliding in from either

@@ -10,6 +10,9 @@ Component* FindComponentOfType(const GameObject& object, const TypeInfo& type) {
     return nullptr;
 }
 
+LiveResolver::LiveResolver(World& w, GameObject* holderObject)
+    : RefResolver(w.types), target(w), holder(holderObject) {}
+
 GameObject* LiveResolver::FindObject(std::string_view path) const {
     if (!path.empty() && path.front() == '/') return target.Find(path);
     if (!holder) return nullptr;
@@ -26,7 +29,7 @@ RefResolver::ComponentResult LiveResolver::ResolveComponent(std::string_view pat
                                                             const TypeInfo* wanted) const {
     GameObject* o = FindObject(path);
     if (!o) return {false, nullptr, "no object \"" + std::string(path) + "\""};
-    const TypeInfo* named = typeName.empty() ? wanted : TypeRegistry::Global().Find(typeName);
+    const TypeInfo* named = typeName.empty() ? wanted : types().Find(typeName);
     if (!named) return {false, nullptr, "no component type \"" + std::string(typeName) + "\""};
     Component* c = FindComponentOfType(*o, *named);
     if (!c || (wanted && !wanted->isInstance(*c)))

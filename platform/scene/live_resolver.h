@@ -12,7 +12,7 @@ class GameObject;
 // written at run time (the runner's "set" and "call").
 class LiveResolver : public RefResolver {
 public:
-    LiveResolver(World& w, GameObject* holderObject = nullptr) : target(w), holder(holderObject) {}
+    LiveResolver(World& w, GameObject* holderObject = nullptr);
 
     World* world() const override { return &target; }
     GameObject* FindObject(std::string_view path) const;

@@ -8,7 +8,7 @@ class BuildResolver : public RefResolver {
 public:
     BuildResolver(SceneBuilder& owner, const std::vector<DescNode>& trees, const DescNode& at,
                   const std::vector<std::shared_ptr<const Template>>* templates)
-        : builder(owner), roots(trees), holder(at), locals(templates) {}
+        : RefResolver(owner.world.types), builder(owner), roots(trees), holder(at), locals(templates) {}
 
     World* world() const override { return &builder.world; }
 
@@ -32,7 +32,7 @@ public:
                                      const TypeInfo* wanted) const override {
         GameObject* o = FindObject(path);
         if (!o) return {false, nullptr, "unresolved reference \"" + std::string(path) + "\""};
-        const TypeInfo* named = typeName.empty() ? nullptr : TypeRegistry::Global().Find(typeName);
+        const TypeInfo* named = typeName.empty() ? nullptr : types().Find(typeName);
         for (const auto& c : o->components()) {
             if (c->destroying()) continue;
             if (named && !named->isInstance(*c)) continue;
@@ -136,7 +136,7 @@ void RegisterSceneAssets(World& world) {
                 error = "unknown template \"" + std::string(name) + "\"";
                 return nullptr;
             }
-            SceneParser parser(catalog, w->layers);
+            SceneParser parser(w->types, catalog, w->layers);
             std::vector<SceneProblem> problems;
             auto tmpl = parser.ParseTemplate(file.string(), std::string(name), problems);
             if (!tmpl) {

@@ -124,8 +124,8 @@ struct ParseContext {
     const Json* localJson = nullptr;
     std::vector<std::shared_ptr<const Template>>* localOut = nullptr;
     int objectDepth = 0; // objects (and template copies) inside one another
-    const TypeInfo* canvasType = TypeRegistry::Global().Find("Canvas");
-    const TypeInfo* rectType = TypeRegistry::Global().Find("RectTransform");
+    const TypeInfo* canvasType = parser.types.Find("Canvas");
+    const TypeInfo* rectType = parser.types.Find("RectTransform");
 
     void Problem(const std::string& pointer, std::string message) {
         problems.push_back({file, pointer, std::move(message)});
@@ -194,7 +194,7 @@ struct ParseContext {
             return;
         }
         std::string typeName = typeIt->get<std::string>();
-        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        const TypeInfo* type = parser.types.Find(typeName);
         if (!type || !type->create) {
             Problem(pointer + "/type", "unknown component type \"" + typeName + "\"");
             return;
@@ -365,7 +365,7 @@ struct ParseContext {
                 if (!part.empty() && part != ".") target = target->FindChild(part);
                 rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
             }
-            const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+            const TypeInfo* type = parser.types.Find(typeName);
             if (!target) {
                 Problem(sp, "no object \"" + path + "\" in this object");
                 continue;
@@ -464,9 +464,9 @@ void CheckEnvironment(const Json& env, ParseContext& ctx) {
 // a lone template (validated without its scene) are accepted.
 class DescResolver : public RefResolver {
 public:
-    DescResolver(std::vector<DescNode>& trees, bool outsideUnknowable, const AssetCatalog& catalog,
-                 const std::vector<std::shared_ptr<const Template>>* templates)
-        : roots(trees), absoluteUnknowable(outsideUnknowable), assets(catalog), locals(templates) {}
+    DescResolver(const TypeRegistry& types, std::vector<DescNode>& trees, bool outsideUnknowable,
+                 const AssetCatalog& catalog, const std::vector<std::shared_ptr<const Template>>* templates)
+        : RefResolver(types), roots(trees), absoluteUnknowable(outsideUnknowable), assets(catalog), locals(templates) {}
 
     DescNode* holder = nullptr;
 
@@ -492,7 +492,7 @@ public:
             if (unknowable) return {true, nullptr, {}};
             return {false, nullptr, "unresolved reference \"" + std::string(path) + "\""};
         }
-        const TypeInfo* named = typeName.empty() ? nullptr : TypeRegistry::Global().Find(typeName);
+        const TypeInfo* named = typeName.empty() ? nullptr : types().Find(typeName);
         if (n->FindComponent(named, wanted)) return {true, nullptr, {}};
         std::string what = named ? named->name : wanted ? wanted->name : "component";
         return {false, nullptr, "unresolved reference: no " + what + " on \"" + std::string(path) + "\""};
@@ -550,8 +550,8 @@ SceneEnvironment ReadEnvironment(const Json& j) {
 
 } // namespace
 
-SceneParser::SceneParser(const AssetCatalog& catalog, const LayerTable& layerTable)
-    : assets(catalog), layers(layerTable) {}
+SceneParser::SceneParser(const TypeRegistry& registry, const AssetCatalog& catalog, const LayerTable& layerTable)
+    : types(registry), assets(catalog), layers(layerTable) {}
 
 std::shared_ptr<SceneDescription> SceneParser::ParseScene(const std::string& file,
                                                           std::vector<SceneProblem>& problems) {
@@ -665,13 +665,13 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneChecked(const Json& j, 
     }
     if (problems.size() == before) {
         // References and value types, against the whole expanded scene.
-        DescResolver resolver(desc->roots, false, assets, &desc->localTemplates);
+        DescResolver resolver(types, desc->roots, false, assets, &desc->localTemplates);
         for (auto& r : desc->roots)
             CheckFields(r, resolver, problems);
         for (auto& t : desc->localTemplates) {
             std::vector<DescNode> lone{std::const_pointer_cast<Template>(t)->root};
             LinkParents(lone[0]);
-            DescResolver tr(lone, true, assets, &desc->localTemplates);
+            DescResolver tr(types, lone, true, assets, &desc->localTemplates);
             CheckFields(lone[0], tr, problems);
         }
     }
@@ -715,7 +715,7 @@ std::shared_ptr<Template> SceneParser::ParseTemplateChecked(const Json& j, const
     if (problems.size() == before) {
         std::vector<DescNode> lone{tmpl->root};
         LinkParents(lone[0]);
-        DescResolver resolver(lone, true, assets, nullptr);
+        DescResolver resolver(types, lone, true, assets, nullptr);
         CheckFields(lone[0], resolver, problems);
     }
     return problems.size() == before ? tmpl : nullptr;

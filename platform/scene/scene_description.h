@@ -99,7 +99,8 @@ struct SceneDescription {
 // loaded.
 class SceneParser {
 public:
-    SceneParser(const AssetCatalog& assets, const LayerTable& layers);
+    // Component types are looked up in `types` (the world's registry).
+    SceneParser(const TypeRegistry& types, const AssetCatalog& assets, const LayerTable& layers);
 
     // A scene file ("<name>.scene.json"); problems are appended.
     std::shared_ptr<SceneDescription> ParseScene(const std::string& file, std::vector<SceneProblem>& problems);
@@ -118,6 +119,7 @@ private:
                                                         std::vector<SceneProblem>& problems);
     std::shared_ptr<Template> ParseTemplateChecked(const Json& j, const std::string& file, const std::string& name,
                                                    std::vector<SceneProblem>& problems);
+    const TypeRegistry& types;
     const AssetCatalog& assets;
     const LayerTable& layers;
 };

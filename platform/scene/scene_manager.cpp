@@ -78,7 +78,7 @@ std::shared_ptr<SceneDescription> SceneManager::Prepare(int index, std::vector<S
                         " does not exist");
         return nullptr;
     }
-    SceneParser parser(world.assets, world.layers);
+    SceneParser parser(world.types, world.assets, world.layers);
     std::vector<SceneProblem> found;
     auto desc = parser.ParseScene(file.string(), found);
     if (!desc) {

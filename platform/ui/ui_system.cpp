@@ -99,7 +99,11 @@ GameObject* UiSystem::PointerDown(Vec2 canvasPoint, int pointerId) {
     GameObject* hit = Raycast(canvasPoint);
     pressed.erase(pointerId);
     if (!hit) return nullptr;
-    GameObject& target = PointerTarget(*hit);
+    return DeliverDown(PointerTarget(*hit), canvasPoint, pointerId);
+}
+
+GameObject* UiSystem::DeliverDown(GameObject& target, Vec2 canvasPoint, int pointerId) {
+    pressed.erase(pointerId);
     if (!IsInteractable(target)) return nullptr;
     Ref<GameObject> keep(&target);
     pressed[pointerId] = keep;
@@ -131,6 +135,12 @@ GameObject* UiSystem::Pressed(int pointerId) const {
 }
 
 UiSystem::ClickResult UiSystem::CheckReachable(GameObject& widget) const {
+    GameObject* target = nullptr;
+    return Reach(widget, target);
+}
+
+UiSystem::ClickResult UiSystem::Reach(GameObject& widget, GameObject*& delivered) const {
+    delivered = nullptr;
     if (!IsWidget(widget)) return Refused("not a widget");
     if (!widget.activeInHierarchy()) return Refused("inactive");
     GameObject& target = PointerTarget(widget);
@@ -141,12 +151,16 @@ UiSystem::ClickResult UiSystem::CheckReachable(GameObject& widget) const {
     // background when the runner names its label), reaches it.
     if (hit != &widget && !hit->IsDescendantOf(widget) && &PointerTarget(*hit) != &target)
         return Refused("blocked", hit);
+    delivered = &PointerTarget(*hit);
     return {};
 }
 
+// Press and Click go down on the target the reachability check found under the widget's
+// centre, rather than casting the same ray again.
 UiSystem::ClickResult UiSystem::Press(GameObject& widget) {
-    ClickResult r = CheckReachable(widget);
-    if (r.handled) (void)PointerDown(RectTransform::RectOf(widget).center(), RUNNER_POINTER);
+    GameObject* target = nullptr;
+    ClickResult r = Reach(widget, target);
+    if (r.handled) (void)DeliverDown(*target, RectTransform::RectOf(widget).center(), RUNNER_POINTER);
     return r;
 }
 
@@ -158,10 +172,11 @@ UiSystem::ClickResult UiSystem::Release(GameObject& widget) {
 }
 
 UiSystem::ClickResult UiSystem::Click(GameObject& widget) {
-    ClickResult r = CheckReachable(widget);
+    GameObject* target = nullptr;
+    ClickResult r = Reach(widget, target);
     if (!r.handled) return r;
     Vec2 centre = RectTransform::RectOf(widget).center();
-    (void)PointerDown(centre, RUNNER_POINTER);
+    (void)DeliverDown(*target, centre, RUNNER_POINTER);
     (void)PointerUp(centre, RUNNER_POINTER);
     return r;
 }

@@ -61,6 +61,11 @@ public:
     static constexpr int RUNNER_POINTER = 1000;
 
 private:
+    // CheckReachable, also giving the object the pointer event would go to (null when refused).
+    ClickResult Reach(GameObject& widget, GameObject*& delivered) const;
+    // A finger goes down on a target already found; returns it, or null when it is not usable.
+    GameObject* DeliverDown(GameObject& target, Vec2 canvasPoint, int pointerId);
+
     World& world;
     std::map<int, Ref<GameObject>> pressed;
 };

@@ -84,7 +84,7 @@ TEST(ButtonKeys, KeysNameTheOnScreenButtons) {
 class ButtonWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllTypes();
+        RegisterAllTypes(world.types);
         world.log.SetConsole(false);
         world.AddService<platform::UiSystem>(world);
         canvas = &world.CreateObject("Canvas");
@@ -146,6 +146,15 @@ TEST_F(ButtonWorld, TheKeyHelpListsTheKeysTheButtonsCarry) {
               (std::vector<std::string>{"Pause: P or Escape", "Confirm: Return", "ThrowButton: F"}));
 }
 
+TEST_F(ButtonWorld, AKeyNameSdlDoesNotKnowIsNamedOnceAndNeverClicks) {
+    AddButton("PauseButton", {300, 0}, true, nullptr, {"P", "Pasue"});
+    AddButton("ThrowButton", {0, -200}, false, nullptr, {"Thorw"});
+    EXPECT_EQ(UnknownButtonKeys(world),
+              (std::vector<std::string>{"the button key \"Pasue\" of /Canvas/PauseButton is not a key name",
+                                        "the button key \"Thorw\" of /Canvas/ThrowButton is not a key name"}));
+    EXPECT_EQ(FindButton(world, SDLK_UNKNOWN).widget, nullptr);
+}
+
 // The shipped level through the real loader: its keys reach the buttons shown at the start,
 // and the help lists them.
 TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
@@ -181,6 +190,7 @@ TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
     const std::vector<std::string> help = ButtonKeyHelp(world);
     for (const char* entry : {"Pause: P or Escape", "Pick: E", "Fire: G", "Flashlight: L", "Confirm: Return"})
         EXPECT_NE(std::find(help.begin(), help.end(), entry), help.end()) << entry;
+    EXPECT_EQ(UnknownButtonKeys(world), std::vector<std::string>{});
     EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
 }
 

@@ -23,7 +23,6 @@ using platform::Vec3;
 class LevelAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
         world = std::make_unique<platform::World>();
         world->log.SetConsole(false);
         app::EngineOptions options;

@@ -99,15 +99,16 @@ TEST_F(AnimationTest, AnUnknownClipOrMissingChildWarnsAndPlaysNothing) {
 }
 
 TEST_F(AnimationTest, ClipsAreReadFromSceneFields) {
-    const FieldInfo* clips = TypeRegistry::Global().Find("Animation")->FindField("clips");
+    const FieldInfo* clips = world.types.Find("Animation")->FindField("clips");
     ASSERT_TRUE(clips);
     struct None : RefResolver {
+        using RefResolver::RefResolver;
         ObjectResult ResolveObject(std::string_view) const override { return {}; }
         ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override {
             return {};
         }
         AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
-    } none;
+    } none(world.types);
     auto err = clips->set(*anim, Json::parse(R"([{"name": "Rattle", "length": 0.3, "curves": [
         {"path": "Hinge", "property": "localPosition", "keys": [{"t": 0, "value": [0, 0, 0]}, {"t": 0.3, "value": [0.1, 0, 0]}]}]}])"),
                           none);

@@ -38,14 +38,14 @@ constexpr const char* GUARD_SCENE = R"({"name": "Animators", "objects": [
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
+        app::RegisterAllTypes(world.types);
         world.log.SetConsole(false);
         world.log.StartCapture();
         world.AddService<AnimationSystem>(world);
     }
 
     Animator& Load(const std::string& text) {
-        SceneParser parser(world.assets, world.layers);
+        SceneParser parser(world.types, world.assets, world.layers);
         std::vector<SceneProblem> problems;
         auto desc = parser.ParseSceneText(text, "animators.scene.json", problems);
         EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].ToString());

@@ -34,7 +34,7 @@ class AudioTest : public ::testing::Test {
 protected:
     AudioTest() {
         world.log.SetConsole(false);
-        RegisterAudioTypes(TypeRegistry::Global());
+        RegisterAudioTypes(world.types);
         RegisterAudioAssets(world.assets);
         audio = &world.AddService<AudioSystem>(world, std::make_unique<SilentAudioBackend>());
         source = &world.CreateObject("Radio").AddComponent<AudioSource>();
@@ -161,7 +161,7 @@ TEST_F(AudioTest, RegisteredOperationsPlayClipsByName) {
     ASSERT_NE(type, nullptr);
     struct Resolver : RefResolver {
         World& w;
-        explicit Resolver(World& world) : w(world) {}
+        explicit Resolver(World& world) : RefResolver(world.types), w(world) {}
         ObjectResult ResolveObject(std::string_view) const override { return {}; }
         ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override {
             return {};

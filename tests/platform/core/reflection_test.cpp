@@ -44,41 +44,37 @@ struct Lamp : Component {
     std::string Describe() { return label; }
 };
 
-void RegisterLamp() {
-    static const bool once = [] {
-        TypeRegistry::Global()
-            .Register<Lamp>("Lamp")
-            .Field("intensity", &Lamp::intensity)
-            .Field("flickers", &Lamp::flickers)
-            .Field("broken", &Lamp::broken)
-            .Field("label", &Lamp::label)
-            .Field("offset", &Lamp::offset)
-            .Field("tilt", &Lamp::tilt)
-            .Field("tint", &Lamp::tint)
-            .Field("mood", &Lamp::mood)
-            .Field("pattern", &Lamp::pattern)
-            .Field("target", &Lamp::target)
-            .Field("partner", &Lamp::partner)
-            .Field("onBroken", &Lamp::onBroken)
-            .Field("onDimmed", &Lamp::onDimmed)
-            .Property<float>(
-                "charge", [](const Lamp& l) { return l.charge; },
-                [](Lamp& l, float v) { l.charge = std::clamp(v, 0.0f, 1.0f); })
-            .Property<int>(
-                "hitCount", [](const Lamp& l) { return l.hits; }, nullptr)
-            .Method("Hit", &Lamp::Hit)
-            .Method("Break", &Lamp::Break)
-            .Method("SetLevel", &Lamp::SetLevel)
-            .Method("Describe", &Lamp::Describe);
-        return true;
-    }();
-    (void)once;
+void RegisterLamp(TypeRegistry& registry) {
+    if (registry.Find<Lamp>()) return;
+    registry.Register<Lamp>("Lamp")
+        .Field("intensity", &Lamp::intensity)
+        .Field("flickers", &Lamp::flickers)
+        .Field("broken", &Lamp::broken)
+        .Field("label", &Lamp::label)
+        .Field("offset", &Lamp::offset)
+        .Field("tilt", &Lamp::tilt)
+        .Field("tint", &Lamp::tint)
+        .Field("mood", &Lamp::mood)
+        .Field("pattern", &Lamp::pattern)
+        .Field("target", &Lamp::target)
+        .Field("partner", &Lamp::partner)
+        .Field("onBroken", &Lamp::onBroken)
+        .Field("onDimmed", &Lamp::onDimmed)
+        .Property<float>(
+            "charge", [](const Lamp& l) { return l.charge; },
+            [](Lamp& l, float v) { l.charge = std::clamp(v, 0.0f, 1.0f); })
+        .Property<int>(
+            "hitCount", [](const Lamp& l) { return l.hits; }, nullptr)
+        .Method("Hit", &Lamp::Hit)
+        .Method("Break", &Lamp::Break)
+        .Method("SetLevel", &Lamp::SetLevel)
+        .Method("Describe", &Lamp::Describe);
 }
 
 // Resolves object paths in a live world ("/Hall/Lamp", "/Hall/Lamp#Lamp").
 class WorldResolver : public RefResolver {
 public:
-    explicit WorldResolver(World& w) : live(w) {}
+    explicit WorldResolver(World& w) : RefResolver(w.types), live(w) {}
     ObjectResult ResolveObject(std::string_view path) const override {
         GameObject* o = live.Find(path);
         if (!o) return {false, nullptr, "no object at \"" + std::string(path) + "\""};
@@ -88,7 +84,7 @@ public:
                                      const TypeInfo* wanted) const override {
         GameObject* o = live.Find(path);
         if (!o) return {false, nullptr, "no object at \"" + std::string(path) + "\""};
-        const TypeInfo* type = typeName.empty() ? wanted : TypeRegistry::Global().Find(typeName);
+        const TypeInfo* type = typeName.empty() ? wanted : types().Find(typeName);
         for (const auto& c : o->components())
             if (type && c->type() && c->type()->IsA(*type)) return {true, c.get(), {}};
         return {false, nullptr, "no " + std::string(typeName) + " on \"" + std::string(path) + "\""};
@@ -103,9 +99,9 @@ private:
 class Reflection : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterLamp();
+        RegisterLamp(world.types);
         world.log.SetConsole(false);
-        type = TypeRegistry::Global().Find("Lamp");
+        type = world.types.Find("Lamp");
         ASSERT_NE(type, nullptr);
         hall = &world.CreateObject("Hall");
         lamp = &world.CreateObject("Lamp", hall).AddComponent<Lamp>();
@@ -217,7 +213,7 @@ TEST_F(Reflection, MethodsAreCalledByNameWithTheirArgumentDecoded) {
     const MethodInfo* hit = type->FindMethod("Hit");
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->arity, 1);
-    EXPECT_EQ(hit->argTypeName, "int");
+    EXPECT_EQ(hit->ArgTypeName(world.types), "int");
     ASSERT_EQ(hit->call(*lamp, 3, resolver), std::nullopt);
     EXPECT_EQ(lamp->hits, 3);
     ValueResult err = hit->call(*lamp, "three", resolver);
@@ -330,6 +326,31 @@ TEST_F(Reflection, InvokeByNameCallsTheRegisteredOperationAfterTheDelay) {
     world.Step(0.06f);
     EXPECT_TRUE(lamp->broken);
     EXPECT_FALSE(lamp->IsInvoking("Break"));
+}
+
+struct Plug : Component {};
+struct Socket : Component {
+    Ref<Plug> plug;
+    std::vector<Ref<Plug>> spares;
+};
+
+// Types belong to a world: another world knows none of them, and a reference names its type
+// even when that type was registered after the field that points at it.
+TEST(TypeRegistryTest, EachWorldHasItsOwnTypesAndReferencesNameTypesRegisteredLater) {
+    World first, second;
+    first.log.SetConsole(false);
+    second.log.SetConsole(false);
+    first.types.Register<Socket>("Socket").Field("plug", &Socket::plug).Field("spares", &Socket::spares);
+    first.types.Register<Plug>("Plug");
+
+    const FieldInfo* plug = first.types.Find("Socket")->FindField("plug");
+    ASSERT_NE(plug, nullptr);
+    EXPECT_EQ(plug->typeName(first.types), "reference to Plug");
+    EXPECT_EQ(first.types.Find("Socket")->FindField("spares")->typeName(first.types), "list of reference to Plug");
+
+    EXPECT_EQ(second.types.Find("Socket"), nullptr);
+    EXPECT_NE(first.CreateObject("Wall").AddComponent<Socket>().type(), nullptr);
+    EXPECT_EQ(second.CreateObject("Wall").AddComponent<Socket>().type(), nullptr);
 }
 
 } // namespace

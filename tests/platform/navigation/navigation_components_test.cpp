@@ -31,6 +31,7 @@ int CountLines(const Log& log, LogLevel level, std::string_view text) {
 
 // Field values in these tests hold no references or assets.
 struct NoRefs : RefResolver {
+    using RefResolver::RefResolver;
     ObjectResult ResolveObject(std::string_view) const override { return {}; }
     ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override { return {}; }
     AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
@@ -356,12 +357,8 @@ TEST_F(NavigationComponents, AgentsJoinWhenTheMeshIsBakedAndAfterwardsAtOnce) {
 class NavigationScenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            RegisterPhysicsTypes(TypeRegistry::Global());
-            RegisterNavigationTypes(TypeRegistry::Global());
-            return true;
-        }();
-        (void)registered;
+        RegisterPhysicsTypes(world.types);
+        RegisterNavigationTypes(world.types);
         root = temp.Path();
         std::filesystem::create_directories(root / "assets" / "scenes");
         world.log.SetConsole(false);
@@ -470,8 +467,8 @@ TEST_F(NavigationScenes, ASceneWithoutNavigationSettingsIsNotBaked) {
 }
 
 TEST_F(NavigationScenes, AgentAndObstacleFieldsRoundTripThroughTheirRegistration) {
-    const TypeInfo* agentType = TypeRegistry::Global().Find("NavMeshAgent");
-    const TypeInfo* obstacleType = TypeRegistry::Global().Find("NavMeshObstacle");
+    const TypeInfo* agentType = world.types.Find("NavMeshAgent");
+    const TypeInfo* obstacleType = world.types.Find("NavMeshObstacle");
     ASSERT_TRUE(agentType && obstacleType);
     GameObject& o = world.CreateObject("Probe");
     Component& agent = agentType->create(o);
@@ -498,7 +495,7 @@ TEST_F(NavigationScenes, AgentAndObstacleFieldsRoundTripThroughTheirRegistration
         {&obstacle, obstacleType, "carve", false},
         {&obstacle, obstacleType, "enabled", false},
     };
-    const NoRefs resolver;
+    const NoRefs resolver(world.types);
     for (const Case& c : cases) {
         const FieldInfo* f = c.type->FindField(c.field);
         ASSERT_NE(f, nullptr) << c.field;

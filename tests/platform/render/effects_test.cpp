@@ -13,6 +13,7 @@ using namespace platform;
 namespace {
 
 struct NoRefs : RefResolver {
+    using RefResolver::RefResolver;
     ObjectResult ResolveObject(std::string_view) const override { return {}; }
     ComponentResult ResolveComponent(std::string_view, std::string_view, const TypeInfo*) const override { return {}; }
     AssetResult ResolveAsset(std::string_view, std::string_view) const override { return {}; }
@@ -21,7 +22,7 @@ struct NoRefs : RefResolver {
 class Effects : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRenderTypes(TypeRegistry::Global());
+        RegisterRenderTypes(world.types);
         world.log.SetConsole(false);
         world.log.StartCapture();
         RegisterSceneAssets(world);
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(Effects, LineRendererFieldsRoundTripThroughTheirRegistration) {
-    const TypeInfo* type = TypeRegistry::Global().Find("LineRenderer");
+    const TypeInfo* type = world.types.Find("LineRenderer");
     ASSERT_NE(type, nullptr);
     GameObject& o = world.CreateObject("Laser");
     Component& line = type->create(o);
@@ -46,7 +47,7 @@ TEST_F(Effects, LineRendererFieldsRoundTripThroughTheirRegistration) {
         {"useWorldSpace", false},
         {"enabled", false},
     };
-    const NoRefs resolver;
+    const NoRefs resolver(world.types);
     for (const auto& [name, value] : cases) {
         const FieldInfo* f = type->FindField(name);
         ASSERT_NE(f, nullptr) << name;
@@ -81,7 +82,7 @@ TEST_F(Effects, LinePointsInLocalSpaceFollowTheirObject) {
 TEST_F(Effects, BurstTemplatesParseAndTheirObjectsDestroyThemselvesAfterTheLifetime) {
     for (const char* name : {"ImpactEffect", "BloodEffect"}) {
         SCOPED_TRACE(name);
-        SceneParser parser(world.assets, world.layers);
+        SceneParser parser(world.types, world.assets, world.layers);
         std::vector<SceneProblem> problems;
         const auto file = world.assets.root() / "templates" / (std::string(name) + ".template.json");
         auto tmpl = parser.ParseTemplate(file.string(), name, problems);

@@ -11,11 +11,11 @@ using scene_test::Probe;
 namespace {
 
 TEST(CopyObject, CopiesFieldsAndPointsInnerReferencesAtTheCopy) {
-    scene_test::RegisterSceneTestTypes();
     World world;
+    scene_test::RegisterSceneTestTypes(world.types);
     world.log.SetConsole(false);
     RegisterSceneAssets(world);
-    SceneParser parser(world.assets, world.layers);
+    SceneParser parser(world.types, world.assets, world.layers);
     std::vector<SceneProblem> problems;
     auto desc = parser.ParseSceneText(R"({"name": "S", "objects": [
         {"name": "Ghost", "components": [{"type": "Probe", "number": 7, "target": "./Eye", "partner": "/Boss#Probe"}],

@@ -19,8 +19,8 @@ namespace {
 class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene_test::RegisterSceneTestTypes();
-        RegisterUiTypes(TypeRegistry::Global());
+        scene_test::RegisterSceneTestTypes(world.types);
+        RegisterUiTypes(world.types);
         world.log.SetConsole(false);
         world.layers.names[0] = "Default";
         world.layers.names[8] = "Player";
@@ -28,7 +28,7 @@ protected:
     }
 
     std::shared_ptr<SceneDescription> Parse(const std::string& text, std::vector<SceneProblem>& problems) {
-        SceneParser parser(world.assets, world.layers);
+        SceneParser parser(world.types, world.assets, world.layers);
         return parser.ParseSceneText(text, "test.scene.json", problems);
     }
 

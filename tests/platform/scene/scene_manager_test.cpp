@@ -14,7 +14,7 @@ namespace {
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene_test::RegisterSceneTestTypes();
+        scene_test::RegisterSceneTestTypes(world.types);
         root = temp.Path();
         std::filesystem::create_directories(root / "scenes");
         Write("First", R"([{"name": "Kept", "components": [{"type": "Keeper"}]}, {"name": "Local"}])");

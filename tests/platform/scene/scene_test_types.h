@@ -56,7 +56,7 @@ public:
     void Awake() override { world().DontDestroyOnLoad(gameObject()); }
 };
 
-void RegisterSceneTestTypes();
+void RegisterSceneTestTypes(platform::TypeRegistry& registry);
 
 } // namespace scene_test
 

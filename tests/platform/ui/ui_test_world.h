@@ -20,7 +20,7 @@ class UiWorld : public ::testing::Test {
 protected:
     UiWorld() {
         world.log.SetConsole(false);
-        RegisterUiTypes(TypeRegistry::Global());
+        RegisterUiTypes(world.types);
         RegisterUiAssets(world.assets);
         ui = &world.AddService<UiSystem>(world);
     }
@@ -51,7 +51,7 @@ protected:
 // Resolves "/Path" and "/Path#Type" against the live world, for reading persistent listeners.
 class WorldResolver : public RefResolver {
 public:
-    explicit WorldResolver(World& w) : live(w) {}
+    explicit WorldResolver(World& w) : RefResolver(w.types), live(w) {}
     ObjectResult ResolveObject(std::string_view path) const override {
         GameObject* o = live.Find(path);
         return {o != nullptr, o, o ? "" : "no object " + std::string(path)};
@@ -60,7 +60,7 @@ public:
                                      const TypeInfo* wanted) const override {
         GameObject* o = live.Find(path);
         if (!o) return {false, nullptr, "no object " + std::string(path)};
-        const TypeInfo* type = typeName.empty() ? wanted : TypeRegistry::Global().Find(typeName);
+        const TypeInfo* type = typeName.empty() ? wanted : types().Find(typeName);
         for (const auto& c : o->components())
             if (c->type() && type && c->type()->IsA(*type)) return {true, c.get(), ""};
         return {false, nullptr, "no " + std::string(typeName) + " on " + std::string(path)};

@@ -1,8 +1,8 @@
 #include "platform/core/world_observer.h"
 #include "platform/ui/button.h"
-#include "platform/ui/hold_button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui_test_world.h"
@@ -26,8 +26,7 @@ public:
     }
 };
 
-void RegisterCounter() {
-    auto& registry = TypeRegistry::Global();
+void RegisterCounter(TypeRegistry& registry) {
     if (registry.Find<Counter>()) return;
     registry.Register<Counter>("UiTestCounter").Method("Bump", &Counter::Bump).Method("Add", &Counter::Add);
 }
@@ -47,7 +46,7 @@ ValueResult SetField(Component& c, std::string_view field, const Json& value, co
 
 class Widgets : public UiWorld {
 protected:
-    Widgets() : resolver(world) { RegisterCounter(); }
+    Widgets() : resolver(world) { RegisterCounter(world.types); }
     WorldResolver resolver;
 };
 

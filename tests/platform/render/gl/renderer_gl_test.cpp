@@ -98,8 +98,8 @@ protected:
         if (!context) GTEST_SKIP() << "no OpenGL 3.3 core context: " << SDL_GetError();
         SDL_GL_MakeCurrent(window, context);
 
-        RegisterRenderTypes(TypeRegistry::Global());
-        RegisterUiTypes(TypeRegistry::Global());
+        RegisterRenderTypes(world.types);
+        RegisterUiTypes(world.types);
         world.log.SetConsole(false);
         world.log.StartCapture();
         RegisterSceneAssets(world);

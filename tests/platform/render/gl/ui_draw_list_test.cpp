@@ -57,7 +57,7 @@ protected:
     UiDrawListTest() {
         world.log.SetConsole(false);
         world.log.StartCapture();
-        RegisterUiTypes(TypeRegistry::Global());
+        RegisterUiTypes(world.types);
         RegisterUiAssets(world.assets);
         ui = &world.AddService<UiSystem>(world);
     }
