@@ -7,6 +7,8 @@
 #include "tests/enemies/hunt_world.h"
 #include "tests/support/level_reach.h"
 
+#include "enemies/EnemyHealth.h"
+#include "enemies/ImpactRelay.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/LevelParentManager.h"
 #include "interaction/DoorInteractable.h"
@@ -131,6 +133,36 @@ TEST_F(Gameplay1Loop, TheNightsLoopAfterTheLastAndTheLoopIsSaved) {
     EXPECT_TRUE(Object("/Levels/Night 1").activeSelf());
     EXPECT_FALSE(Object("/Levels/Night 3").activeSelf());
     EXPECT_EQ(Zadizu::instance->gameObject().Path(), "/Levels/Night 1/Zadizu") << "the new night's Zadizu hunts";
+}
+
+TEST_F(Gameplay1Loop, OnTheGhostNightHerRespawnerBringsHerBackAndGoodsThrownAtAGhostLayItToRest) {
+    store().SetInt("CurrentLevel", 1);
+    ASSERT_TRUE(scenes().LoadSceneNow(LEVEL)) << LogText();
+    Frames(2); // the respawner places the ghosts at its first frame
+    Zadizu& her = *Zadizu::instance;
+    her.BloodPanelCheck = true; // the laser has been picked up
+    her.TakeDamage(her.maxHealth);
+    Run(10.5);
+    EXPECT_TRUE(her.isAlive);
+    EXPECT_TRUE(her.gameObject().activeSelf());
+    EXPECT_LT(Flat(Where("/Levels/Night 2/Zadizu"), Where("/Levels/Night 2/ZadizuStarts/Day 1")), 0.3f);
+
+    // Two fast goods against one ghost: the first sets it after the player, the second lays it to
+    // rest, and a fresh ghost takes its place 10 s later.
+    platform::GameObject* ghost = Object("/Levels/Night 2/Ghosts").children().front();
+    auto& health = *ghost->GetComponent<EnemyHealth>();
+    auto* relay = ghost->GetComponent<ImpactRelay>();
+    ASSERT_NE(relay, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        relay->onHit.Invoke();
+        Run(1);
+    }
+    EXPECT_LE(health.currentHealth, 0);
+    const std::size_t before = Object("/Levels/Night 2/Ghosts").children().size();
+    Run(10);
+    EXPECT_EQ(Object("/Levels/Night 2/Ghosts").children().size(), before);
+    for (platform::GameObject* g : Object("/Levels/Night 2/Ghosts").children())
+        EXPECT_GT(g->GetComponent<EnemyHealth>()->currentHealth, 0) << g->Path();
 }
 
 } // namespace
