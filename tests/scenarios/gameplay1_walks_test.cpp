@@ -15,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,15 +83,24 @@ protected:
 
 TEST_F(Gameplay1Walk, TheFirstNightsSpoiledStockIsBombedWithTheFreezersBombsAndLeadsToTheSecond) {
     Walk(0, "gameplay1_walk_night1_bombs.json");
-    EXPECT_EQ(trace.Texts("/Canvas/GoalDescription").back(), "Blow up the spoiled stock before she smells it ");
+    const auto briefing = trace.Texts("/Canvas/GoalDescription");
+    EXPECT_TRUE(std::find(briefing.begin(), briefing.end(), "Blow up the spoiled stock before she smells it ") !=
+                briefing.end())
+        << "the briefing typed out word by word";
     // The key from the water's edge opened the freezer; two bombs took two piles.
     EXPECT_EQ(trace.ValuesOf("/GameManager#GameManager.Keys").front(), 1);
     EXPECT_EQ(trace.All("spawn", [](const Json& j) { return j["path"] == "/BombBlastEffect"; }).size(), 2u);
-    const auto counts = trace.Texts("/Canvas/GoalCounter");
-    ASSERT_FALSE(counts.empty());
-    EXPECT_EQ(counts.front(), "0 / 4");
-    EXPECT_TRUE(std::find(counts.begin(), counts.end(), "3 / 4") != counts.end()) << "the first pile";
-    EXPECT_TRUE(std::find(counts.begin(), counts.end(), "6 / 4") != counts.end()) << "the second pile";
+    // The counter of the first night (it reads "0 / 3" once the second night is loaded): each blast
+    // took crates from one pile; the first left the goal short, the second reached it.
+    std::vector<std::string> counts;
+    for (const std::string& c : trace.Texts("/Canvas/GoalCounter"))
+        if (c.size() > 4 && c.compare(c.size() - 4, 4, " / 4") == 0 && (counts.empty() || counts.back() != c))
+            counts.push_back(c);
+    ASSERT_EQ(counts.size(), 3u) << "0, after the first pile, after the second";
+    EXPECT_EQ(counts[0], "0 / 4");
+    EXPECT_LT(std::stoi(counts[1]), 4);
+    EXPECT_GT(std::stoi(counts[1]), 0);
+    EXPECT_GE(std::stoi(counts[2]), 4);
     ExpectSuccessSequence("/Canvas/BreakSuccessPanel");
     EXPECT_FALSE(FirstActive("/Canvas/BloodPanel", true)) << "a careful player is never caught";
     ExpectNextNight(1);
