@@ -325,7 +325,7 @@ void DesktopGame::UpdateListener() {
     if (!sound) return;
     platform::World& world = session.world();
     if (auto* system = world.Get<platform::AudioSystem>(); system && system->listener()) return;
-    if (platform::Camera* cam = platform::Camera::main(world))
+    if (platform::Camera* cam = platform::Camera::Rendering(world))
         sound->SetListenerPose(cam->transform().position(), cam->transform().right());
 }
 
@@ -398,9 +398,10 @@ int DesktopGame::Run() {
     if (!OpenWindow()) return EXIT_RUNTIME_FAILURE;
 
     SessionOptions setup;
-    setup.scene = options.scene.empty() ? DEFAULT_PLAY_SCENE : options.scene;
+    setup.scene = options.scene;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
+    setup.network = options.network.empty() ? "machine" : options.network;
     setup.makeAudioBackend = [this](platform::Log&) -> std::unique_ptr<platform::AudioBackend> {
         std::string why;
         auto backend = platform::SdlAudioBackend::Open(why);
@@ -413,6 +414,10 @@ int DesktopGame::Run() {
         return backend;
     };
     if (int code = session.Open(setup); code != EXIT_DONE) return code;
+    // Scenes load on a worker while the window keeps drawing. A screenshot run or a recording
+    // waits for each load at the next frame end instead, so its frames match a headless run.
+    if (options.screenshot.empty() && options.record.empty())
+        if (auto* scenes = session.world().Get<platform::SceneManager>()) scenes->SetBackgroundLoads(true);
     if (options.quality >= 0)
         if (auto* device = session.world().Get<platform::Device>()) device->SetQualityLevel(options.quality);
     if (!options.record.empty()) recorder.emplace(session.clock());

@@ -6,11 +6,8 @@
 
 namespace app {
 
-// The scene `zadizu play` starts on when none is named; empty: the scene list's first scene.
-inline constexpr const char* DEFAULT_PLAY_SCENE = "GamePlayTZ";
-
 struct DesktopOptions {
-    std::string scene;             // empty: DEFAULT_PLAY_SCENE
+    std::string scene;             // empty: the scene at build index 0, the splash
     std::filesystem::path dataDir; // empty: the default data directory
     bool fullscreen = false;
     int width = 1280; // window size in screen pixels
@@ -22,6 +19,7 @@ struct DesktopOptions {
     double screenshotAt = -1; // simulated seconds; with screenshot: save it then and exit
     int quality = -1;         // graphics quality level 0..5 to start with; -1: the device's own
     bool stats = false;       // print frame timing and peak memory to standard output at the end
+    std::string network;      // online | offline | carrier | local; empty: the machine's own state
 };
 
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/services/device.h"
 #include "platform/ui/button_key.h"
 #include "platform/ui/ui_system.h"
 
@@ -23,10 +24,26 @@ void DesktopDriver::SetScript(std::vector<ScriptAction> actions, std::vector<OJs
 void DesktopDriver::RunFrame(const InputFrame* input) {
     if (session.quit()) return;
     session.BeginFrame();
+    RecordNetwork();
     ApplyScript();
     if (input) ApplyInput(*input);
     session.Step();
     AfterStep(input && input->look != platform::Vec2{0, 0});
+}
+
+void DesktopDriver::RecordNetwork() {
+    // A network state followed from the machine goes into the recording as the runner's verb,
+    // on the frame the game first saw it.
+    auto* device = session.world().Get<platform::Device>();
+    if (!recorder || !device || !device->followsMachine()) return;
+    using R = platform::NetworkReachability;
+    const R now = device->internetReachability();
+    const std::string word = now == R::NotReachable                     ? "offline"
+                             : now == R::ReachableViaCarrierDataNetwork ? "carrier"
+                                                                        : "online";
+    if (word == recordedNetwork) return;
+    recordedNetwork = word;
+    recorder->Add(session.frame(), OJson{{"network", word}});
 }
 
 void DesktopDriver::ApplyMade(ScriptAction action, const OJson& recorded) {

@@ -33,6 +33,7 @@ public:
     void End();
 
 private:
+    void RecordNetwork();
     void ApplyMade(ScriptAction action, const nlohmann::ordered_json& recorded);
     void Widget(ScriptAction::Verb verb, platform::GameObject& widget);
     // Presses the widget with the runner's finger, letting go of what it held; key is the key
@@ -57,6 +58,8 @@ private:
     platform::Ref<platform::GameObject> heldWidget; // what the desktop's finger holds down
     SDL_Keycode heldKey = SDLK_UNKNOWN;
     bool focusPaused = false;
+    // The network state the recording has told the replay (the runner starts online).
+    std::string recordedNetwork = "online";
 };
 
 } // namespace app

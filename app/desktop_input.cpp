@@ -240,7 +240,9 @@ void DesktopInput::Controller(const SDL_Event& e) {
         if (isDown) pending.jump = true;
         return;
     case SDL_CONTROLLER_BUTTON_B:
+        // Crouch in play; in the menus it is Back, as the buttons that carry "AC Back" say.
         padCrouch = isDown;
+        pending.buttons.push_back({SDLK_AC_BACK, isDown});
         return;
     case SDL_CONTROLLER_BUTTON_LEFTSTICK:
         padSprint = isDown;

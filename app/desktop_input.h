@@ -70,9 +70,9 @@ struct InputFrame {
 // Turns SDL events (keyboard, mouse, game controllers, touch) into InputFrames. Keyboard:
 // WASD or arrows move, Shift sprints, Ctrl crouches, Space jumps; the mouse looks while the
 // pointer is captured (Esc releases it, a click that hits no widget takes it back). Game
-// controller: left stick moves, right stick looks, A jumps, B crouches, the left stick's click
-// sprints, and the other buttons stand for button keys. Touch: a floating
-// joystick on the left half, look on the right half, and taps on widgets.
+// controller: left stick moves, right stick looks, A jumps, B crouches (and is the back key of
+// the menus), the left stick's click sprints, and the other buttons stand for button keys.
+// Touch: a floating joystick on the left half, look on the right half, and taps on widgets.
 class DesktopInput {
 public:
     // Degrees of view per pixel of mouse movement.

@@ -22,6 +22,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_system.h"
+#include "platform/video/registration.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,7 @@ void RegisterAllTypes(platform::TypeRegistry& reg) {
     platform::RegisterAnimationTypes(reg);
     platform::RegisterRenderTypes(reg);
     platform::RegisterNavigationTypes(reg);
+    platform::RegisterVideoTypes(reg);
     RegisterGameTypes(reg);
 }
 

@@ -2,8 +2,10 @@
 
 #include "ads/registration.h"
 #include "enemies/registration.h"
+#include "frontend/registration.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
+#include "story/registration.h"
 #include "ui_motion/registration.h"
 
 namespace app {
@@ -14,7 +16,9 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterGameplayTypes(registry);
     game::RegisterEnemiesTypes(registry);
     game::RegisterInteractionTypes(registry);
+    game::RegisterStoryTypes(registry);
     game::RegisterUiMotionTypes(registry);
+    game::RegisterFrontendTypes(registry);
 }
 
 } // namespace app

@@ -24,13 +24,14 @@ int main(int argc, char** argv) {
     run->add_option("--script", headless.script, "Runner script (JSON array of actions)");
     run->add_option("--trace", headless.trace, "Trace file, or - for standard output");
     run->add_option("--network", headless.network, "Network reachability at start")
-        ->check(CLI::IsMember({"online", "offline"}));
+        ->check(CLI::IsMember({"online", "offline", "carrier", "local"}));
     run->get_option("--scene-file")->excludes("--scene");
 
     std::vector<std::string> sceneFiles;
     auto* check = cli.add_subcommand("check-scene", "Validate scene and template files");
     check->add_option("files", sceneFiles, "Scene or template files")->required()->check(CLI::ExistingFile);
 
+    std::string playNetwork;
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
     std::filesystem::path playDataDir;
     bool playFullscreen = false, playStats = false;
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     play->add_option("--trace", playTrace, "Trace file, or - for standard output");
     auto* shot = play->add_option("--screenshot", playShot, "Save a PNG at --screenshot-at and exit");
     auto* shotAt = play->add_option("--screenshot-at", playShotAt, "Simulated seconds of the screenshot");
+    play->add_option("--network", playNetwork, "Network reachability (default: the machine's own, as it changes)")
+        ->check(CLI::IsMember({"online", "offline", "carrier", "local"}));
     play->add_option("--quality", playQuality, "Graphics quality 0 (Very Low) .. 5 (Ultra); default 2 (Medium)")
         ->check(CLI::Range(0, 5));
     play->add_flag("--stats", playStats,
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     desktop.screenshotAt = playShotAt;
     desktop.quality = playQuality;
     desktop.stats = playStats;
+    desktop.network = playNetwork;
     return app::RunDesktop(desktop, std::cerr);
 #else
     std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";

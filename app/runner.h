@@ -32,7 +32,7 @@ struct HeadlessOptions {
     std::filesystem::path dataDir; // empty: the default data directory
     std::filesystem::path script;
     std::string trace;              // file, "-" for standard output, empty for none
-    std::string network = "online"; // online | offline
+    std::string network = "online"; // online | offline | carrier | local
 };
 
 // Plays a scene without window or sound, as fast as the machine allows, applying the script's

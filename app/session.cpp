@@ -2,6 +2,7 @@
 
 #include "app/engine.h"
 #include "app/runner.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
@@ -321,6 +322,8 @@ int Session::Open(const SessionOptions& options) {
         return EXIT_RUNTIME_FAILURE;
     }
     if (auto* store = w.Get<platform::SettingsStore>()) {
+        // The player's sound setting holds from the first frame, before any menu shows it.
+        if (store->GetInt("Music", 1) != 1) platform::AudioSystem::SetListenerVolume(w, 0.0f);
         store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) {
             OJson fields{{"op", std::string(op)}};
             fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));
@@ -330,9 +333,13 @@ int Session::Open(const SessionOptions& options) {
         });
     }
     if (auto* device = w.Get<platform::Device>()) {
-        device->SetReachability(options.network == "offline"
-                                    ? platform::NetworkReachability::NotReachable
-                                    : platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        using R = platform::NetworkReachability;
+        if (options.network == "machine")
+            device->FollowMachineReachability();
+        else
+            device->SetReachability(options.network == "offline"   ? R::NotReachable
+                                    : options.network == "carrier" ? R::ReachableViaCarrierDataNetwork
+                                                                   : R::ReachableViaLocalAreaNetwork);
         device->SetLinkSink([&tw, this](const std::string& url) {
             tw.Write("link", OJson{{"url", url}});
             links.push_back(url);
@@ -370,6 +377,8 @@ void Session::BeginFrame() {
     // The world's clock moves on before the frame's actions, so a wait an action starts counts
     // from this frame's time and lasts as long as one the game starts in its own update.
     gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    // The machine's network state, when followed, changes between frames only.
+    if (auto* device = gameWorld->Get<platform::Device>()) (void)device->LatchMachineReachability();
 }
 
 void Session::Apply(const ScriptAction& a) {

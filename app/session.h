@@ -64,9 +64,11 @@ struct SessionOptions {
     std::filesystem::path sceneFile;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;  // empty: the default data directory
-    std::string trace;              // file, "-" for standard output, empty for none
-    std::string network = "online"; // online | offline
+    std::filesystem::path dataDir; // empty: the default data directory
+    std::string trace;             // file, "-" for standard output, empty for none
+    // online | offline | carrier | local, or machine: the machine's own state, followed as it
+    // changes
+    std::string network = "online";
     // Makes the audio backend; unset: the silent one.
     std::function<std::unique_ptr<platform::AudioBackend>(platform::Log&)> makeAudioBackend;
 };

@@ -118,6 +118,11 @@ platform::Routine GameManager::DayTransitionRoutine() {
     if (currentDay > maxDays) {
         // Caught on the last day: the run is lost. The player stays where the catch happened
         // and the label keeps showing the last day.
+        if (CatchCutScene) {
+            dayTransitionRunning = false;
+            co_await PlayCatchCutScene();
+            co_return;
+        }
         SetShown(FailPanel, true);
         world().SetTimeScale(0);
         dayTransitionRunning = false;
@@ -130,6 +135,25 @@ platform::Routine GameManager::DayTransitionRoutine() {
 
     co_await platform::WaitSeconds(dayRestartDelay);
     dayTransitionRunning = false;
+}
+
+// The capture scene stands where the player was caught, turned towards Zadizu, and runs on
+// scaled time; the fail panel it shows at its end freezes the game as a lost run does.
+platform::Routine GameManager::PlayCatchCutScene() {
+    platform::GameObject* cutscene = CatchCutScene.Get();
+    if (!cutscene) co_return;
+    if (platform::GameObject* p = player.Get()) {
+        const platform::Vec3 at = p->transform().position();
+        float yaw = p->transform().eulerAngles().y;
+        if (Zadizu* z = Zadizu::instance.Get()) {
+            const platform::Vec3 to = z->transform().position() - at;
+            if (to.x * to.x + to.z * to.z > 1e-4f) yaw = std::atan2(to.x, to.z) * platform::RAD2DEG;
+        }
+        cutscene->transform().SetPositionAndRotation(at, platform::EulerToQuat({0, yaw, 0}));
+    }
+    cutscene->SetActive(true);
+    co_await platform::WaitUntil([panel = FailPanel] { return panel && panel->activeSelf(); });
+    world().SetTimeScale(0);
 }
 
 platform::Routine GameManager::BlinkBlackPanelTwice() {
@@ -375,6 +399,7 @@ void GameManager::Describe(platform::TypeRegistry& registry) {
         .Field("LevelUp", &GameManager::LevelUp)
         .Field("Levels", &GameManager::Levels)
         .Field("FailPanel", &GameManager::FailPanel)
+        .Field("CatchCutScene", &GameManager::CatchCutScene)
         .Field("PausePanel", &GameManager::PausePanel)
         .Field("HitPanel", &GameManager::HitPanel)
         .Field("levelCounter", &GameManager::levelCounter)

@@ -26,6 +26,8 @@ class PlayerDetection;
 // there are no lives and no day timer, a day ends only when Zadizu catches the player. Each
 // catch blinks the screen, starts the next day with the player back at the start point and
 // Zadizu back at her start point for that day; a catch on the last day (maxDays) loses the run.
+// With a CatchCutScene set, the lost run first plays that capture scene where the catch happened
+// (it shows the fail panel itself when it ends) and time freezes once the panel is up.
 // It also pauses and resumes (global time scale 0 / 1), runs the ad break every adInterval
 // seconds of play, leaves for the menu or reloads the scene, and plays a few shared sounds.
 //
@@ -77,6 +79,8 @@ public:
     platform::Ref<platform::GameObject> playerStartPoint;
     platform::Ref<platform::GameObject> CompletePanel;
     platform::Ref<platform::GameObject> BlackBlinkPanel;
+    // The capture scene switched on by a lost run (optional), placed at the player facing Zadizu.
+    platform::Ref<platform::GameObject> CatchCutScene;
     float blackBlinkDuration = 0.22f; // seconds of each black-on and black-off phase
     float dayRestartDelay = 0.35f;    // seconds of settling after a new day is set up
     bool hasKey = false;
@@ -146,6 +150,7 @@ public:
 private:
     platform::Routine DayTransitionRoutine();
     platform::Routine BlinkBlackPanelTwice();
+    platform::Routine PlayCatchCutScene();
     void RefreshCoinsLabel();
     void RefreshKeysLabel();
     void RefreshDayLabel();

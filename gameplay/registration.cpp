@@ -4,6 +4,8 @@
 #include "gameplay/GemsManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LevelParentManager.h"
+#include "gameplay/PlayerCatSkin.h"
+#include "gameplay/PlayerPreferences.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "platform/core/reflection.h"
@@ -19,6 +21,8 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     TaskManager::Describe(registry);
     LevelParentManager::Describe(registry);
     GemsManager::Describe(registry);
+    PlayerCatSkin::Describe(registry);
+    PlayerPreferences::Describe(registry);
 }
 
 } // namespace game

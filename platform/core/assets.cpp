@@ -19,18 +19,22 @@ std::filesystem::path DefaultAssetRoot() {
 AssetCatalog::AssetCatalog(Log& logger) : log(logger), assetRoot(DefaultAssetRoot()) {}
 
 void AssetCatalog::RegisterKind(std::string kind, Loader loader) {
+    std::lock_guard lock(mutex);
     loaders[std::move(kind)] = std::move(loader);
 }
 
 bool AssetCatalog::HasKind(std::string_view kind) const {
+    std::lock_guard lock(mutex);
     return loaders.find(kind) != loaders.end();
 }
 
 void AssetCatalog::Add(std::string kind, std::string name, std::shared_ptr<const void> asset) {
+    std::lock_guard lock(mutex);
     cache[{std::move(kind), std::move(name)}] = std::move(asset);
 }
 
 std::shared_ptr<const void> AssetCatalog::Find(std::string_view kind, std::string_view name, std::string* error) const {
+    std::lock_guard lock(mutex);
     auto key = std::make_pair(std::string(kind), std::string(name));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto lit = loaders.find(kind);
@@ -62,6 +66,7 @@ std::shared_ptr<const void> AssetCatalog::Find(std::string_view kind, std::strin
 }
 
 std::string AssetCatalog::NameOf(const void* asset) const {
+    std::lock_guard lock(mutex);
     for (const auto& [key, value] : cache)
         if (value.get() == asset) return key.second;
     return {};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,9 @@ class Log;
 
 // The assets a world can name in scene files ("clip:Door", "sprite:Crosshair",
 // "template:Tin"): each kind has a loader that makes the asset from the assets folder on first
-// use; generated assets are added directly. Loaded assets are shared and immutable.
+// use; generated assets are added directly. Loaded assets are shared and immutable. Lookups
+// may come from a background scene load as well as the main thread: one lock guards the cache
+// (held while an asset loads, so two threads never load the same asset twice).
 class AssetCatalog {
 public:
     // Makes one asset, or returns null with a reason in error.
@@ -44,6 +47,7 @@ public:
 
 private:
     std::filesystem::path assetRoot;
+    mutable std::recursive_mutex mutex; // loaders look up the assets they need through Find
     std::map<std::string, Loader, std::less<>> loaders;
     mutable std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>, std::less<>> cache;
     // Assets being loaded right now, outermost first (the cycle guard).

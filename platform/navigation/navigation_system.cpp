@@ -1,5 +1,7 @@
 #include "platform/navigation/navigation_system.h"
 
+#include "platform/core/assets.h"
+#include "platform/core/mesh.h"
 #include "platform/navigation/nav_input_hash.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -73,12 +75,140 @@ std::string HashName(std::uint64_t hash) {
     return text;
 }
 
+// ---- reading collider fields from a description ----
+
+const DescField* FieldOf(const DescComponent& c, std::string_view name) {
+    for (const DescField& f : c.fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+Vec3 VecOf(const DescComponent& c, std::string_view name, Vec3 fallback) {
+    const DescField* f = FieldOf(c, name);
+    if (!f || !f->value.is_array() || f->value.size() != 3) return fallback;
+    for (const auto& v : f->value)
+        if (!v.is_number()) return fallback;
+    return Vec3{f->value[0].get<float>(), f->value[1].get<float>(), f->value[2].get<float>()};
+}
+
+float FloatOf(const DescComponent& c, std::string_view name, float fallback) {
+    const DescField* f = FieldOf(c, name);
+    return f && f->value.is_number() ? f->value.get<float>() : fallback;
+}
+
+bool BoolOf(const DescComponent& c, std::string_view name, bool fallback) {
+    const DescField* f = FieldOf(c, name);
+    return f && f->value.is_boolean() ? f->value.get<bool>() : fallback;
+}
+
+void AddMeshCollider(NavGeometry& geometry, const Mat4& toWorld, const Mesh& m, const Vec3& center) {
+    const std::uint32_t count = static_cast<std::uint32_t>(m.positions.size());
+    const bool mirrored = Mirrors(toWorld);
+    std::vector<glm::vec3> vertices;
+    vertices.reserve(m.positions.size());
+    for (const Vec3& p : m.positions)
+        vertices.push_back(Vec3(toWorld * Vec4(p + center, 1)));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(m.indices.size());
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const std::uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
+        if (a >= count || b >= count || d >= count) continue; // a broken triangle is dropped
+        indices.insert(indices.end(), {a, mirrored ? d : b, mirrored ? b : d});
+    }
+    geometry.AddMesh(vertices, indices);
+}
+
+void GatherNode(const DescNode& node, const Mat4* parentToWorld, const AssetCatalog& assets, NavGeometry& geometry) {
+    if (!node.active) return;
+    // Composed as the live transforms compose, so the inputs hash the same to the bit.
+    const Mat4 local = glm::translate(Mat4(1.0f), node.position) * glm::mat4_cast(glm::normalize(node.rotation)) *
+                       glm::scale(Mat4(1.0f), node.scale);
+    const Mat4 toWorld = parentToWorld ? *parentToWorld * local : local;
+    if (node.isStatic) {
+        for (const DescComponent& c : node.components) {
+            if (!c.type || BoolOf(c, "isTrigger", false) || !BoolOf(c, "enabled", true)) continue;
+            const Vec3 center = VecOf(c, "center", Vec3{0, 0, 0});
+            const std::string& type = c.type->name;
+            if (type == "BoxCollider") {
+                const Vec3 size = VecOf(c, "size", Vec3{1, 1, 1});
+                if (Positive(size)) AddLocalBox(geometry, toWorld, center, size);
+            } else if (type == "SphereCollider") {
+                const float d = FloatOf(c, "radius", 0.5f) * 2.0f;
+                if (d > 0) AddLocalBox(geometry, toWorld, center, Vec3{d, d, d});
+            } else if (type == "CapsuleCollider") {
+                const float d = FloatOf(c, "radius", 0.5f) * 2.0f;
+                const Vec3 size{d, std::max(FloatOf(c, "height", 2.0f), d), d};
+                if (Positive(size)) AddLocalBox(geometry, toWorld, center, size);
+            } else if (type == "MeshCollider") {
+                const DescField* f = FieldOf(c, "mesh");
+                if (!f || !f->value.is_string()) continue;
+                std::string name = f->value.get<std::string>();
+                if (name.rfind("mesh:", 0) == 0) name = name.substr(5);
+                if (auto m = assets.Get<Mesh>("mesh", name)) AddMeshCollider(geometry, toWorld, *m, center);
+            }
+        }
+    }
+    for (const DescNode& child : node.children)
+        GatherNode(child, &toWorld, assets, geometry);
+}
+
 } // namespace
+
+void GatherDescribedStaticGeometry(const SceneDescription& scene, const AssetCatalog& assets, NavGeometry& out) {
+    for (const DescNode& root : scene.roots)
+        GatherNode(root, nullptr, assets, out);
+}
+
+std::shared_ptr<PreparedNavMesh> PrepareNavMesh(const SceneDescription& scene, const AssetCatalog& assets,
+                                                const std::filesystem::path& dataDir) {
+    if (!scene.navigation.is_object()) return nullptr;
+    NavGeometry geometry;
+    GatherDescribedStaticGeometry(scene, assets, geometry);
+    if (geometry.Empty()) return nullptr;
+    const NavBakeSettings settings = ReadSettings(scene.navigation);
+    auto prepared = std::make_shared<PreparedNavMesh>();
+    prepared->hash = HashNavInputs(geometry, settings);
+    prepared->mesh = std::make_unique<NavMesh>();
+    // The worker owns prepared until the hand-over: its warnings wait there.
+    prepared->mesh->SetWarningSink(
+        [out = &prepared->warnings](std::string_view text) { out->push_back(std::string(text)); });
+    if (!dataDir.empty()) {
+        prepared->cacheFile = dataDir / "navmesh-cache" / (HashName(prepared->hash) + ".bin");
+        std::error_code ec;
+        if (std::filesystem::exists(prepared->cacheFile, ec)) {
+            NavCacheExpectation expected;
+            expected.settings = settings;
+            geometry.Bounds(expected.boundsMin, expected.boundsMax);
+            const NavCacheResult r = prepared->mesh->Load(prepared->cacheFile.string(), prepared->hash, &expected);
+            if (r == NavCacheResult::Ok) {
+                prepared->fromCache = true;
+                return prepared;
+            }
+            prepared->warnings.push_back("ignoring the navmesh cache " + prepared->cacheFile.string() + " (" +
+                                         std::string(NavCacheResultName(r)) + "), baking again");
+        }
+    }
+    if (prepared->mesh->Bake(geometry, settings) != NavBakeResult::Ok) return nullptr;
+    if (!prepared->cacheFile.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(prepared->cacheFile.parent_path(), ec);
+        if (const NavCacheResult saved = prepared->mesh->Save(prepared->cacheFile.string());
+            saved != NavCacheResult::Ok)
+            prepared->warnings.push_back("cannot write the navmesh cache " + prepared->cacheFile.string() + " (" +
+                                         std::string(NavCacheResultName(saved)) + ")");
+    }
+    return prepared;
+}
 
 NavigationSystem::NavigationSystem(World& owner, std::filesystem::path cacheRoot)
     : world(owner), dataDir(std::move(cacheRoot)) {
-    if (SceneManager* scenes = world.Get<SceneManager>())
+    if (SceneManager* scenes = world.Get<SceneManager>()) {
         scenes->OnSceneLoaded([this](const SceneDescription& scene) { OnSceneLoaded(scene); });
+        // On a background load the navmesh is read or baked beside the scene, on the worker.
+        scenes->AddPreparer([assets = &world.assets, dir = dataDir](SceneDescription& scene) {
+            if (auto prepared = PrepareNavMesh(scene, *assets, dir)) scene.prepared["navmesh"] = std::move(prepared);
+        });
+    }
 }
 
 NavigationSystem::~NavigationSystem() {
@@ -95,14 +225,18 @@ NavigationSystem::~NavigationSystem() {
 
 void NavigationSystem::OnSceneLoaded(const SceneDescription& scene) {
     if (scene.navigation.is_object()) {
-        (void)Build(scene.navigation, scene.name);
+        PreparedNavMesh* prepared = nullptr;
+        if (auto it = scene.prepared.find("navmesh"); it != scene.prepared.end())
+            prepared = static_cast<PreparedNavMesh*>(it->second.get());
+        (void)Build(scene.navigation, scene.name, prepared);
     } else {
         Clear();
         lastOutcome = NavBuildOutcome::None;
     }
 }
 
-NavBuildOutcome NavigationSystem::Build(const Json& settingsJson, std::string_view sceneName) {
+NavBuildOutcome NavigationSystem::Build(const Json& settingsJson, std::string_view sceneName,
+                                        PreparedNavMesh* prepared) {
     DetachAll();
     currentCacheFile.clear();
     const std::string label = sceneName.empty() ? std::string("the level") : "scene \"" + std::string(sceneName) + "\"";
@@ -123,6 +257,27 @@ NavBuildOutcome NavigationSystem::Build(const Json& settingsJson, std::string_vi
             [w = &world](std::string_view text) { w->log.Warning("navigation: " + std::string(text)); });
     }
     const std::uint64_t hash = HashNavInputs(scratchGeometry, settings);
+    if (prepared && prepared->mesh && prepared->hash == hash) {
+        // Made on the load's worker from these very inputs: take it as it is.
+        for (const std::string& w : prepared->warnings)
+            world.log.Warning("navigation: " + w);
+        mesh = std::move(prepared->mesh);
+        mesh->SetWarningSink(
+            [w = &world](std::string_view text) { w->log.Warning("navigation: " + std::string(text)); });
+        currentCacheFile = prepared->cacheFile;
+        ++preparedTaken;
+        if (prepared->fromCache) {
+            ++cacheLoads;
+            lastOutcome = NavBuildOutcome::LoadedFromCache;
+        } else {
+            ++bakes;
+            lastOutcome = NavBuildOutcome::Baked;
+        }
+        agentCrowd = std::make_unique<NavCrowd>(*mesh, NavCrowd::DEFAULT_MAX_AGENTS, MAX_AGENT_RADIUS);
+        AttachAll();
+        mesh->FlushObstacles();
+        return lastOutcome;
+    }
     bool loaded = false;
     if (!dataDir.empty()) {
         currentCacheFile = dataDir / "navmesh-cache" / (HashName(hash) + ".bin");
@@ -198,22 +353,7 @@ void NavigationSystem::GatherStaticGeometry(NavGeometry& geometry) {
                 const Vec3 size{d, std::max(capsule->height, d), d};
                 if (Positive(size)) AddLocalBox(geometry, toWorld, capsule->center, size);
             } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(collider)) {
-                if (!meshCollider->mesh) continue;
-                const Mesh& m = *meshCollider->mesh;
-                const std::uint32_t count = static_cast<std::uint32_t>(m.positions.size());
-                const bool mirrored = Mirrors(toWorld);
-                std::vector<glm::vec3> vertices;
-                vertices.reserve(m.positions.size());
-                for (const Vec3& p : m.positions)
-                    vertices.push_back(Vec3(toWorld * Vec4(p + meshCollider->center, 1)));
-                std::vector<std::uint32_t> indices;
-                indices.reserve(m.indices.size());
-                for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-                    const std::uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
-                    if (a >= count || b >= count || d >= count) continue; // a broken triangle is dropped
-                    indices.insert(indices.end(), {a, mirrored ? d : b, mirrored ? b : d});
-                }
-                geometry.AddMesh(vertices, indices);
+                if (meshCollider->mesh) AddMeshCollider(geometry, toWorld, *meshCollider->mesh, meshCollider->center);
             }
         }
     }

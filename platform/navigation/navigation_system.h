@@ -17,9 +17,30 @@
 
 namespace platform {
 
+class AssetCatalog;
 class NavMeshAgent;
 class NavMeshObstacle;
 struct SceneDescription;
+
+// A navmesh made for a scene on a background load's worker, from the static colliders its
+// description names: read from the cache or baked (and cached). The main thread takes it over
+// at activation when the live scene's inputs hash the same; otherwise it builds as usual.
+struct PreparedNavMesh {
+    std::uint64_t hash = 0;
+    std::unique_ptr<NavMesh> mesh;
+    std::filesystem::path cacheFile;
+    bool fromCache = false;
+    std::vector<std::string> warnings; // logged by the main thread when it takes the mesh
+};
+
+// Gathers the static colliders of a scene description as the navigation service gathers them
+// from the live objects (same order, same transforms). Worker-safe: reads the description and
+// the catalog's meshes only.
+void GatherDescribedStaticGeometry(const SceneDescription& scene, const AssetCatalog& assets, NavGeometry& out);
+// Loads or bakes the navmesh of a scene description (no log: warnings go into the result).
+// Null when the scene has no navigation settings, no static colliders or the bake fails.
+std::shared_ptr<PreparedNavMesh> PrepareNavMesh(const SceneDescription& scene, const AssetCatalog& assets,
+                                                const std::filesystem::path& dataDir);
 
 // How the last navmesh build of the navigation service went.
 enum class NavBuildOutcome : std::uint8_t {
@@ -58,15 +79,18 @@ public:
     // Builds the navmesh from the static colliders in the world now, with settings given as a
     // scene file's "navigation" object (missing keys take the defaults). Agents and obstacles that
     // exist join the new mesh. sceneName only labels log lines.
-    NavBuildOutcome Build(const Json& settings, std::string_view sceneName = {});
+    // A navmesh prepared on a load's worker is taken instead when its inputs hash the same.
+    NavBuildOutcome Build(const Json& settings, std::string_view sceneName = {}, PreparedNavMesh* prepared = nullptr);
     // Drops the mesh; agents stay registered and report off the mesh.
     void Clear();
 
     bool hasNavMesh() const { return mesh && mesh->IsReady(); }
     NavBuildOutcome lastBuild() const { return lastOutcome; }
-    // Bakes and cache loads since the service was created.
+    // Bakes and cache loads since the service was created (on a worker or not), and how many of
+    // the builds took a navmesh prepared on a background load's worker.
     int bakeCount() const { return bakes; }
     int cacheLoadCount() const { return cacheLoads; }
+    int preparedCount() const { return preparedTaken; }
     // The cache file the current inputs map to (empty without a data directory or a mesh).
     const std::filesystem::path& cacheFile() const { return currentCacheFile; }
 
@@ -114,6 +138,7 @@ private:
     NavBuildOutcome lastOutcome = NavBuildOutcome::None;
     int bakes = 0;
     int cacheLoads = 0;
+    int preparedTaken = 0;
 };
 
 } // namespace platform

@@ -26,7 +26,24 @@ Camera* FindMainCamera(const GameObject& o) {
         if (Camera* c = FindMainCamera(*child)) return c;
     return nullptr;
 }
+
+// The highest depth in the tree under o, first found among equals.
+void FindRenderingCamera(const GameObject& o, Camera*& best) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && !cam->destroying())
+            if (!best || cam->depth > best->depth) best = cam;
+    for (const GameObject* child : o.children())
+        FindRenderingCamera(*child, best);
+}
 } // namespace
+
+Camera* Camera::Rendering(const World& world) {
+    Camera* best = nullptr;
+    for (const GameObject* root : world.roots())
+        FindRenderingCamera(*root, best);
+    return best;
+}
 
 Camera* Camera::main(const World& world) {
     for (const GameObject* root : world.roots())
@@ -39,6 +56,7 @@ void Camera::Describe(TypeRegistry& registry) {
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("depth", &Camera::depth)
         .EnabledProperty();
 }
 

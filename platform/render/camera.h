@@ -15,7 +15,9 @@ struct Ray {
 
 // A perspective camera looking along its object's +Z. fieldOfView is the vertical angle in
 // degrees; near and far clip planes in metres. The main camera is the enabled camera on an
-// active object tagged "MainCamera".
+// active object tagged "MainCamera". The picture is drawn from the enabled camera on an active
+// object with the highest depth (the first in hierarchy order among equals), so switching camera
+// objects on and off cuts from one shot to another.
 class Camera : public Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -24,6 +26,7 @@ public:
     float fieldOfView = 60;
     float nearClipPlane = 0.05f;
     float farClipPlane = 100;
+    float depth = 0;
     // Width / height of the viewport; the front end keeps it up to date.
     float aspect = 16.0f / 9.0f;
 
@@ -31,6 +34,8 @@ public:
     Ray ViewportPointToRay(const Vec2& viewport) const;
 
     static Camera* main(const World& world);
+    // The camera the picture is drawn from (see above), or null.
+    static Camera* Rendering(const World& world);
 };
 
 } // namespace platform

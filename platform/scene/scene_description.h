@@ -4,6 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ struct SceneEnvironment {
 struct SceneDescription {
     std::string name;
     std::string file;
+    // What services prepared for this scene on a background load's worker, by service name
+    // (the navmesh); handed to the main thread with the description. Empty for other loads.
+    std::map<std::string, std::shared_ptr<void>> prepared;
     SceneEnvironment environment;
     Json navigation;
     std::vector<DescNode> roots;

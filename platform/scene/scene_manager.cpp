@@ -2,11 +2,18 @@
 
 #include "platform/scene/scene_builder.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace platform {
 
 SceneManager::SceneManager(World& w) : world(w) {}
+
+SceneManager::~SceneManager() {
+    // A worker reads the world's assets and types: it must be done before they go.
+    for (auto& p : pending)
+        if (p.worker.joinable()) p.worker.join();
+}
 
 bool SceneManager::LoadSceneList(const std::filesystem::path& file) {
     Json j;
@@ -82,14 +89,73 @@ std::shared_ptr<SceneDescription> SceneManager::Prepare(int index, std::vector<S
     std::vector<SceneProblem> found;
     auto desc = parser.ParseScene(file.string(), found);
     if (!desc) {
-        world.log.Error("scene \"" + names[static_cast<std::size_t>(index)] +
-                        "\" cannot be loaded: " + std::to_string(found.size()) + " problem(s)");
-        for (const auto& p : found)
-            world.log.Error(p.ToString());
-        if (problems) problems->insert(problems->end(), found.begin(), found.end());
+        ReportProblems(index, found, problems);
         return nullptr;
     }
     return desc;
+}
+
+void SceneManager::ReportProblems(int index, const std::vector<SceneProblem>& found,
+                                  std::vector<SceneProblem>* problems) {
+    world.log.Error("scene \"" + names[static_cast<std::size_t>(index)] +
+                    "\" cannot be loaded: " + std::to_string(found.size()) + " problem(s)");
+    for (const auto& p : found)
+        world.log.Error(p.ToString());
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
+}
+
+void SceneManager::StartWorker(Pending& p) {
+    p.job = std::make_shared<LoadJob>();
+    // The worker gets its own copies of everything but the world's asset catalog (which locks)
+    // and type registry (complete before any scene loads); it never logs and never touches the
+    // world: what it found goes back through the job.
+    p.worker = std::thread([job = p.job, file = SceneFile(p.index).string(), types = &world.types,
+                            assets = &world.assets, layers = world.layers, preparers = preparers] {
+        auto step = [&job](float progress) {
+            std::lock_guard lock(job->mutex);
+            job->progress = progress;
+        };
+        std::vector<SceneProblem> found;
+        std::shared_ptr<SceneDescription> desc;
+        Json j;
+        step(0.05f);
+        if (ReadJsonFile(file, j, found)) {
+            step(0.3f);
+            SceneParser parser(*types, *assets, layers);
+            desc = parser.ParseSceneJson(j, file, found);
+            if (desc) {
+                step(0.6f);
+                for (const auto& prepare : preparers)
+                    prepare(*desc);
+            }
+        }
+        std::lock_guard lock(job->mutex);
+        job->progress = 0.9f;
+        job->desc = std::move(desc);
+        job->problems = std::move(found);
+        job->finished = true;
+    });
+}
+
+bool SceneManager::CollectWorker(Pending& p, bool wait) {
+    if (!p.job) return true;
+    if (!wait) {
+        std::lock_guard lock(p.job->mutex);
+        // The bar never shows ready before the scene is.
+        p.op->progress = std::min(p.job->progress, 0.85f);
+        if (!p.job->finished) return false;
+    }
+    p.worker.join();
+    std::shared_ptr<LoadJob> job = std::move(p.job);
+    if (!job->desc) {
+        ReportProblems(p.index, job->problems, nullptr);
+        p.op->isDone = true;
+        p.op->failed = true;
+        return true;
+    }
+    p.prepared = std::move(job->desc);
+    p.op->progress = 0.9f;
+    return true;
 }
 
 void SceneManager::Activate(int index, std::shared_ptr<SceneDescription> desc) {
@@ -122,7 +188,10 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::vector<SceneProblem>
 
 std::shared_ptr<AsyncOperation> SceneManager::Queue(int index, bool async) {
     auto op = async ? std::make_shared<AsyncOperation>() : nullptr;
-    pending.push_back(Pending{index, op, nullptr});
+    Pending p;
+    p.index = index;
+    p.op = op;
+    pending.push_back(std::move(p));
     return op;
 }
 
@@ -148,11 +217,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         op->failed = true;
         return op;
     }
-    return Queue(index, true);
+    return LoadSceneAsync(index);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    return Queue(buildIndex, true);
+    // What can be told at once is told at once; the file itself is read on the worker.
+    std::error_code ec;
+    if (buildIndex < 0 || buildIndex >= sceneCount() || !std::filesystem::exists(SceneFile(buildIndex), ec)) {
+        (void)Prepare(buildIndex, nullptr); // logs why
+        auto op = std::make_shared<AsyncOperation>();
+        op->isDone = true;
+        op->failed = true;
+        return op;
+    }
+    auto op = Queue(buildIndex, true);
+    StartWorker(pending.back());
+    return op;
 }
 
 void SceneManager::EndOfFrame() {
@@ -168,13 +248,11 @@ void SceneManager::EndOfFrame() {
             continue;
         }
         if (!p.prepared) {
-            p.prepared = Prepare(p.index, nullptr);
-            if (!p.prepared) {
-                p.op->isDone = true;
-                p.op->failed = true;
+            if (!CollectWorker(p, !backgroundLoads)) {
+                keep.push_back(std::move(p));
                 continue;
             }
-            p.op->progress = 0.9f;
+            if (p.op->failed) continue;
             keep.push_back(std::move(p));
             continue;
         }

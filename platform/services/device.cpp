@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +16,72 @@ extern char** environ;
 
 namespace platform {
 
+NetworkReachability ReadMachineReachability(const std::filesystem::path& routeFile,
+                                            const std::filesystem::path& netDir) {
+    std::ifstream routes(routeFile);
+    std::string line;
+    if (!std::getline(routes, line)) return NetworkReachability::NotReachable; // the header
+    bool local = false, carrier = false;
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination;
+        if (!(fields >> iface >> destination) || destination != "00000000") continue;
+        // Only a name of the kernel's own listing, never a path.
+        if (iface.empty() || iface.find('/') != std::string::npos || iface.front() == '.') continue;
+        std::ifstream stateFile(netDir / iface / "operstate");
+        std::string state;
+        stateFile >> state;
+        // Point-to-point links often say "unknown" while they carry traffic.
+        if (state != "up" && state != "unknown") continue;
+        const bool mobile = iface.rfind("wwan", 0) == 0 || iface.rfind("ppp", 0) == 0 || iface.rfind("rmnet", 0) == 0;
+        (mobile ? carrier : local) = true;
+    }
+    if (local) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
+    return NetworkReachability::NotReachable;
+}
+
 Device::Device(World& owner) : world(owner) {}
 
 Device::~Device() {
+    StopProbe();
     ReapOpeners(false);
+}
+
+void Device::FollowMachineReachability(double intervalSeconds, const std::filesystem::path& routeFile,
+                                       const std::filesystem::path& netDir) {
+    StopProbe();
+    machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
+    reachability = static_cast<NetworkReachability>(machineState.load());
+    followMachine = true;
+    probeStop = false;
+    const auto interval = std::chrono::duration<double>(std::max(0.05, intervalSeconds));
+    probe = std::thread([this, interval, routeFile, netDir] {
+        std::unique_lock lock(probeMutex);
+        while (!probeWake.wait_for(lock, interval, [this] { return probeStop; })) {
+            lock.unlock();
+            machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
+            lock.lock();
+        }
+    });
+}
+
+bool Device::LatchMachineReachability() {
+    if (!followMachine) return false;
+    const auto now = static_cast<NetworkReachability>(machineState.load());
+    const bool changed = now != reachability;
+    reachability = now;
+    return changed;
+}
+
+void Device::StopProbe() {
+    if (!probe.joinable()) return;
+    {
+        std::lock_guard lock(probeMutex);
+        probeStop = true;
+    }
+    probeWake.notify_all();
+    probe.join();
 }
 
 void Device::Quit() {

@@ -3,11 +3,16 @@
 #include "platform/core/reflection.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -22,7 +27,15 @@ template <> struct EnumTraits<NetworkReachability> {
                                                            "ReachableViaLocalAreaNetwork"};
 };
 
-// What the game asks of the device: network state (set by the front end or the runner),
+// The machine's reachability as its routing table tells it: a default route (destination
+// 0.0.0.0) on an interface that is up. Mobile-broadband interfaces (wwan*, ppp*, rmnet*) count as
+// carrier data, any other as the local network. routeFile is /proc/net/route, netDir
+// /sys/class/net; a file that cannot be read counts as no network.
+NetworkReachability ReadMachineReachability(const std::filesystem::path& routeFile = "/proc/net/route",
+                                            const std::filesystem::path& netDir = "/sys/class/net");
+
+// What the game asks of the device: network state (set by the front end or the runner, or
+// followed from the machine's own state),
 // quitting (a request the front end carries out), opening web links, graphics quality
 // levels, memory size and the screen-sleep timeout.
 // Links go to the system opener (xdg-open) as one argument of a spawned process, never
@@ -43,7 +56,22 @@ public:
     Device& operator=(const Device&) = delete;
 
     NetworkReachability internetReachability() const { return reachability; }
-    void SetReachability(NetworkReachability value) { reachability = value; }
+    // A fixed state from now on (the runner's network verb, --network); stops following the
+    // machine.
+    void SetReachability(NetworkReachability value) {
+        followMachine = false;
+        reachability = value;
+    }
+    // Follows the machine's real state: a probe thread reads it every intervalSeconds, so no
+    // frame waits for it. The first reading is taken before this returns; later readings reach
+    // internetReachability at LatchMachineReachability, once a frame, so a frame sees one state.
+    // routeFile and netDir as for ReadMachineReachability (tests give their own).
+    void FollowMachineReachability(double intervalSeconds = 2.0,
+                                   const std::filesystem::path& routeFile = "/proc/net/route",
+                                   const std::filesystem::path& netDir = "/sys/class/net");
+    bool followsMachine() const { return followMachine; }
+    // Takes the probe's last reading (while following the machine); true when it changed.
+    bool LatchMachineReachability();
 
     // Asks the front end to close the game after this frame; never exits by itself.
     void Quit();
@@ -74,6 +102,7 @@ public:
 
 private:
     void ReapOpeners(bool wait);
+    void StopProbe();
 
     World& world;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -84,6 +113,13 @@ private:
     int quality = DEFAULT_QUALITY;
     std::optional<int> memoryOverride;
     int sleepSeconds = SLEEP_SYSTEM_SETTING;
+    // The probe thread writes machineState only; stopping is guarded by probeMutex.
+    bool followMachine = false;
+    std::atomic<int> machineState{static_cast<int>(NetworkReachability::NotReachable)};
+    std::thread probe;
+    std::mutex probeMutex;
+    std::condition_variable probeWake;
+    bool probeStop = false;
 };
 
 } // namespace platform

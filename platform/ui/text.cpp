@@ -20,6 +20,7 @@ void Text::Describe(TypeRegistry& registry) {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText)
         .Field("raycastTarget", &Text::raycastTarget)
         .Method("SetText", &Text::SetText);
 }

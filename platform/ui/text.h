@@ -28,7 +28,8 @@ template <> struct EnumTraits<TextAnchor> {
                                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
-// A line (or lines) of text on a canvas. Font size in canvas pixels. Changing the text
+// A line (or lines) of text on a canvas. Font size in canvas pixels. With richText on (the
+// default) the text's markup (see rich_text.h) is drawn, not shown. Changing the text
 // reports to the world's observer (the runner's trace); values set while a scene is being
 // built are its starting state and are not reported.
 class Text : public Graphic {
@@ -40,6 +41,7 @@ public:
 
     int fontSize = 24; // pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
 
     const std::string& text() const { return content; }
     void SetText(std::string value);

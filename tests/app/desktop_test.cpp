@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
@@ -23,9 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using platform::Vec2;
@@ -194,6 +197,52 @@ TEST(ButtonKeys, TheShippedLevelsButtonsAnswerTheirKeysAndTheHelpListsThem) {
     EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
 }
 
+TEST(ButtonKeys, EscapeAndTheBackKeyAreBackInTheMenus) {
+    test_support::TempDir data("desktop-menu-keys");
+    std::ostringstream messages;
+    Session session(messages);
+    SessionOptions setup;
+    setup.scene = "MainMenu";
+    setup.dataDir = data.Path();
+    ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+    platform::World& world = session.world();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            session.BeginFrame();
+            session.Step();
+        }
+    };
+    auto click = [&](const char* path) {
+        platform::GameObject* o = world.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(world.Require<platform::UiSystem>().Click(*o).handled) << path;
+        frames(30); // the panel fades are over
+    };
+    auto backIs = [&](const char* path) {
+        for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+            KeyedButton found = FindButton(world, key);
+            ASSERT_NE(found.widget, nullptr) << SDL_GetKeyName(key);
+            EXPECT_EQ(found.widget->Path(), path) << SDL_GetKeyName(key);
+        }
+    };
+    frames(2);
+    backIs("/Canvas/MainPanel/ExitButton");
+    click("/Canvas/MainPanel/PlayButton");
+    backIs("/Canvas/CatPanel/BackButton");
+    click("/Canvas/CatPanel/SelectButton");
+    backIs("/Canvas/ModePanel/BackButton");
+    click("/Canvas/ModePanel/BackButton");
+    click("/Canvas/CatPanel/BackButton");
+    click("/Canvas/MainPanel/SettingsButton");
+    backIs("/Canvas/SettingsPanel/Box/CloseButton");
+    click("/Canvas/SettingsPanel/Box/CloseButton");
+    // The exit question covers the main panel's own Exit.
+    click("/Canvas/MainPanel/ExitButton");
+    backIs("/Canvas/ExitPanel/Box/NoButton");
+    EXPECT_EQ(UnknownButtonKeys(world), std::vector<std::string>{});
+    EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+}
+
 SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -227,6 +276,25 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.x = x;
     e.tfinger.y = y;
     return e;
+}
+
+TEST(DesktopInput, AControllersBCrouchesAndIsTheBackKey) {
+    DesktopInput input;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    input.Handle(e);
+    InputFrame f = input.TakeFrame(1.0f / 60);
+    EXPECT_TRUE(f.crouch);
+    ASSERT_EQ(f.buttons.size(), 1u);
+    EXPECT_EQ(f.buttons[0].key, SDLK_AC_BACK);
+    EXPECT_TRUE(f.buttons[0].down);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    input.Handle(e);
+    f = input.TakeFrame(1.0f / 60);
+    EXPECT_FALSE(f.crouch);
+    ASSERT_EQ(f.buttons.size(), 1u);
+    EXPECT_FALSE(f.buttons[0].down);
 }
 
 TEST(DesktopInput, KeyboardMovesJumpsAndPressesButtons) {
@@ -521,6 +589,53 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
                            "\"op\":\"stop\"", "\"ev\":\"value\""})
         EXPECT_NE(window.find(ev), std::string::npos) << ev << " in\n" << window;
     EXPECT_NE(window.find("\"ev\":\"quit\""), std::string::npos);
+    EXPECT_EQ(window, headless);
+}
+
+TEST_F(ReplayTest, TheMachinesNetworkGoingAwayIsRecordedAndReplaysToTheSameTrace) {
+    // The machine's routing table, in the kernel's format, online first.
+    const fs::path route = root / "route", net = root / "net";
+    fs::create_directories(net / "eth0");
+    std::ofstream(net / "eth0" / "operstate") << "up\n";
+    std::ofstream(route) << "Iface\tDestination\n"
+                         << "eth0\t00000000\n";
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "Splash";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        session.world().Require<platform::Device>().FollowMachineReachability(0.005, route, net);
+        DesktopDriver driver(session, &recorder, false);
+        for (int f = 1; f <= 300; ++f) {
+            if (f == 20) {
+                std::ofstream(route, std::ios::trunc) << "Iface\tDestination\n";
+                // The probe's next reading comes between frames, as it would while playing.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            InputFrame in;
+            driver.RunFrame(&in);
+        }
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    std::string error;
+    ASSERT_TRUE(recorder.Save(root / "recorded.json", 301, error)) << error;
+    const std::string recorded = Read(root / "recorded.json");
+    EXPECT_NE(recorded.find("\"network\":\"offline\""), std::string::npos) << recorded;
+
+    HeadlessOptions replay;
+    replay.scene = "Splash";
+    replay.dataDir = FreshDataDir();
+    replay.script = root / "recorded.json";
+    replay.trace = (root / "replay.jsonl").string();
+    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+    const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    // Offline, the watchdog froze the game behind its panel.
+    EXPECT_NE(window.find("\"ev\":\"timescale\",\"value\":0"), std::string::npos) << window;
     EXPECT_EQ(window, headless);
 }
 

@@ -1,13 +1,18 @@
 // The shipped gameplay level "GamePlayTZ" loaded as the game loads it (real Bullet, its navmesh
 // baked from the scene's static colliders): nothing behind a locked door can be taken through a
-// wall from the floor outside, and the things a player picks up can be hit by a finger.
+// wall from the floor outside, the things a player picks up can be hit by a finger, and every
+// shipped navmesh is made from the same inputs whether read from its scene file or from the level.
 
 #include "tests/enemies/hunt_world.h"
 #include "tests/support/level_reach.h"
 
+#include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_description.h"
+#include "tests/support/game_world.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace game::test {
@@ -60,6 +65,40 @@ TEST_F(GamePlayTZLevel, PickablesHaveCollidersAFingerCanHit) {
         EXPECT_GE(smallest, 0.1f) << o.Path();
     }
     EXPECT_GT(pickables, 70);
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A background load makes the navmesh from the scene file; it is only taken when the level's
+// live objects give the same inputs. For every shipped scene with a navmesh they must.
+class ShippedNavmeshInputs : public test_support::GameWorld {
+protected:
+    ShippedNavmeshInputs() : GameWorld(1.0f / 60.0f) { OpenWorld(); }
+};
+
+TEST_F(ShippedNavmeshInputs, TheSceneFileGivesTheSameInputsAsTheLiveLevel) {
+    int checked = 0;
+    for (const std::string& name : scenes().sceneNames()) {
+        const auto file = scenes().SceneFile(scenes().BuildIndexOf(name));
+        if (!std::filesystem::exists(file)) continue;
+        SCOPED_TRACE(name);
+        std::vector<platform::SceneProblem> problems;
+        platform::SceneParser parser(world->types, world->assets, world->layers);
+        auto desc = parser.ParseScene(file.string(), problems);
+        ASSERT_TRUE(desc) << LogText();
+        if (!desc->navigation.is_object()) continue;
+        ASSERT_TRUE(scenes().LoadSceneNow(name)) << LogText();
+        auto& navigation = world->Require<platform::NavigationSystem>();
+        auto prepared = platform::PrepareNavMesh(*desc, world->assets, dir.Path());
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(prepared->cacheFile, navigation.cacheFile());
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
 }
 
 } // namespace

@@ -75,7 +75,8 @@ inline std::string SceneFile(const std::string& name) {
     return std::string("--scene-file '") + ZADIZU_SOURCE_DIR + "/assets/scenes/" + name + ".scene.json'";
 }
 
-// Runs the scene for `seconds` with a script of tests/scenarios (or none), keeping the settings
+// Runs the scene for `seconds` with a script of tests/scenarios (or one given by its absolute
+// path, or none), keeping the settings
 // store in dataDir (so a second run sees the first one's saves); fills trace and returns the
 // exit code. Each run of a test writes its own trace file, numbered by run.
 inline int RunHeadless(const std::string& scene, double seconds, const std::filesystem::path& dataDir,
@@ -84,7 +85,10 @@ inline int RunHeadless(const std::string& scene, double seconds, const std::file
     std::string command = std::string("'") + ZADIZU_BINARY + "' headless " + scene + " --seconds " +
                           std::to_string(seconds) + " --data-dir '" + dataDir.string() + "' --trace '" +
                           traceFile.string() + "'";
-    if (!script.empty()) command += std::string(" --script '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/" + script + "'";
+    if (!script.empty())
+        command += std::string(" --script '") +
+                   (script.front() == '/' ? script : std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/" + script) +
+                   "'";
     int status = std::system(command.c_str());
     std::ifstream in(traceFile);
     for (std::string line; std::getline(in, line);)

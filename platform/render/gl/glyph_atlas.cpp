@@ -31,6 +31,20 @@ bool GlyphAtlas::Open(const std::string& file, std::string& error) {
         startedTtf = true;
     }
     fontFile = file;
+    // The family's own bold and italic faces, when they sit beside it.
+    const std::string stem = file.size() > 4 && file.compare(file.size() - 4, 4, ".ttf") == 0
+                                 ? file.substr(0, file.size() - 4)
+                                 : std::string();
+    const char* suffixes[4][2] = {
+        {"", ""}, {"-Bold", "-Bold"}, {"-Oblique", "-Italic"}, {"-BoldOblique", "-BoldItalic"}};
+    for (int style = 1; style < 4; ++style) {
+        styleFiles[style].clear();
+        for (const char* suffix : suffixes[style])
+            if (!stem.empty() && std::ifstream(stem + suffix + ".ttf")) {
+                styleFiles[style] = stem + suffix + ".ttf";
+                break;
+            }
+    }
     if (!FontAt(24)) {
         error = "cannot open the UI font " + file + ": " + TTF_GetError();
         fontFile.clear();
@@ -39,12 +53,19 @@ bool GlyphAtlas::Open(const std::string& file, std::string& error) {
     return true;
 }
 
-_TTF_Font* GlyphAtlas::FontAt(int pixelSize) {
+_TTF_Font* GlyphAtlas::FontAt(int pixelSize, int style) {
     if (fontFile.empty()) return nullptr;
-    if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), pixelSize);
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts.emplace(pixelSize, font);
+    style &= 3;
+    const int key = pixelSize * 4 + style;
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const std::string& file = styleFiles[style].empty() ? fontFile : styleFiles[style];
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (style && styleFiles[style].empty())
+            TTF_SetFontStyle(font, ((style & 1) ? TTF_STYLE_BOLD : 0) | ((style & 2) ? TTF_STYLE_ITALIC : 0));
+    }
+    fonts.emplace(key, font);
     return font;
 }
 
@@ -72,13 +93,20 @@ int GlyphAtlas::LineSkip(int pixelSize) {
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize) {
+int GlyphAtlas::Ascent(int pixelSize) {
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
-    std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    TTF_Font* font = FontAt(pixelSize);
+    return font ? TTF_FontAscent(font) : pixelSize;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize, int style) {
+    pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    style &= 3;
+    std::uint64_t key = (static_cast<std::uint64_t>(pixelSize * 4 + style) << 32) | codePoint;
     if (auto it = glyphs.find(key); it != glyphs.end())
         return it->second.advance > 0 || it->second.width > 0 ? &it->second : nullptr;
     if (full) return nullptr;
-    TTF_Font* font = FontAt(pixelSize);
+    TTF_Font* font = FontAt(pixelSize, style);
     if (!font) return nullptr;
     Glyph g;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;

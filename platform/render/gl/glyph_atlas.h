@@ -15,6 +15,8 @@ namespace platform {
 // the pixel sizes the frame asks for. Glyphs are added on first use; when the atlas is full it
 // is emptied at the start of the next frame (BeginFrame) and refilled. The atlas is white with
 // the glyph coverage in alpha, rows from the top down (v grows downwards). Sizes in pixels.
+// Bold and italic come from the font's sibling files when they exist (DejaVuSans-Bold.ttf
+// beside DejaVuSans.ttf), else from SDL_ttf's drawn styles. Styles are RichFontStyle bits.
 class GlyphAtlas {
 public:
     static constexpr int ATLAS_SIZE = 1024;
@@ -40,9 +42,11 @@ public:
     void BeginFrame();
     // The glyph of a code point at a pixel size (clamped), or null when the font has no such
     // glyph or the atlas is full for this frame.
-    const Glyph* Find(char32_t codePoint, int pixelSize);
+    const Glyph* Find(char32_t codePoint, int pixelSize, int style = 0);
     // Distance between baselines, in pixels.
     int LineSkip(int pixelSize);
+    // From the top of a glyph's cell down to its baseline, in pixels.
+    int Ascent(int pixelSize);
 
     const PixelImage& image() const { return atlas; }
     // The atlas changed since the last ClearDirty (the renderer uploads it then).
@@ -50,10 +54,11 @@ public:
     void ClearDirty() { changed = false; }
 
 private:
-    _TTF_Font* FontAt(int pixelSize);
+    _TTF_Font* FontAt(int pixelSize, int style = 0);
     void Reset();
 
     std::string fontFile;
+    std::string styleFiles[4]; // by style bits; empty where SDL_ttf draws the style
     bool startedTtf = false;
     std::map<int, _TTF_Font*> fonts;
     std::unordered_map<std::uint64_t, Glyph> glyphs;

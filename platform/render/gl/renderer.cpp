@@ -1,4 +1,6 @@
 #include "platform/render/gl/renderer.h"
+#include "platform/ui/image.h"
+#include "platform/video/video_player.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/mesh.h"
@@ -255,8 +257,20 @@ struct Renderer::State {
     std::vector<Outline*> outlines;
     std::vector<LineRenderer*> lines;
     std::vector<ParticleBurst*> bursts;
+    // Video players with a picture, and the texture each one's picture is uploaded to.
+    struct VideoTexture {
+        GLuint texture = 0;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        bool seen = false;
+    };
+    std::vector<VideoPlayer*> videoPlayers;
+    std::unordered_map<const VideoPlayer*, VideoTexture> videoTextures;
+    std::vector<std::uint8_t> videoRgba;
+    std::vector<GLuint> videoIds; // by video texture id of this frame's draw list
+    void UploadVideos();
     std::vector<MeshRenderer*> scratch;
-    Camera* camera = nullptr; // the first enabled camera on an object tagged "MainCamera"
+    Camera* camera = nullptr; // the active enabled camera with the highest depth (Camera::Rendering)
     std::vector<DrawItem> opaque, blended, casters;
     std::vector<Instance> instances;
     std::vector<DrawItem> grouped; // GroupBlended's working lists
@@ -429,6 +443,9 @@ void Renderer::State::Release() {
     for (GLuint t : spriteGl)
         glDeleteTextures(1, &t);
     spriteGl.clear();
+    for (auto& [player, t] : videoTextures)
+        if (t.texture) glDeleteTextures(1, &t.texture);
+    videoTextures.clear();
     for (GLuint* t : {&white, &particle, &fontTexture, &sceneColor, &shadowTexture})
         if (*t) glDeleteTextures(1, t), *t = 0;
     for (GLuint* rb : {&msColor, &msDepth, &sceneDepth})
@@ -459,8 +476,10 @@ void Renderer::State::Collect(GameObject& o) {
             lines.push_back(line);
         else if (auto* burst = dynamic_cast<ParticleBurst*>(comp))
             bursts.push_back(burst);
-        else if (auto* cam = dynamic_cast<Camera*>(comp); cam && !camera && o.CompareTag("MainCamera"))
-            camera = cam; // the same one Camera::main finds, without its search's allocation
+        else if (auto* video = dynamic_cast<VideoPlayer*>(comp); video && video->frame())
+            videoPlayers.push_back(video);
+        else if (auto* cam = dynamic_cast<Camera*>(comp); cam && (!camera || cam->depth > camera->depth))
+            camera = cam; // the same one Camera::Rendering finds, in the same walk
     }
     for (GameObject* child : o.children())
         Collect(*child);
@@ -714,6 +733,7 @@ void Renderer::State::CollectPass(World& world) {
     outlines.clear();
     lines.clear();
     bursts.clear();
+    videoPlayers.clear();
     camera = nullptr;
     for (GameObject* root : world.roots())
         Collect(*root);
@@ -1096,8 +1116,53 @@ void Renderer::State::PresentPass(const Frame& f) {
 
 // Every canvas over the picture at the window's full resolution: new sprite pictures and glyphs
 // uploaded, then one draw per texture run of the UI draw list.
+// The current picture of every playing video, converted and uploaded when it changed; textures of
+// players gone since the last frame are freed.
+void Renderer::State::UploadVideos() {
+    for (auto& [player, t] : videoTextures)
+        t.seen = false;
+    uiList.videos.clear();
+    std::uint32_t next = UiDrawList::FIRST_VIDEO_TEXTURE;
+    videoIds.clear();
+    for (VideoPlayer* player : videoPlayers) {
+        const VideoFrame* frame = player->frame();
+        VideoTexture& t = videoTextures[player];
+        t.seen = true;
+        if (!t.texture || t.version != player->frameVersion() || t.width != frame->width || t.height != frame->height) {
+            ConvertToRgba(*frame, videoRgba);
+            if (!t.texture || t.width != frame->width || t.height != frame->height) {
+                if (t.texture) glDeleteTextures(1, &t.texture);
+                PixelImage image;
+                image.width = frame->width;
+                image.height = frame->height;
+                image.rgba = videoRgba;
+                t.texture = MakeTexture(image, false, false);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, t.texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame->width, frame->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                videoRgba.data());
+            }
+            t.version = player->frameVersion();
+            t.width = frame->width;
+            t.height = frame->height;
+        }
+        videoIds.push_back(t.texture);
+        uiList.videos.push_back(UiDrawList::VideoTarget{
+            player->targetImage.Get(), next++, static_cast<float>(frame->width) / static_cast<float>(frame->height)});
+    }
+    for (auto it = videoTextures.begin(); it != videoTextures.end();)
+        if (!it->second.seen) {
+            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+            it = videoTextures.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 void Renderer::State::UiPass(const Frame& f) {
     const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx);
+    UploadVideos();
     uiList.Build(f.world, scaler, sprites, &glyphs);
     for (std::uint32_t id : sprites.pending()) {
         const std::size_t slot = id - SpriteTextures::FIRST_ID;
@@ -1129,7 +1194,9 @@ void Renderer::State::UiPass(const Frame& f) {
         for (const UiBatch& b : uiList.batches()) {
             GLuint t = b.texture == UiDrawList::WHITE_TEXTURE  ? white
                        : b.texture == UiDrawList::FONT_TEXTURE ? fontTexture
-                                                               : spriteGl[b.texture - SpriteTextures::FIRST_ID];
+                       : b.texture >= UiDrawList::FIRST_VIDEO_TEXTURE
+                           ? videoIds[b.texture - UiDrawList::FIRST_VIDEO_TEXTURE]
+                           : spriteGl[b.texture - SpriteTextures::FIRST_ID];
             glBindTexture(GL_TEXTURE_2D, t);
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

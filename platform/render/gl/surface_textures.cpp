@@ -111,6 +111,36 @@ bool SurfaceTextures::Generate(std::string_view name, PixelImage& out) {
                 float a = (1 - r * r) * (1 - r * r);
                 Put(out, x, y, 1, 1, 1, a);
             }
+    } else if (name.starts_with("Fur")) {
+        // Fine fur grain everywhere, then the pattern: dark wavy tabby bands, round spots or
+        // large soft patches.
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+                float v = 0.9f - 0.12f * Noise(fx / 4, fy / 4, n / 4, 11) - 0.05f * Hash(x, y, 12);
+                if (name == "FurStripes") {
+                    float wave = std::sin((fx / fn) * 6.2831853f * 6 + 1.5f * std::sin(fy / fn * 6.2831853f * 2));
+                    if (wave > 0.45f) v *= 0.45f;
+                } else if (name == "FurSpots") {
+                    const int cell = n / 4;
+                    float cx =
+                        static_cast<float>((x / cell) * cell + cell / 2) + (Hash(x / cell, y / cell, 13) - 0.5f) * 20;
+                    float cy =
+                        static_cast<float>((y / cell) * cell + cell / 2) + (Hash(x / cell, y / cell, 14) - 0.5f) * 20;
+                    float d = std::sqrt((fx - cx) * (fx - cx) + (fy - cy) * (fy - cy));
+                    if (d < static_cast<float>(cell) * 0.22f) v *= 0.35f;
+                } else if (name == "FurPatches") {
+                    float blob = Noise(fx / 32, fy / 32, n / 32, 15);
+                    if (blob > 0.62f)
+                        v *= 0.3f;
+                    else if (blob < 0.3f)
+                        v *= 0.7f;
+                } else if (name != "FurPlain") {
+                    out = PixelImage{};
+                    return false;
+                }
+                Put(out, x, y, v, v * 0.98f, v * 0.95f);
+            }
     } else {
         out = PixelImage{};
         return false;

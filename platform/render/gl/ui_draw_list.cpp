@@ -75,6 +75,15 @@ void UiDrawList::Build(World& w, const CanvasScaler& s, SpriteTextures& textures
     order.clear();
     canvases.clear();
     if (font) font->BeginFrame();
+    // Full-screen videos first, fitted to the window with bars, under every canvas.
+    const float windowW = 2 * s.offset.x + Canvas::REFERENCE_WIDTH * s.scale;
+    const float windowH = 2 * s.offset.y + Canvas::REFERENCE_HEIGHT * s.scale;
+    for (const VideoTarget& v : videos) {
+        if (v.image || windowW <= 0 || windowH <= 0) continue;
+        const float fit = std::min(windowW / v.aspect, windowH);
+        const Rect box{(windowW - fit * v.aspect) * 0.5f, (windowH - fit) * 0.5f, fit * v.aspect, fit};
+        Quad(box, Vec4{0, 1, 1, 0}, Vec4{1, 1, 1, 1}, v.texture);
+    }
     for (GameObject* root : w.roots())
         FindCanvases(*root);
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
@@ -137,7 +146,7 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
             color.w *= alpha;
             if (color.w > 0 && font && !text->text().empty()) {
                 int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scaler->scale));
-                DrawText(text->text(), scaler->CanvasToWindow(rect), pixelSize, text->alignment, color);
+                DrawText(text->text(), scaler->CanvasToWindow(rect), pixelSize, text->alignment, color, text->richText);
             }
             order.push_back(text);
         }
@@ -178,6 +187,11 @@ Vec4 UiDrawList::Tint(const GameObject& object, Vec4 color) const {
 }
 
 void UiDrawList::DrawImage(const Image& image, const Rect& canvasRect, Vec4 color) {
+    for (const VideoTarget& v : videos)
+        if (v.image == &image) {
+            Quad(scaler->CanvasToWindow(canvasRect), Vec4{0, 1, 1, 0}, color, v.texture);
+            return;
+        }
     DrawSprite(image.sprite, canvasRect, color, static_cast<int>(image.fillMethod), image.fillAmount());
 }
 
@@ -315,40 +329,74 @@ void UiDrawList::DrawOpenList(const OpenList& list) {
     }
 }
 
-void UiDrawList::DrawText(std::string_view text, const Rect& box, int pixelSize, TextAnchor alignment, Vec4 color) {
-    pixelSize = std::clamp(pixelSize, GlyphAtlas::MIN_PIXEL_SIZE, GlyphAtlas::MAX_PIXEL_SIZE);
-    // Lines: break at newlines, and at the last space before a word that would cross the right edge.
+void UiDrawList::LayOut(std::string_view text, int pixelSize, Vec4 color, bool rich) {
+    laid.clear();
+    const float scale = scaler && scaler->scale > 0 ? scaler->scale : 1.0f;
+    if (rich) {
+        ParseRichText(text, Color{color.x, color.y, color.z, 1}, static_cast<float>(pixelSize) / scale, spans);
+    } else {
+        spans.clear();
+        spans.push_back(RichSpan{0, text.size(), RICH_PLAIN, Color{1, 1, 1, 1}, static_cast<float>(pixelSize) / scale});
+    }
+    for (const RichSpan& span : spans) {
+        const int size = rich ? std::clamp(static_cast<int>(std::lround(span.size * scale)), GlyphAtlas::MIN_PIXEL_SIZE,
+                                           GlyphAtlas::MAX_PIXEL_SIZE)
+                              : pixelSize;
+        const Vec4 tint = rich ? Vec4{span.color.r, span.color.g, span.color.b, span.color.a * color.w} : color;
+        for (std::size_t i = span.begin; i < span.end;) {
+            const char32_t cp = NextCodePoint(text, i);
+            const GlyphAtlas::Glyph* g = cp == '\n' ? nullptr : font->Find(cp, size, span.fontStyle);
+            laid.push_back(LaidGlyph{cp, g, size, tint, g ? static_cast<float>(g->advance) : 0.0f});
+        }
+    }
+}
+
+// Lines: break at newlines, and at the last space before a word that would cross the right edge.
+void UiDrawList::BreakLines(float maxWidth, int pixelSize) {
     lines.clear();
-    std::size_t lineStart = 0, lastSpace = std::string_view::npos;
-    float width = 0, widthAtSpace = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t at = i;
-        char32_t cp = NextCodePoint(text, i);
-        if (cp == '\n') {
-            lines.push_back(LineSpan{lineStart, at, width});
-            lineStart = i;
+    std::size_t lineStart = 0, lastSpace = SIZE_MAX;
+    float width = 0, widthAtSpace = 0, widthAfterSpace = 0;
+    for (std::size_t k = 0; k < laid.size(); ++k) {
+        const LaidGlyph& g = laid[k];
+        if (g.codePoint == '\n') {
+            lines.push_back(LineSpan{lineStart, k, width, 0, 0});
+            lineStart = k + 1;
             width = 0;
-            lastSpace = std::string_view::npos;
+            lastSpace = SIZE_MAX;
             continue;
         }
-        const GlyphAtlas::Glyph* g = font->Find(cp, pixelSize);
-        float advance = g ? static_cast<float>(g->advance) : 0;
-        if (cp == ' ') {
-            lastSpace = at;
+        if (g.codePoint == ' ') {
+            lastSpace = k;
             widthAtSpace = width;
-        } else if (width + advance > box.width && lastSpace != std::string_view::npos) {
-            lines.push_back(LineSpan{lineStart, lastSpace, widthAtSpace});
+            widthAfterSpace = width + g.advance;
+        } else if (width + g.advance > maxWidth && lastSpace != SIZE_MAX) {
+            lines.push_back(LineSpan{lineStart, lastSpace, widthAtSpace, 0, 0});
             lineStart = lastSpace + 1;
-            width -=
-                widthAtSpace + static_cast<float>(font->Find(' ', pixelSize) ? font->Find(' ', pixelSize)->advance : 0);
-            lastSpace = std::string_view::npos;
+            width -= widthAfterSpace;
+            lastSpace = SIZE_MAX;
         }
-        width += advance;
+        width += g.advance;
     }
-    lines.push_back(LineSpan{lineStart, text.size(), width});
+    lines.push_back(LineSpan{lineStart, laid.size(), width, 0, 0});
+    // Each line is as tall as its tallest size (the text's own size when it is empty).
+    for (LineSpan& line : lines) {
+        int tallest = line.begin < line.end ? 0 : pixelSize;
+        for (std::size_t k = line.begin; k < line.end; ++k)
+            tallest = std::max(tallest, laid[k].pixelSize);
+        line.skip = static_cast<float>(font->LineSkip(tallest));
+        line.ascent = static_cast<float>(font->Ascent(tallest));
+    }
+}
 
-    const float skip = static_cast<float>(font->LineSkip(pixelSize));
-    const float total = skip * static_cast<float>(lines.size());
+void UiDrawList::DrawText(std::string_view text, const Rect& box, int pixelSize, TextAnchor alignment, Vec4 color,
+                          bool rich) {
+    pixelSize = std::clamp(pixelSize, GlyphAtlas::MIN_PIXEL_SIZE, GlyphAtlas::MAX_PIXEL_SIZE);
+    LayOut(text, pixelSize, color, rich);
+    BreakLines(box.width, pixelSize);
+
+    float total = 0;
+    for (const LineSpan& line : lines)
+        total += line.skip;
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3; // 0 left / upper, 1 centre / middle, 2 right / lower
     float top = row == 0 ? box.y + box.height : row == 1 ? box.y + (box.height + total) * 0.5f : box.y + total;
@@ -358,17 +406,19 @@ void UiDrawList::DrawText(std::string_view text, const Rect& box, int pixelSize,
                   : column == 1 ? box.x + (box.width - line.width) * 0.5f
                                 : box.x + box.width - line.width;
         x = std::round(x);
-        for (std::size_t i = line.begin; i < line.end;) {
-            char32_t cp = NextCodePoint(text, i);
-            const GlyphAtlas::Glyph* g = font->Find(cp, pixelSize);
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            const LaidGlyph& lg = laid[k];
+            const auto* g = static_cast<const GlyphAtlas::Glyph*>(lg.glyph);
             if (!g) continue;
-            if (g->width > 0 && cp != ' ')
-                Quad(Rect{x, top - static_cast<float>(g->height), static_cast<float>(g->width),
+            // Glyphs of a smaller size sit on the line's baseline.
+            const float cellTop = top - (line.ascent - static_cast<float>(font->Ascent(lg.pixelSize)));
+            if (g->width > 0 && lg.codePoint != ' ')
+                Quad(Rect{x, cellTop - static_cast<float>(g->height), static_cast<float>(g->width),
                           static_cast<float>(g->height)},
-                     Vec4{g->u0, g->v1, g->u1, g->v0}, color, FONT_TEXTURE);
+                     Vec4{g->u0, g->v1, g->u1, g->v0}, lg.color, FONT_TEXTURE);
             x += static_cast<float>(g->advance);
         }
-        top -= skip;
+        top -= line.skip;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/math.h"
 #include "platform/render/canvas_scaler.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 
 #include <cstdint>
@@ -49,7 +50,17 @@ class UiDrawList {
 public:
     static constexpr std::uint32_t WHITE_TEXTURE = 0;
     static constexpr std::uint32_t FONT_TEXTURE = 1;
+    // Video pictures get ids from here up (the renderer keeps their textures).
+    static constexpr std::uint32_t FIRST_VIDEO_TEXTURE = 0x40000000;
 
+    // A video picture for this frame: into an Image (drawn in its place instead of its sprite),
+    // or over the whole screen under every canvas (image null), keeping its aspect.
+    struct VideoTarget {
+        const Image* image = nullptr;
+        std::uint32_t texture = 0;
+        float aspect = 16.0f / 9.0f; // width / height of the picture
+    };
+    std::vector<VideoTarget> videos; // set before Build
     UiDrawList();
     ~UiDrawList();
 
@@ -68,9 +79,18 @@ private:
         std::size_t found;
         GameObject* object;
     };
+    // One glyph to lay out: the visible characters of a text with their look.
+    struct LaidGlyph {
+        char32_t codePoint;
+        const void* glyph; // GlyphAtlas::Glyph, null when the font has none
+        int pixelSize;
+        Vec4 color;
+        float advance;
+    };
     struct LineSpan {
-        std::size_t begin, end;
+        std::size_t begin, end; // into laid
         float width;
+        float skip, ascent; // of the line's tallest size
     };
     struct OpenList {
         const Component* dropdown;
@@ -86,7 +106,11 @@ private:
                     float fill);
     void DrawWidgets(GameObject& object, const Rect& rect, float alpha);
     void DrawOpenList(const OpenList& list);
-    void DrawText(std::string_view text, const Rect& windowRect, int pixelSize, TextAnchor alignment, Vec4 color);
+    // rich: the text's markup sets bold, italic, colour and size instead of showing.
+    void DrawText(std::string_view text, const Rect& windowRect, int pixelSize, TextAnchor alignment, Vec4 color,
+                  bool rich = false);
+    void LayOut(std::string_view text, int pixelSize, Vec4 color, bool rich);
+    void BreakLines(float maxWidth, int pixelSize);
     void Quad(Rect px, Vec4 uv, Vec4 color, std::uint32_t texture, float clipMaxX = 1e30f);
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, std::uint32_t texture);
     void Use(std::uint32_t texture);
@@ -102,6 +126,8 @@ private:
     std::vector<const Component*> order;
     std::vector<CanvasEntry> canvases;
     std::vector<LineSpan> lines;
+    std::vector<RichSpan> spans;
+    std::vector<LaidGlyph> laid;
     std::vector<OpenList> openLists;
     std::shared_ptr<const Sprite> circle;
     std::shared_ptr<const Sprite> frame;

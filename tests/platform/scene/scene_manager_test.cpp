@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace platform;
 
@@ -69,6 +71,55 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(scenes->activeSceneName(), "Second");
+}
+
+TEST_F(SceneManagerTest, WithBackgroundLoadsFramesRunWhileAWorkerReadsTheScene) {
+    // Big enough that reading and checking it takes many frames of an empty world.
+    std::string objects = "[";
+    for (int i = 0; i < 20000; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+                   R"(", "position": [1, 2, 3], "components": [{"type": "Probe", "number": 5}]})";
+    Write("Second", objects + "]");
+    scenes->SetBackgroundLoads(true);
+    ASSERT_TRUE(scenes->LoadSceneNow(0));
+    auto op = scenes->LoadSceneAsync("Second");
+    op->allowSceneActivation = false;
+    int frames = 0;
+    float last = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (op->progress < 0.9f && !op->isDone && std::chrono::steady_clock::now() < giveUp) {
+        // A frame of a real game takes time of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step(0.02f);
+        ++frames;
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+        ASSERT_EQ(scenes->activeSceneName(), "First");
+    }
+    EXPECT_GE(frames, 2);
+    EXPECT_FALSE(op->failed);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(world.Find("/O0"), nullptr);
+    op->allowSceneActivation = true;
+    world.Step(0.02f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(scenes->activeSceneName(), "Second");
+    EXPECT_NE(world.Find("/O19999"), nullptr);
+
+    // A scene with a problem fails on the main thread, with the problem in the log.
+    Write("First", R"([{"name": "Broken", "components": [{"type": "Nope"}]}])");
+    auto broken = scenes->LoadSceneAsync(0);
+    while (!broken->isDone && std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(30)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Step(0.02f);
+    }
+    EXPECT_TRUE(broken->failed);
+    EXPECT_EQ(scenes->activeSceneName(), "Second");
+    bool told = false;
+    for (const auto& l : world.log.Captured())
+        told =
+            told || (l.level == LogLevel::Error && l.msg.find("unknown component type \"Nope\"") != std::string::npos);
+    EXPECT_TRUE(told);
 }
 
 TEST_F(SceneManagerTest, ASceneThatCannotBeLoadedLeavesTheCurrentOne) {

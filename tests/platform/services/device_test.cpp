@@ -122,3 +122,50 @@ TEST_F(DeviceTest, StateTheFrontEndAndRunnerRead) {
 }
 
 } // namespace platform::test
+
+namespace platform::test {
+
+// The machine's reachability from a routing table and interface states written to a temporary
+// directory in the kernel's own formats.
+TEST(MachineReachability, ADefaultRouteOnAnInterfaceThatIsUpIsTheNetwork) {
+    struct Interface {
+        std::string name, state;
+    };
+    struct Case {
+        std::string routes; // lines after the header: interface, destination
+        std::vector<Interface> interfaces;
+        NetworkReachability expected;
+    };
+    const Case cases[] = {
+        {"eth0 00000000\neth0 0000A8C0\n", {{"eth0", "up"}}, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {"wwan0 00000000\n", {{"wwan0", "up"}}, NetworkReachability::ReachableViaCarrierDataNetwork},
+        {"ppp0 00000000\n", {{"ppp0", "unknown"}}, NetworkReachability::ReachableViaCarrierDataNetwork},
+        {"wwan0 00000000\nwlan0 00000000\n",
+         {{"wwan0", "up"}, {"wlan0", "up"}},
+         NetworkReachability::ReachableViaLocalAreaNetwork},
+        {"eth0 00000000\n", {{"eth0", "down"}}, NetworkReachability::NotReachable},
+        {"eth0 0000A8C0\n", {{"eth0", "up"}}, NetworkReachability::NotReachable},
+        {"", {}, NetworkReachability::NotReachable},
+        {"../../etc 00000000\n", {}, NetworkReachability::NotReachable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routes);
+        test_support::TempDir dir("reach");
+        std::ofstream(dir.Path() / "route") << "Iface\tDestination\tGateway\tFlags\n" << c.routes;
+        for (const auto& i : c.interfaces) {
+            std::filesystem::create_directories(dir.Path() / "net" / i.name);
+            std::ofstream(dir.Path() / "net" / i.name / "operstate") << i.state << "\n";
+        }
+        EXPECT_EQ(ReadMachineReachability(dir.Path() / "route", dir.Path() / "net"), c.expected);
+    }
+    EXPECT_EQ(ReadMachineReachability("/nonexistent/route", "/nonexistent"), NetworkReachability::NotReachable);
+}
+
+TEST_F(DeviceTest, FollowingTheMachineEndsWithAFixedState) {
+    device->FollowMachineReachability(0.05);
+    EXPECT_EQ(device->internetReachability(), ReadMachineReachability());
+    device->SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(device->internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+} // namespace platform::test

@@ -335,4 +335,87 @@ TEST_F(UiDrawListTest, TextFollowsAlignmentSizeAndWraps) {
     EXPECT_EQ(world.log.Captured().size(), 0u);
 }
 
+TEST_F(UiDrawListTest, RichTextDrawsOnlyVisibleCharactersInTheirColourAndWrapsByThem) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& label = world.CreateObject("Label", &canvas);
+    auto& rt = label.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
+    rt.sizeDelta = Vec2{1000, 200};
+    Text& text = label.AddComponent<Text>();
+    text.fontSize = 30;
+    text.alignment = TextAnchor::UpperLeft;
+    text.color = Color{1, 1, 1, 0.5f};
+
+    text.SetText("Hi <color=#FF0000>red</color> <b>bold</b>");
+    Build(1280, 720, true);
+    ASSERT_EQ(list.vertices().size(), 9u * 4) << "one quad per visible glyph, none for the tags";
+    EXPECT_FLOAT_EQ(list.vertices()[0].g, 1) << "untagged text keeps the label's colour";
+    const UiVertex& red = list.vertices()[2 * 4];
+    EXPECT_FLOAT_EQ(red.r, 1);
+    EXPECT_FLOAT_EQ(red.g, 0);
+    EXPECT_FLOAT_EQ(red.a, 0.5f) << "the label's alpha fades tagged words too";
+    // Bold glyphs are wider than the same letters plain.
+    const float boldWidth = Bounds(5 * 4, 4 * 4).width;
+    text.SetText("Hi red bold");
+    Build(1280, 720, true);
+    EXPECT_GT(boldWidth, Bounds(5 * 4, 4 * 4).width);
+
+    // A box just wide enough for the visible words keeps them on one line, markup or not.
+    text.SetText("alpha beta");
+    Build(1280, 720, true);
+    const Rect plain = AllBounds();
+    rt.sizeDelta = Vec2{plain.width + 4, 200};
+    text.SetText("<color=#00FF00>alpha</color> <size=30>beta</size>");
+    Build(1280, 720, true);
+    EXPECT_NEAR(AllBounds().height, plain.height, 0.5f) << "the tags take no room";
+    // A broken tag shows as text, and takes room.
+    text.SetText("<colr=#00FF00>alpha beta");
+    Build(1280, 720, true);
+    EXPECT_GT(AllBounds().height, plain.height * 1.5f);
+    // With rich text off the markup is shown.
+    text.richText = false;
+    text.SetText("<b>x</b>");
+    Build(1280, 720, true);
+    EXPECT_EQ(list.vertices().size(), 8u * 4);
+    EXPECT_EQ(world.log.Captured().size(), 0u);
+}
+
+TEST_F(UiDrawListTest, ASizeTagMakesItsGlyphsTallerOnTheSameBaseline) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& label = world.CreateObject("Label", &canvas);
+    auto& rt = label.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
+    rt.sizeDelta = Vec2{1000, 200};
+    Text& text = label.AddComponent<Text>();
+    text.fontSize = 20;
+    text.SetText("x<size=40>x</size>");
+    Build(1280, 720, true);
+    ASSERT_EQ(list.vertices().size(), 2u * 4);
+    const Rect small = Bounds(0, 4), big = Bounds(4, 4);
+    EXPECT_GT(big.height, small.height * 1.6f);
+    // One baseline: the small cell sits inside the big one, its bottom raised only by the
+    // difference in the two sizes' descents (about a quarter of the size).
+    EXPECT_GE(small.y, big.y);
+    EXPECT_LT(small.y - big.y, 0.3f * 20);
+    EXPECT_LE(small.y + small.height, big.y + big.height);
+}
+
+TEST_F(UiDrawListTest, VideosDrawIntoTheirImageOrOverTheWholeScreenUnderTheCanvases) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& screen = MakeWidget("Screen", canvas, Rect{100, 100, 320, 180});
+    const Image* image = screen.GetComponent<Image>();
+    constexpr std::uint32_t INTO_IMAGE = UiDrawList::FIRST_VIDEO_TEXTURE, FULL = UiDrawList::FIRST_VIDEO_TEXTURE + 1;
+    list.videos = {{image, INTO_IMAGE, 16.0f / 9}, {nullptr, FULL, 4.0f / 3}};
+    Build(1280, 720);
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches()[0].texture, FULL) << "the full-screen video comes first, under every canvas";
+    EXPECT_EQ(list.batches()[1].texture, INTO_IMAGE) << "the image shows the video instead of its sprite";
+    // 4:3 in a 16:9 window: full height, bars left and right.
+    ExpectNear(Bounds(0, 4), Rect{160, 0, 960, 720});
+    ExpectNear(Bounds(4, 4), Rect{100, 100, 320, 180});
+    list.videos.clear();
+    Build(1280, 720);
+    EXPECT_EQ(list.batches()[0].texture, UiDrawList::WHITE_TEXTURE) << "without its video the image is itself again";
+}
+
 } // namespace

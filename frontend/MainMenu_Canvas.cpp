@@ -1,0 +1,282 @@
+#include "frontend/MainMenu_Canvas.h"
+
+#include "ads/AdRequests.h"
+#include "ads/Ads_Manager.h"
+#include "ads/Qor_AdIDs.h"
+#include "frontend/Links.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+#include <cmath>
+
+namespace game {
+
+platform::Ref<MainMenu_Canvas> MainMenu_Canvas::instance;
+
+namespace {
+constexpr float LOAD_DELAY_SECONDS = 1.0f;
+constexpr float LOAD_STEP_SECONDS = 0.01f;
+constexpr int LOAD_STEPS_TO_FULL = 100; // one per cent
+
+void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
+}
+} // namespace
+
+void MainMenu_Canvas::Awake() {
+    instance = this;
+}
+
+void MainMenu_Canvas::Start() {
+    // Undo a pause the gameplay scene may have left behind.
+    world().SetTimeScale(1);
+    for (const auto& panel : Pannels)
+        SetShown(panel, false);
+    SetShown(Panel_MainMenu, true);
+}
+
+platform::GameObject* MainMenu_Canvas::SubPanel(int index) const {
+    if (index < 0 || index >= static_cast<int>(Pannels.size())) return nullptr;
+    return Pannels[static_cast<std::size_t>(index)].Get();
+}
+
+platform::CanvasGroup* MainMenu_Canvas::GetCanvasGroup(platform::GameObject& object) {
+    if (auto* group = object.GetComponent<platform::CanvasGroup>()) return group;
+    return &object.AddComponent<platform::CanvasGroup>();
+}
+
+// ---- panels ----------------------------------------------------------------
+
+void MainMenu_Canvas::Click_PlayGame() {
+    SetShown(Panel_MainMenu, false);
+    OpenPanelByIndex(0);
+}
+
+void MainMenu_Canvas::OpenPanelByIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(Pannels.size()) || isSwitching) return;
+    if (panelRoutine) StopRoutine(panelRoutine);
+    panelRoutine = StartRoutine(SwitchPanel(index));
+}
+
+void MainMenu_Canvas::Back() {
+    if (isSwitching) return;
+    if (panelRoutine) StopRoutine(panelRoutine);
+    panelRoutine = StartRoutine(currentIndex <= 0 ? SwitchToMainMenu() : SwitchPanel(currentIndex - 1));
+}
+
+platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
+    isSwitching = true;
+    platform::GameObject* outgoing = nullptr;
+    if (currentIndex >= 0)
+        outgoing = SubPanel(currentIndex);
+    else if (platform::GameObject* main = Panel_MainMenu.Get(); main && main->activeSelf())
+        outgoing = main;
+    if (outgoing) {
+        platform::Ref<platform::GameObject> keep(outgoing);
+        co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
+        if (platform::GameObject* o = keep.Get()) o->SetActive(false);
+    }
+    if (platform::GameObject* incoming = SubPanel(newIndex)) {
+        incoming->SetActive(true);
+        platform::CanvasGroup* group = GetCanvasGroup(*incoming);
+        group->alpha = 0;
+        co_await FadeIn(platform::Ref<platform::CanvasGroup>(group));
+    }
+    isSwitching = false;
+    currentIndex = newIndex;
+}
+
+platform::Routine MainMenu_Canvas::SwitchToMainMenu() {
+    isSwitching = true;
+    if (platform::GameObject* outgoing = SubPanel(currentIndex)) {
+        platform::Ref<platform::GameObject> keep(outgoing);
+        co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
+        if (platform::GameObject* o = keep.Get()) o->SetActive(false);
+    }
+    if (platform::GameObject* main = Panel_MainMenu.Get()) {
+        main->SetActive(true);
+        platform::CanvasGroup* group = GetCanvasGroup(*main);
+        group->alpha = 0;
+        co_await FadeIn(platform::Ref<platform::CanvasGroup>(group));
+    }
+    currentIndex = -1;
+    isSwitching = false;
+}
+
+platform::Routine MainMenu_Canvas::FadeIn(platform::Ref<platform::CanvasGroup> group) {
+    while (group && group->alpha < 1) {
+        group->alpha += world().time().deltaTime() * fadeSpeed;
+        co_await platform::NextFrame();
+    }
+    if (group) group->alpha = 1;
+}
+
+platform::Routine MainMenu_Canvas::FadeOut(platform::Ref<platform::CanvasGroup> group) {
+    while (group && group->alpha > 0) {
+        group->alpha -= world().time().deltaTime() * fadeSpeed;
+        co_await platform::NextFrame();
+    }
+    if (group) group->alpha = 0;
+}
+
+void MainMenu_Canvas::Click_Settings() {
+    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) ads->ShowAdmobInterstitial();
+    SetShown(Panel_Settings, true);
+    SetShown(Panel_MainMenu, false);
+}
+
+void MainMenu_Canvas::Click_Close_Settings() {
+    SetShown(Panel_Settings, false);
+    SetShown(Panel_MainMenu, true);
+}
+
+void MainMenu_Canvas::Click_Exit() {
+    RequestSlotInterstitial(Qor_AdIDs::isExitIntersitialShow, Qor_AdIDs::isExitIntersitialMax);
+    SetShown(Pannel_Exit, true);
+}
+
+void MainMenu_Canvas::Click_NO() {
+    SetShown(Pannel_Exit, false);
+    SetShown(Panel_MainMenu, true);
+}
+
+void MainMenu_Canvas::Click_yes() {
+    if (auto* device = world().Get<platform::Device>()) device->Quit();
+}
+
+void MainMenu_Canvas::Click_PrivacyPolicy() {
+    OpenLink(world(), "privacyPolicy");
+}
+
+void MainMenu_Canvas::Click_MoreGaems() {
+    OpenLink(world(), "developerPage");
+}
+
+void MainMenu_Canvas::Click_Rateus() {
+    OpenLink(world(), "gameStorePage");
+}
+
+// ---- loading ---------------------------------------------------------------
+
+void MainMenu_Canvas::click_onload() {
+    StartRoutine(StartToLoadTheGame());
+}
+
+void MainMenu_Canvas::Click_Start() {
+    if (asyncLoad) asyncLoad->allowSceneActivation = true;
+}
+
+platform::Routine MainMenu_Canvas::StartToLoadTheGame() {
+    SetShown(Panel_Loading, true);
+    co_await platform::WaitSeconds(LOAD_DELAY_SECONDS);
+    if (auto* scenes = world().Get<platform::SceneManager>()) {
+        asyncLoad = scenes->LoadSceneAsync(SceneName_GamePlay);
+        asyncLoad->allowSceneActivation = false;
+    }
+    // The count runs in whole per cent so that the label ends on exactly 100.
+    int step = static_cast<int>(std::lround(progress * LOAD_STEPS_TO_FULL));
+    while (progress <= 1) {
+        if (asyncLoad && asyncLoad->failed) break;
+        if (platform::Image* bar = image_Progress.Get()) bar->SetFillAmount(progress);
+        if (platform::Text* label = text_Progress.Get())
+            label->SetText("%" + std::to_string(static_cast<int>(std::nearbyint(progress * 100))));
+        ++step;
+        progress = static_cast<float>(step) / LOAD_STEPS_TO_FULL;
+        co_await platform::WaitSeconds(LOAD_STEP_SECONDS);
+    }
+    if (!asyncLoad || asyncLoad->failed) {
+        // The scene could not be loaded (its problems are in the log): the menu stays usable.
+        SetShown(Panel_Loading, false);
+        co_return;
+    }
+    asyncLoad->allowSceneActivation = true;
+    if (platform::Text* label = text_Progress.Get())
+        if (platform::GameObject* holder = label->gameObject().parent()) holder->SetActive(false);
+}
+
+// ---- interstitials ---------------------------------------------------------
+
+void MainMenu_Canvas::ShowInterstitialOneByOne() {
+    switch (interstitialIndex) {
+    case 0:
+    case 4:
+        Show_FirstIntersitial();
+        break;
+    case 1:
+        Show_SecondIntersitial();
+        break;
+    case 2:
+        Show_ThirdIntersitial();
+        break;
+    case 3:
+        Show_FourthIntersitial();
+        break;
+    default:
+        break;
+    }
+    interstitialIndex = interstitialIndex > 4 ? 0 : interstitialIndex + 1;
+}
+
+void MainMenu_Canvas::Show_FirstIntersitial() {
+    RequestSlotInterstitial(Qor_AdIDs::isFirstIntersitialShow, Qor_AdIDs::isFirstIntersitialMax);
+}
+void MainMenu_Canvas::Show_SecondIntersitial() {
+    RequestSlotInterstitial(Qor_AdIDs::isSecondIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
+}
+void MainMenu_Canvas::Show_ThirdIntersitial() {
+    RequestSlotInterstitial(Qor_AdIDs::isThirdIntersitialShow, Qor_AdIDs::isThirdIntersitialMax);
+}
+void MainMenu_Canvas::Show_FourthIntersitial() {
+    RequestSlotInterstitial(Qor_AdIDs::isFourthIntersitialShow, Qor_AdIDs::isFourthIntersitialMax);
+}
+void MainMenu_Canvas::Show_FifthIntersitial() {
+    RequestSlotInterstitial(Qor_AdIDs::isFifthIntersitialShow, Qor_AdIDs::isFifthIntersitialMax);
+}
+
+void MainMenu_Canvas::Describe(platform::TypeRegistry& registry) {
+    using platform::Ref;
+    registry.Register<MainMenu_Canvas>("MainMenu_Canvas")
+        .Property<Ref<MainMenu_Canvas>>(
+            "instance", [](const MainMenu_Canvas&) { return MainMenu_Canvas::instance; }, nullptr)
+        .Field("SceneName_GamePlay", &MainMenu_Canvas::SceneName_GamePlay)
+        .Field("Panel_MainMenu", &MainMenu_Canvas::Panel_MainMenu)
+        .Field("Panel_Settings", &MainMenu_Canvas::Panel_Settings)
+        .Field("Pannel_Exit", &MainMenu_Canvas::Pannel_Exit)
+        .Field("Pannels", &MainMenu_Canvas::Pannels)
+        .Field("fadeSpeed", &MainMenu_Canvas::fadeSpeed, 0.01, 1000)
+        .Field("image_Progress", &MainMenu_Canvas::image_Progress)
+        .Field("Panel_Loading", &MainMenu_Canvas::Panel_Loading)
+        .Field("text_Progress", &MainMenu_Canvas::text_Progress)
+        .Field("ButtonStart", &MainMenu_Canvas::ButtonStart)
+        .Field("progress", &MainMenu_Canvas::progress)
+        .Field("currentIndex", &MainMenu_Canvas::currentIndex)
+        .Field("isSwitching", &MainMenu_Canvas::isSwitching)
+        .Field("interstitialIndex", &MainMenu_Canvas::interstitialIndex)
+        .Method("Click_PlayGame", &MainMenu_Canvas::Click_PlayGame)
+        .Method("OpenPanelByIndex", &MainMenu_Canvas::OpenPanelByIndex)
+        .Method("Back", &MainMenu_Canvas::Back)
+        .Method("click_onload", &MainMenu_Canvas::click_onload)
+        .Method("Click_Start", &MainMenu_Canvas::Click_Start)
+        .Method("Click_Settings", &MainMenu_Canvas::Click_Settings)
+        .Method("Click_Close_Settings", &MainMenu_Canvas::Click_Close_Settings)
+        .Method("Click_Exit", &MainMenu_Canvas::Click_Exit)
+        .Method("Click_NO", &MainMenu_Canvas::Click_NO)
+        .Method("Click_yes", &MainMenu_Canvas::Click_yes)
+        .Method("Click_PrivacyPolicy", &MainMenu_Canvas::Click_PrivacyPolicy)
+        .Method("Click_MoreGaems", &MainMenu_Canvas::Click_MoreGaems)
+        .Method("Click_Rateus", &MainMenu_Canvas::Click_Rateus)
+        .Method("ShowInterstitialOneByOne", &MainMenu_Canvas::ShowInterstitialOneByOne)
+        .Method("Show_FirstIntersitial", &MainMenu_Canvas::Show_FirstIntersitial)
+        .Method("Show_SecondIntersitial", &MainMenu_Canvas::Show_SecondIntersitial)
+        .Method("Show_ThirdIntersitial", &MainMenu_Canvas::Show_ThirdIntersitial)
+        .Method("Show_FourthIntersitial", &MainMenu_Canvas::Show_FourthIntersitial)
+        .Method("Show_FifthIntersitial", &MainMenu_Canvas::Show_FifthIntersitial);
+}
+
+} // namespace game

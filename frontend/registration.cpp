@@ -1,0 +1,24 @@
+#include "frontend/registration.h"
+
+#include "frontend/CatSelectionManager.h"
+#include "frontend/GameManagerMainMenu.h"
+#include "frontend/InternetChecker.h"
+#include "frontend/MainMenu_Canvas.h"
+#include "frontend/SettingsScript.h"
+#include "frontend/Splash_Screen.h"
+#include "platform/core/reflection.h"
+
+namespace game {
+
+void RegisterFrontendTypes(platform::TypeRegistry& registry) {
+    // Registering twice would list every field twice.
+    if (registry.Find<Splash_Screen>()) return;
+    Splash_Screen::Describe(registry);
+    InternetChecker::Describe(registry);
+    MainMenu_Canvas::Describe(registry);
+    CatSelectionManager::Describe(registry);
+    SettingsScript::Describe(registry);
+    GameManagerMainMenu::Describe(registry);
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+#include "story/CatchCutscene.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+
+namespace game {
+
+namespace {
+
+constexpr float ATTACK_SECONDS = 2.0f;
+constexpr float DEAD_CAT_SECONDS = 2.0f;
+
+void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void PlaySound(const platform::Ref<platform::AudioSource>& source) {
+    if (platform::AudioSource* s = source.Get()) s->Play();
+}
+
+} // namespace
+
+void CatchCutscene::OnEnable() {
+    StartRoutine(DeadCutScene());
+}
+
+void CatchCutscene::OnDisable() {
+    // The object going off has already ended a running DeadCutScene.
+    SetShown(DeadCat, false);
+    SetShown(ZadizuCutScene, false);
+    SetShown(Zadizu, true);
+    SetShown(Player, true);
+}
+
+platform::Routine CatchCutscene::DeadCutScene() {
+    SetShown(Zadizu, false);
+    SetShown(Player, false);
+    SetShown(ZadizuCutScene, true);
+    if (platform::Animator* a = animator.Get()) {
+        a->SetBool("Attack", true);
+        a->SetTrigger("MeleAttack");
+    }
+    PlaySound(ZadizuHitSound);
+    co_await platform::WaitSeconds(ATTACK_SECONDS);
+
+    SetShown(DeadCat, true);
+    SetShown(ZadizuCutScene, false);
+    PlaySound(CatDeadSound);
+    co_await platform::WaitSeconds(DEAD_CAT_SECONDS);
+
+    if (GameManager* manager = GameManager::instance.Get())
+        if (platform::GameObject* panel = manager->FailPanel.Get()) panel->SetActive(true);
+    SetShown(DeadCat, false);
+}
+
+void CatchCutscene::Describe(platform::TypeRegistry& registry) {
+    using C = CatchCutscene;
+    registry.Register<C>("CatchCutscene")
+        .Field("DeadCat", &C::DeadCat)
+        .Field("ZadizuCutScene", &C::ZadizuCutScene)
+        .Field("animator", &C::animator)
+        .Field("Zadizu", &C::Zadizu)
+        .Field("Player", &C::Player)
+        .Field("ZadizuHitSound", &C::ZadizuHitSound)
+        .Field("CatDeadSound", &C::CatDeadSound);
+}
+
+} // namespace game

@@ -1,0 +1,101 @@
+// The whole front end played through `zadizu headless` from the first scene of the list: the
+// splash, the menu, the cat shop, the supermarket and back by Home; and a cat bought in one run
+// and played in the next.
+
+#include "tests/support/scenario_runner.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using test_support::Trace;
+
+class FrontendScenario : public ::testing::Test {
+protected:
+    // No scene named: the run starts at build index 0, as the game does.
+    int Run(const std::string& script, double seconds, Trace& trace) {
+        return test_support::RunHeadless("", seconds, dir.Path(), script, ++runs, trace);
+    }
+    static std::vector<std::string> Scenes(const Trace& trace) {
+        std::vector<std::string> out;
+        for (const auto& e : trace.All("scene"))
+            out.push_back(e["name"].get<std::string>());
+        return out;
+    }
+    static Json Value(const Trace& trace, const std::string& ref, std::size_t i = 0) {
+        auto values = trace.ValuesOf(ref);
+        return i < values.size() ? values[i] : Json();
+    }
+
+    test_support::TempDir dir{"frontend-scenario"};
+    int runs = 0;
+};
+
+TEST_F(FrontendScenario, SplashMenuSupermarketHomeAndPlayAgain) {
+    Trace trace;
+    ASSERT_EQ(Run("frontend_flow.json", 62, trace), 0);
+    EXPECT_TRUE(trace.All("script_error").empty());
+    for (const auto& click : trace.All("click"))
+        EXPECT_TRUE(click["handled"].get<bool>() ||
+                    click["path"].get<std::string>().find("TryAgain") != std::string::npos)
+            << click.dump();
+    EXPECT_EQ(Scenes(trace),
+              (std::vector<std::string>{"Splash", "MainMenu", "CutScene", "GamePlayTZ", "MainMenu", "GamePlayTZ"}));
+    const auto scenes = trace.All("scene");
+    EXPECT_NEAR(scenes[1]["t"].get<double>(), 8.0, 0.05);
+
+    // The splash armed the intro and wrote its keys; the watchdog came along to the menu.
+    EXPECT_EQ(trace.Stores("ComingFromPreviews").size(), 1u);
+    EXPECT_EQ(Value(trace, "/InternetChecker#GameObject.activeSelf"), true);
+    // Back from the cat panel is the main panel again.
+    EXPECT_EQ(Value(trace, "/Canvas/MainPanel#GameObject.activeSelf", 1), true);
+    EXPECT_EQ(Value(trace, "/Canvas#MainMenu_Canvas.currentIndex"), -1);
+
+    // Offline: the panel and frozen time; try again while offline changes nothing, online
+    // releases.
+    EXPECT_EQ(Value(trace, "/InternetChecker/WatchdogCanvas/NoInternetPanel#GameObject.activeSelf"), true);
+    auto timescales = trace.All("timescale");
+    std::vector<double> values;
+    for (const auto& e : timescales)
+        values.push_back(e["value"].get<double>());
+    ASSERT_GE(values.size(), 2u);
+    auto frozen = std::find(values.begin(), values.end(), 0.0);
+    ASSERT_NE(frozen, values.end());
+    EXPECT_LE(timescales[static_cast<std::size_t>(frozen - values.begin())]["t"].get<double>(), 10.2 + 3.05);
+    EXPECT_EQ(trace.Active("/InternetChecker/WatchdogCanvas/NoInternetPanel", false).size(), 1u);
+    EXPECT_GE(trace.Active("/InternetChecker/WatchdogCanvas/NoInternetPanel", false)[0]["t"].get<double>(), 14.6);
+
+    // The first play of the run opened the intro, skipped once its skip button showed; the second
+    // went straight to the supermarket.
+    EXPECT_EQ(Value(trace, "/Player/Camera/Paws#PlayerCatSkin.appliedSkin"), 0);
+    // Home left the supermarket for the menu, which starts time again.
+    EXPECT_EQ(Value(trace, "/Canvas/MainPanel#GameObject.activeSelf", 2), true);
+}
+
+TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
+    Trace first;
+    ASSERT_EQ(Run("frontend_buy_cat.json", 12, first), 0);
+    EXPECT_TRUE(first.All("script_error").empty());
+    EXPECT_EQ(Value(first, "/Canvas/CatPanel/PriceText#Text.text"), "$100");
+    ASSERT_FALSE(first.Stores("Cat1").empty());
+    EXPECT_EQ(first.Stores("Cat1").back()["value"], 1);
+    EXPECT_EQ(first.Stores("PlayerGems").back()["value"], 50);
+    EXPECT_EQ(first.Stores("SelectedCat").back()["value"], 1);
+    EXPECT_EQ(first.Count("quit"), 1);
+
+    Trace second;
+    ASSERT_EQ(Run("frontend_play_bought_cat.json", 50, second), 0);
+    EXPECT_TRUE(second.All("script_error").empty());
+    EXPECT_EQ(Value(second, "/Turntable/Cat 1#GameObject.activeSelf"), true);
+    EXPECT_EQ(Value(second, "/Turntable/Cat 0#GameObject.activeSelf"), false);
+    EXPECT_EQ(Scenes(second).back(), "GamePlayTZ");
+    EXPECT_EQ(Value(second, "/Player/Camera/Paws#PlayerCatSkin.appliedSkin"), 1);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The main menu in a real window, on a virtual X display (xvfb-run), reached the way a player
+// reaches it: from the splash, after its eight seconds. The picture must show the red title and
+// the white button labels on the left and the ginger first cat on its turntable on the right
+// (online whatever the machine says, so a build machine without a network sees the menu).
+// Skipped where xvfb-run is missing; the picture stays in the build tree's artifacts directory.
+
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // Pixels of the rectangle (x0, y0)-(x1, y1), counted from the top left, that match.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& match) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                n += match(p[0], p[1], p[2]);
+            }
+        return n;
+    }
+};
+
+TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
+    const fs::path artifacts = ZADIZU_ARTIFACTS;
+    fs::create_directories(artifacts);
+    const fs::path png = artifacts / "main-menu.png";
+    fs::remove(png);
+    test_support::TempDir temp("main-menu-shot");
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
+                                "' play --network online --data-dir '" + (temp.Path() / "data").string() +
+                                "' --screenshot '" + png.string() + "' --screenshot-at 9.5 2>/dev/null";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
+    Picture shot;
+    ASSERT_TRUE(test_support::ReadPng(png, shot.width, shot.height, shot.rgba));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4)
+        colours.insert(std::uint32_t(shot.rgba[i]) << 16 | std::uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 500u) << "a nearly blank picture";
+
+    const int titleRed =
+        shot.Count(60, 60, 440, 150, [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });
+    EXPECT_GT(titleRed, 2000) << "no red title at the top left";
+    const int labels = shot.Count(60, 230, 440, 700, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    EXPECT_GT(labels, 1500) << "no button labels down the left";
+    const int ginger =
+        shot.Count(760, 250, 1080, 540, [](int r, int g, int b) { return r > 140 && r > g + 40 && g > b + 20; });
+    EXPECT_GT(ginger, 3000) << "no ginger cat on the turntable";
+}
+
+} // namespace

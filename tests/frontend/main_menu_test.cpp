@@ -1,0 +1,221 @@
+// The main menu's panels, fades, Back, the exit and settings buttons, the interstitial
+// rotation and the loading count, on a small menu scene with three sub-panels (the middle one
+// without an alpha group).
+
+#include "ads/Qor_AdIDs.h"
+#include "frontend/MainMenu_Canvas.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "tests/frontend/frontend_world.h"
+
+namespace game::test {
+namespace {
+
+std::string MenuScene(const std::string& sceneToLoad) {
+    return R"({
+  "name": "Menu Test",
+  "objects": [
+    { "name": "Menu", "components": [ { "type": "MainMenu_Canvas", "SceneName_GamePlay": ")" +
+           sceneToLoad + R"(",
+        "Panel_MainMenu": "/Canvas/Main", "Panel_Settings": "/Canvas/Settings", "Pannel_Exit": "/Canvas/Exit",
+        "Pannels": ["/Canvas/P0", "/Canvas/P1", "/Canvas/P2"], "image_Progress": "/Canvas/Loading/Bar#Image",
+        "Panel_Loading": "/Canvas/Loading", "text_Progress": "/Canvas/Loading/Holder/Label#Text" } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Main" }, { "name": "Settings", "active": false }, { "name": "Exit", "active": false },
+      { "name": "P0", "components": [ { "type": "CanvasGroup" } ] }, { "name": "P1" },
+      { "name": "P2", "components": [ { "type": "CanvasGroup" } ] },
+      { "name": "Loading", "active": false, "children": [
+        { "name": "Bar", "components": [ { "type": "Image", "fillAmount": 0 } ] },
+        { "name": "Holder", "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] } ] } ] }
+  ]
+})";
+}
+
+class MainMenuTest : public FrontendWorld {
+protected:
+    void Start(const std::string& sceneToLoad = "Engine Test") {
+        LoadSceneText(MenuScene(sceneToLoad));
+        Frames(1);
+    }
+    MainMenu_Canvas& menu() { return Component<MainMenu_Canvas>("/Menu"); }
+    // Runs until the running panel switch is over.
+    void Settle() {
+        ASSERT_TRUE(RunUntil([&] { return !menu().isSwitching; }, 2.0));
+    }
+    std::vector<bool> SubPanelsShown() { return {Shown("/Canvas/P0"), Shown("/Canvas/P1"), Shown("/Canvas/P2")}; }
+};
+
+TEST_F(MainMenuTest, StartsOnTheMainPanelAndIgnoresSubPanelsOutOfRange) {
+    Start();
+    EXPECT_EQ(MainMenu_Canvas::instance.Get(), &menu());
+    EXPECT_TRUE(Shown("/Canvas/Main"));
+    EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, false, false}));
+    for (int index : {-1, 3}) {
+        menu().OpenPanelByIndex(index);
+        EXPECT_FALSE(menu().isSwitching) << index;
+        Frames(20);
+        EXPECT_EQ(menu().currentIndex, -1);
+        EXPECT_TRUE(Shown("/Canvas/Main"));
+        EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, false, false}));
+    }
+}
+
+TEST_F(MainMenuTest, PlayCrossFadesToTheFirstSubPanelInAboutAnEighthOfASecond) {
+    Start();
+    menu().Click_PlayGame();
+    // The main panel is hidden at once, so there is nothing to fade out.
+    EXPECT_FALSE(Shown("/Canvas/Main"));
+    EXPECT_TRUE(Shown("/Canvas/P0"));
+    EXPECT_TRUE(menu().isSwitching);
+    auto& group = Component<platform::CanvasGroup>("/Canvas/P0");
+    EXPECT_GT(group.alpha, 0.0f);
+    EXPECT_LT(group.alpha, 0.5f);
+    // 8 per second at 60 frames: eight frames to full, then the exact 1.
+    Frames(8);
+    EXPECT_EQ(group.alpha, 1.0f);
+    Settle();
+    EXPECT_EQ(menu().currentIndex, 0);
+    // A request while switching is refused.
+    menu().OpenPanelByIndex(1);
+    EXPECT_TRUE(menu().isSwitching);
+    menu().OpenPanelByIndex(2);
+    Settle();
+    EXPECT_EQ(menu().currentIndex, 1);
+}
+
+TEST_F(MainMenuTest, BackStepsOnePanelOrReturnsToTheMainPanelFromTheFirst) {
+    Start();
+    menu().OpenPanelByIndex(2);
+    Settle();
+    EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, false, true}));
+    menu().Back();
+    Settle();
+    EXPECT_EQ(menu().currentIndex, 1);
+    EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, true, false}));
+    // P1 had no alpha group: the fade added one.
+    ASSERT_NE(Object("/Canvas/P1").GetComponent<platform::CanvasGroup>(), nullptr);
+    EXPECT_EQ(Component<platform::CanvasGroup>("/Canvas/P1").alpha, 1.0f);
+    menu().Back();
+    Settle();
+    menu().Back();
+    Settle();
+    EXPECT_EQ(menu().currentIndex, -1);
+    EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(Shown("/Canvas/Main"));
+    EXPECT_EQ(Component<platform::CanvasGroup>("/Canvas/Main").alpha, 1.0f);
+}
+
+TEST_F(MainMenuTest, ButtonsSwitchTheirPanelsWithOrWithoutAnAdManager) {
+    const bool savedShow = Qor_AdIDs::isExitIntersitialShow, savedMax = Qor_AdIDs::isExitIntersitialMax;
+    Start();
+    auto pressAll = [&] {
+        menu().Click_Settings();
+        EXPECT_TRUE(Shown("/Canvas/Settings"));
+        EXPECT_FALSE(Shown("/Canvas/Main"));
+        menu().Click_Close_Settings();
+        EXPECT_FALSE(Shown("/Canvas/Settings"));
+        EXPECT_TRUE(Shown("/Canvas/Main"));
+        menu().Click_Exit();
+        EXPECT_TRUE(Shown("/Canvas/Exit"));
+        EXPECT_TRUE(Shown("/Canvas/Main"));
+        menu().Click_NO();
+        EXPECT_FALSE(Shown("/Canvas/Exit"));
+        EXPECT_TRUE(Shown("/Canvas/Main"));
+    };
+    Qor_AdIDs::isExitIntersitialShow = true;
+    pressAll(); // no ad manager: nothing is requested and nothing fails
+    auto& ads = AddAds();
+    Qor_AdIDs::isExitIntersitialMax = true;
+    pressAll();
+    Qor_AdIDs::isExitIntersitialShow = false; // the exit panel shows all the same
+    pressAll();
+    EXPECT_EQ(ads.requests, (std::vector<std::string>{"admob", "max", "admob"}));
+    Qor_AdIDs::isExitIntersitialShow = savedShow;
+    Qor_AdIDs::isExitIntersitialMax = savedMax;
+}
+
+TEST_F(MainMenuTest, ElevenRotationCallsAskFirstSecondThirdFourthFirstNothingThenAgain) {
+    bool* shows[] = {&Qor_AdIDs::isFirstIntersitialShow, &Qor_AdIDs::isSecondIntersitialShow,
+                     &Qor_AdIDs::isThirdIntersitialShow, &Qor_AdIDs::isFourthIntersitialShow,
+                     &Qor_AdIDs::isFifthIntersitialShow};
+    bool* maxes[] = {&Qor_AdIDs::isFirstIntersitialMax, &Qor_AdIDs::isSecondIntersitialMax,
+                     &Qor_AdIDs::isThirdIntersitialMax, &Qor_AdIDs::isFourthIntersitialMax,
+                     &Qor_AdIDs::isFifthIntersitialMax};
+    bool savedShows[5], savedMaxes[5];
+    for (int i = 0; i < 5; ++i) {
+        savedShows[i] = *shows[i];
+        savedMaxes[i] = *maxes[i];
+        *shows[i] = true;
+    }
+    Start();
+    auto& ads = AddAds();
+    // One slot at a time asks MAX, the others AdMob: each call's slot is then the one whose
+    // marking made it ask MAX (slot 4 when none did).
+    std::vector<int> slots(11, -1);
+    for (int marked = 0; marked < 3; ++marked) {
+        for (int i = 0; i < 5; ++i)
+            *maxes[i] = i == marked;
+        menu().interstitialIndex = 0;
+        for (int call = 0; call < 11; ++call) {
+            ads.requests.clear();
+            menu().ShowInterstitialOneByOne();
+            if (ads.requests.empty()) {
+                slots[static_cast<std::size_t>(call)] = 0;
+            } else if (ads.requests.front() == "max") {
+                slots[static_cast<std::size_t>(call)] = marked + 1;
+            } else if (marked == 2 && slots[static_cast<std::size_t>(call)] == -1) {
+                slots[static_cast<std::size_t>(call)] = 4;
+            }
+        }
+    }
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 1, 0, 1, 2, 3, 4, 1}));
+    for (int i = 0; i < 5; ++i) {
+        *shows[i] = savedShows[i];
+        *maxes[i] = savedMaxes[i];
+    }
+}
+
+TEST_F(MainMenuTest, LoadingCountsFromZeroToOneHundredThenTheSceneReplacesTheMenu) {
+    Start("Engine Test");
+    menu().click_onload();
+    EXPECT_TRUE(Shown("/Canvas/Loading"));
+    std::vector<std::string> labels;
+    float lastFill = 0;
+    while (ActiveScene() == "Menu Test" && labels.size() < 400) {
+        Frames(1);
+        if (!Exists("/Canvas/Loading/Holder/Label")) break;
+        const std::string label = Label("/Canvas/Loading/Holder/Label");
+        if (!label.empty() && (labels.empty() || labels.back() != label)) {
+            labels.push_back(label);
+            lastFill = Component<platform::Image>("/Canvas/Loading/Bar").fillAmount();
+        }
+    }
+    ASSERT_EQ(labels.size(), 101u);
+    for (int i = 0; i <= 100; ++i)
+        EXPECT_EQ(labels[static_cast<std::size_t>(i)], "%" + std::to_string(i));
+    EXPECT_NEAR(lastFill, 1.0f, 1e-4f);
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "Engine Test");
+}
+
+TEST_F(MainMenuTest, AStartPressLetsTheLoadInAtOnceAndAFailedLoadKeepsTheMenu) {
+    Start("Engine Test");
+    menu().click_onload();
+    Run(1.1);
+    menu().Click_Start();
+    Frames(3);
+    EXPECT_EQ(ActiveScene(), "Engine Test");
+
+    CloseWorld();
+    OpenWorld(&recorder);
+    Start("No Such Scene");
+    menu().click_onload();
+    Run(1.2);
+    EXPECT_EQ(ActiveScene(), "Menu Test");
+    EXPECT_FALSE(Shown("/Canvas/Loading"));
+    EXPECT_TRUE(world->log.Contains(platform::LogLevel::Error, "scene \"No Such Scene\" is not in the scene list"));
+}
+
+} // namespace
+} // namespace game::test
