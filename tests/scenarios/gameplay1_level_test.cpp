@@ -29,12 +29,12 @@ constexpr const char* LEVEL = "Cat Main GamePlay1";
 struct Night {
     const char* root;
     const char* picture;
-    int lockedThings; // pickables behind the freezer door on this night
+    int lockedThings; // pickables and rewards behind the freezer door on this night
 };
 const Night NIGHTS[] = {
-    {"/Levels/Night 1", "NightSpoiled", 4}, // the four bombs
-    {"/Levels/Night 2", "NightHunt", 0},
-    {"/Levels/Night 3", "NightEscape", 1}, // the remote
+    {"/Levels/Night 1", "NightSpoiled", 5}, // the four bombs and the reward gun
+    {"/Levels/Night 2", "NightHunt", 1},    // the reward gun
+    {"/Levels/Night 3", "NightEscape", 2},  // the remote and the reward gun
 };
 
 class Gameplay1Level : public HuntWorld, public ::testing::WithParamInterface<int> {
