@@ -4,6 +4,7 @@
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRespawner.h"
 #include "enemies/HideSpot.h"
+#include "enemies/ImpactRelay.h"
 #include "enemies/NoiseTrigger.h"
 #include "enemies/Zadizu.h"
 #include "enemies/ZadizuAI.h"
@@ -27,6 +28,7 @@ void RegisterEnemiesTypes(platform::TypeRegistry& registry) {
     EnemyRespawner::Describe(registry);
     ZadizuEnemy::Describe(registry);
     ZadizuHitDetector::Describe(registry);
+    ImpactRelay::Describe(registry);
 }
 
 } // namespace game
