@@ -1,29 +1,276 @@
 #pragma once
 
+#include "ads/AdmobId.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/services/admob_client.h"
+#include "platform/services/max_client.h"
+
+#include <array>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
 
 namespace game {
 
+// Load state of an AdMob placement.
+enum class AdLoadingStatus { NotLoaded, Loading, Loaded, NoInventory };
+// Configured position and size of an AdMob banner.
+enum class BannerPos { Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight };
+enum class BannerSize { Small, Smart, LeaderBoard, Adaptive };
+
+} // namespace game
+
+template <> struct platform::EnumTraits<game::AdLoadingStatus> {
+    static constexpr std::string_view typeName = "AdLoadingStatus";
+    static constexpr std::array<std::string_view, 4> names{"NotLoaded", "Loading", "Loaded", "NoInventory"};
+};
+template <> struct platform::EnumTraits<game::BannerPos> {
+    static constexpr std::string_view typeName = "BannerPos";
+    static constexpr std::array<std::string_view, 6> names{"Top",    "TopLeft",    "TopRight",
+                                                           "Bottom", "BottomLeft", "BottomRight"};
+};
+template <> struct platform::EnumTraits<game::BannerSize> {
+    static constexpr std::string_view typeName = "BannerSize";
+    static constexpr std::array<std::string_view, 4> names{"Small", "Smart", "LeaderBoard", "Adaptive"};
+};
+
+namespace game {
+
+// The revenue factor of the remote switch: a decimal number (white space around it, a sign, a
+// point and an exponent allowed; no thousands separators). Text that does not parse counts as 1,
+// and so does one that parses to no finite number ("1e400", "NaN"): a revenue that is not a
+// number would poison every report. Negative and zero factors apply as they are.
+double RevenueFactor(const std::string& text);
+
 // The one ad component of the game: created in the first scene, kept across scene loads, and
-// reached by every other component through Instance (callers skip the ad when it is absent).
-// The ad networks are not wired in yet: for now it only keeps its single instance and takes the
-// interstitial requests of the gameplay controller, which show nothing.
+// reached by every other component through Instance (callers skip the ad when it is absent; a
+// duplicate a later scene brings destroys itself). It drives both ad networks: AppLovin MAX for
+// the two small banners, the medium rectangle, interstitials, rewarded videos and (when so set)
+// app-open ads, and AdMob for the fallback banners, a second interstitial source and the three
+// app-open slots. It applies the banner fallback and retry, the interstitial fallbacks, the
+// app-open policy (first launch, return from the background, after interstitials and rewarded
+// videos), restores audio and time after every full-screen ad, and reports every paid
+// impression. Times are seconds of unscaled run time unless said otherwise; the retries and the
+// bursts are delayed calls on game time.
 class Ads_Manager : public platform::Component {
 public:
-    // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
+    using RewardUserDelegate = std::function<void()>;
+
     static platform::Ref<Ads_Manager> Instance;
+    static bool OppenApp_Not_Shown;
+    static RewardUserDelegate NotifyReward;
+    static double TimeForAppOpenAds; // when the last resume app-open was allowed
+    static double TimeForInterAds;   // written by setTime1ForInterAds, read by nothing
+    static bool firstOpen;
+    static bool interReward;
+    static constexpr double NEVER = -std::numeric_limits<double>::infinity();
+
+    // ---- MAX ----
+    std::string MaxSdkKey;
+    std::string LovinBanner, LovinBanner2, LovinMRec, LovinInterstitial, LovinRewarded, LovinAppOpen;
+    platform::MaxAdViewPosition _BannerPosition = platform::MaxAdViewPosition::TopRight;
+    platform::MaxAdViewPosition _BannerPosition2 = platform::MaxAdViewPosition::TopLeft;
+    bool isBannerShowing = false, isBanner2Showing = false;
+    bool maxBanner1Ready = false, maxBanner2Ready = false;
+    int banner1RetryAttempt = 0, banner2RetryAttempt = 0;
+    bool maxBanner1EverShown = false, maxBanner2EverShown = false;
+    bool shouldShowAdmobBanner1 = false, shouldShowAdmobBanner2 = false;
+    static constexpr int MaxFailsBeforeFallback = 2;
+    bool isMRecShowing = false;
+    int interstitialRetryAttempt = 0, rewardedRetryAttempt = 0;
+    bool isAdmobAppOpen = true;
+
+    // ---- AdMob ----
+    static AdLoadingStatus smallBannerStatus, smallBanner_2Status, iAdStatus;
+    platform::AdmobAdPosition AdmobBannerPos = platform::AdmobAdPosition::TopRight;
+    platform::AdmobAdPosition AdmobBanner2Pos = platform::AdmobAdPosition::TopLeft;
+    BannerPos _AdmobBannerPos = BannerPos::TopRight;
+    BannerSize _AdmobBannerSize = BannerSize::Small;
+    platform::AdmobAdSize bannerSize;
+    BannerPos _AdmobBanner2Pos = BannerPos::TopLeft;
+    BannerSize _AdmobBanner2Size = BannerSize::Small;
+    platform::AdmobAdSize banner2Size;
+    AdmobId ADMOB_ID;
+    bool isAdmobInitialized = false;
+    bool isAdmobBannerInitialized = false;
+    bool admobLoadTriggered = false;
+    std::shared_ptr<platform::AdmobBannerView> banner, banner2;
+    static bool isSmallBannerLoaded, isSmallBanner_2Loaded;
+    std::shared_ptr<platform::AdmobFullScreenAd> interstitialAd;
+    std::shared_ptr<platform::AdmobFullScreenAd> appOpenAd, appOpenAd2, appOpenAd3;
+    static constexpr double APPOPEN_TIMEOUT = 4 * 3600.0; // seconds
+    double appOpenExpireTime = NEVER;                     // one expiry for all three slots
+
+    bool wantBanner1Visible = true, wantBanner2Visible = true;
+    int currentOccurrance = 1;
+    int randomPercentage = 0;
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
-    // Interstitial with AppLovin MAX first (AdMob as fallback).
+    // ---- what other components call ----
+    void ShowSmallBanner();
+    void ShowSmallBanner2();
+    void HideSmallBanner();
+    void HideSmallBanner2();
+    void ShowMediumBanner();
+    void HideMediumBanner();
+    // MAX-first interstitial with AdMob as fallback.
     virtual void ShowInterstitial();
-    // Interstitial with AdMob first (MAX as fallback).
+    // AdMob-first interstitial with MAX as fallback.
     virtual void ShowAdmobInterstitial();
-    // Rewarded video (the form without a reward callback: callers grant their reward themselves).
-    virtual void ShowRewardedVideo();
+    // True when a MAX rewarded video was started; when none was ready a load starts.
+    virtual bool ShowRewardedVideo();
+    void ShowRewardedVideo(RewardUserDelegate _delegate);
+
+    // ---- the rest of the public operations ----
+    void LoadAllAds();
+    void InitializeMaxlovin();
+    void InitializeSmallBanner();
+    void LoadSmallBanner();
+    void LoadSmallBanner2();
+    void ForceRetryMaxBanner1();
+    void ForceRetryMaxBanner2();
+    void ResetBannerPos(platform::MaxAdViewPosition pos);
+    void ResetBanner2Pos(platform::MaxAdViewPosition pos);
+    bool IsMaxSmallBanner1Loaded() const { return isBannerShowing; }
+    bool IsMaxSmallBanner_2Loaded() const { return isBanner2Showing; }
+    void InitializeMediumBanner();
+    void LoadMediumBanner();
+    void ResetMediumBannerPos(platform::MaxAdViewPosition pos);
+    void InitializeInterstitialAds();
+    void LoadInterstitial();
+    void InitializeRewardedAds();
+    void LoadRewardedVideo();
+    void InitializeAppOppen();
+    void LoadAppOpen();
+    void ShowAppOpen();
+    void OnAppOpenDismissedEvent();
+    void OnAppOpenClickedEvent();
+    bool isDealayCompleteForAppOpenAds();
+    void setTime1ForAds();
+    bool isDealayCompleteForInterAds() const { return true; }
+    void setTime1ForInterAds();
+    void ShowAppOpenWithCount();
+    void ShowAppOpenWithCountForInter();
+    void SendPercentageEvent();
+
+    // AdMob.
+    void SetBannerPos(BannerPos Pos);
+    void SetBanner2Pos(BannerPos Pos);
+    void LoadAdmobSmallBanner();
+    void LoadAdmobSmallBanner2();
+    void LoadAdmobBannerAd(std::string ID);
+    void LoadAdmobBanner_2Ad(std::string ID);
+    void ShowAdmobSmallBanner();
+    void ShowAdmobSmallBanner2();
+    void HideAdmobSmallBanner();
+    void HideAdmobSmallBanner2();
+    void DestroyBannerAd();
+    void DestroyBannerAd2();
+    bool IsAdmobSmallBannerReady() const;
+    bool IsAdmobSmallBanner2Ready() const;
+    bool IsBannerAdAvailable() const { return banner != nullptr; }
+    bool IsBanner2AdAvailable() const { return banner2 != nullptr; }
+    void LoadAdmobInterstitial();
+    void LoadInterAd(std::string ID);
+    void DestroyInterstitialAd();
+    bool IsInterstitialAdAvailable() const { return interstitialAd && interstitialAd->CanShowAd(); }
+    bool IsInterstitialAdReady() const { return IsInterstitialAdAvailable(); }
+    void LoadAdmobAppOpenAd();
+    void LoadAdmobAppOpenAd2();
+    void LoadAdmobAppOpenAd3();
+    void LoadAdmobOpenAd(std::string ID);
+    void LoadAdmobOpenAd2(std::string ID);
+    void LoadAdmobOpenAd3(std::string ID);
+    void ShowAdmobAppOpenAd();
+    void ShowAdmobAppOpenAd2();
+    void ShowAdmobAppOpenAd3();
+    bool IsAppOpenAdAvailable() const { return AppOpenAvailable(appOpenAd); }
+    bool IsAppOpenAdAvailable2() const { return AppOpenAvailable(appOpenAd2); }
+    bool IsAppOpenAdAvailable3() const { return AppOpenAvailable(appOpenAd3); }
+    void DestroyAppOpenAd();
+    void MediationAdapterConsent(std::string AdapterClassname);
+
+private:
+    // The fields of one banner slot of each network, so both slots share one rule.
+    struct MaxBannerSlot {
+        int index;
+        std::string& unit;
+        platform::MaxAdViewPosition& position;
+        bool& isShowing;
+        bool& ready;
+        int& retryAttempt;
+        bool& everShown;
+        bool& shouldShowAdmob;
+        bool& wantVisible;
+    };
+    struct AdmobBannerSlot {
+        int index;
+        std::shared_ptr<platform::AdmobBannerView>& view;
+        AdLoadingStatus& status;
+        bool& loaded;
+        std::string& unit;
+        platform::AdmobAdSize& size;
+        platform::AdmobAdPosition& position;
+        bool& maxReady;
+        bool& shouldShow;
+    };
+    MaxBannerSlot MaxSlot(int index);
+    AdmobBannerSlot AdmobSlot(int index);
+    std::shared_ptr<platform::AdmobFullScreenAd>& AppOpenSlot(int index);
+    const std::string& AppOpenUnit(int index) const;
+
+    void LoadMaxBanner(MaxBannerSlot s);
+    void ShowMaxBanner(MaxBannerSlot s);
+    void HideMaxBanner(MaxBannerSlot s);
+    void ForceRetryMaxBanner(MaxBannerSlot s);
+    void OnMaxBannerLoaded(const std::string& unit);
+    void OnMaxBannerFailed(const std::string& unit, const platform::MaxErrorInfo& error);
+    void OnMaxBannerClicked();
+    void LoadAdmobBanner(AdmobBannerSlot s);
+    void CreateAdmobBanner(AdmobBannerSlot s, const std::string& unitId);
+    void ShowAdmobBanner(AdmobBannerSlot s);
+    void HideAdmobBanner(AdmobBannerSlot s);
+    void DestroyAdmobBanner(AdmobBannerSlot s);
+    void LoadAdmobAppOpenSlot(int index);
+    void LoadAdmobOpenSlot(int index, const std::string& unitId);
+    void ShowAdmobAppOpenSlot(int index);
+    void DestroyAppOpenSlot(int index);
+    bool AppOpenAvailable(const std::shared_ptr<platform::AdmobFullScreenAd>& ad) const;
+    // The app-open burst: 1, 2 or 3 slots at 0, 0.25 and 0.5 s, or slot 1 alone when the
+    // percentage gate says no.
+    void AppOpenBurst(std::int64_t percent, std::int64_t count);
+
+    void OnInterstitialHidden();
+    void OnRewardedHidden();
+    void OnRewardReceived();
+    // Sound back on and time running again, after (or instead of) a full-screen ad.
+    void RestoreAudioAndTime();
+    void ResetGameplayAdTimer();
+    void SendDesignEvent(const std::string& name);
+    bool Online() const;
+    double Now() const;
+    std::string Masked(const std::string& unitId) const;
+
+    // Revenue reports of both networks.
+    void OnAdRevenuePaidEventBanner(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    void OnAdRevenuePaidEventBannerMRec(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    void OnAdRevenuePaidEventAppOpen(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    void OnAdRevenuePaidEventRewarded(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    void OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value, const platform::AdmobResponseInfo* adapter,
+                                   const std::string& adUnitId, const std::string& AdName);
+    void ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent);
+
+    platform::MaxClient* max = nullptr;
+    platform::AdmobClient* admob = nullptr;
 };
 
 } // namespace game

@@ -4,69 +4,82 @@ namespace game {
 
 // Built-in defaults: every placement on, every slot shown, every interstitial slot routed to
 // MAX first, until the remote values arrive.
-bool Qor_AdIDs::UseCrossPermotion = true;
-bool Qor_AdIDs::IfUseInterbeforegameplay = true;
-bool Qor_AdIDs::IfUseInterinsidegameplay = true;
-bool Qor_AdIDs::IfUseMRecbeforegameplay = true;
-bool Qor_AdIDs::IfUseMRecinsidegameplay = true;
-bool Qor_AdIDs::IfMRecUseNewRequest = true;
-bool Qor_AdIDs::CanUseCPonfailedtoloadInter = true;
-bool Qor_AdIDs::CanUseCPonfailedtoloadMRec = true;
-bool Qor_AdIDs::CanUseCPonfailedtoloadBanner = true;
-bool Qor_AdIDs::ifUseStaticInterstitial = true;
-bool Qor_AdIDs::UseCPIcon = true;
-bool Qor_AdIDs::IfUseApplovinMax = true;
-bool Qor_AdIDs::IfUseAdmobAds = true;
-std::int64_t Qor_AdIDs::restartCount = 1;
-std::int64_t Qor_AdIDs::AppOpenAfterRewardedOccurance = 1;
-std::string Qor_AdIDs::revenue_multiplier = "1";
-std::int64_t Qor_AdIDs::idleAdTime = 60;
-std::int64_t Qor_AdIDs::App_open_percent = 100;
-std::int64_t Qor_AdIDs::App_open_percent_For_Inter = 100;
-std::int64_t Qor_AdIDs::App_open_count = 2;
-std::int64_t Qor_AdIDs::App_open_count_For_InterCross = 2;
-bool Qor_AdIDs::Ifsend_admob_duplicate_revenue = false;
-bool Qor_AdIDs::Ifsend_max_duplicate_revenue = false;
-bool Qor_AdIDs::IfNeedAppOpen = true;
-bool Qor_AdIDs::IfneedBanner = true;
-bool Qor_AdIDs::IfUseSmallBanner = true;
-bool Qor_AdIDs::IfUseMRec = true;
-bool Qor_AdIDs::IfUseInetstitial = true;
-bool Qor_AdIDs::IfUseAppOpen = true;
-std::int64_t Qor_AdIDs::IntersitialCount = 5;
-bool Qor_AdIDs::isFirstIntersitialShow = true;
-bool Qor_AdIDs::isSecondIntersitialShow = true;
-bool Qor_AdIDs::isThirdIntersitialShow = true;
-bool Qor_AdIDs::isFourthIntersitialShow = true;
-bool Qor_AdIDs::isFifthIntersitialShow = true;
-bool Qor_AdIDs::isSixthIntersitialShow = true;
-bool Qor_AdIDs::isSeventhIntersitialShow = true;
-bool Qor_AdIDs::isEighthIntersitialShow = true;
-bool Qor_AdIDs::isNinthIntersitialShow = true;
-bool Qor_AdIDs::isTenthIntersitialShow = true;
-bool Qor_AdIDs::isEleventhIntersitialShow = true;
-bool Qor_AdIDs::isIAPCrossIntersitialShow = true;
-bool Qor_AdIDs::isExitIntersitialShow = true;
-bool Qor_AdIDs::isGPIntersitialShow = true;
-bool Qor_AdIDs::isSkipIntersitialShow = true;
-bool Qor_AdIDs::isGunAdShow = true;
-bool Qor_AdIDs::isMMRewardShow = true;
-bool Qor_AdIDs::isFirstIntersitialMax = true;
-bool Qor_AdIDs::isSecondIntersitialMax = true;
-bool Qor_AdIDs::isThirdIntersitialMax = true;
-bool Qor_AdIDs::isFourthIntersitialMax = true;
-bool Qor_AdIDs::isFifthIntersitialMax = true;
-bool Qor_AdIDs::isSixthIntersitialMax = true;
-bool Qor_AdIDs::isSeventhIntersitialMax = true;
-bool Qor_AdIDs::isEighthIntersitialMax = true;
-bool Qor_AdIDs::isNinthIntersitialMax = true;
-bool Qor_AdIDs::isTenthIntersitialMax = true;
-bool Qor_AdIDs::isEleventhIntersitialMax = true;
-bool Qor_AdIDs::isIAPCrossIntersitialMax = true;
-bool Qor_AdIDs::isExitIntersitialMax = true;
-bool Qor_AdIDs::isGPIntersitialMax = true;
-bool Qor_AdIDs::isSkipIntersitialMax = true;
-bool Qor_AdIDs::isGunAdReward = true;
-bool Qor_AdIDs::isMMAdReward = true;
+#define QOR_AD_SWITCHES(X)                                                                                             \
+    X(bool, UseCrossPermotion, true)                                                                                   \
+    X(bool, IfUseInterbeforegameplay, true)                                                                            \
+    X(bool, IfUseInterinsidegameplay, true)                                                                            \
+    X(bool, IfUseMRecbeforegameplay, true)                                                                             \
+    X(bool, IfUseMRecinsidegameplay, true)                                                                             \
+    X(bool, IfMRecUseNewRequest, true)                                                                                 \
+    X(bool, CanUseCPonfailedtoloadInter, true)                                                                         \
+    X(bool, CanUseCPonfailedtoloadMRec, true)                                                                          \
+    X(bool, CanUseCPonfailedtoloadBanner, true)                                                                        \
+    X(bool, ifUseStaticInterstitial, true)                                                                             \
+    X(bool, UseCPIcon, true)                                                                                           \
+    X(bool, IfUseApplovinMax, true)                                                                                    \
+    X(bool, IfUseAdmobAds, true)                                                                                       \
+    X(std::int64_t, restartCount, 1)                                                                                   \
+    X(std::int64_t, AppOpenAfterRewardedOccurance, 1)                                                                  \
+    X(std::string, revenue_multiplier, "1")                                                                            \
+    X(std::int64_t, idleAdTime, 60)                                                                                    \
+    X(std::int64_t, App_open_percent, 100)                                                                             \
+    X(std::int64_t, App_open_percent_For_Inter, 100)                                                                   \
+    X(std::int64_t, App_open_count, 2)                                                                                 \
+    X(std::int64_t, App_open_count_For_InterCross, 2)                                                                  \
+    X(bool, Ifsend_admob_duplicate_revenue, false)                                                                     \
+    X(bool, Ifsend_max_duplicate_revenue, false)                                                                       \
+    X(bool, IfNeedAppOpen, true)                                                                                       \
+    X(bool, IfneedBanner, true)                                                                                        \
+    X(bool, IfUseSmallBanner, true)                                                                                    \
+    X(bool, IfUseMRec, true)                                                                                           \
+    X(bool, IfUseInetstitial, true)                                                                                    \
+    X(bool, IfUseAppOpen, true)                                                                                        \
+    X(std::int64_t, IntersitialCount, 5)                                                                               \
+    X(bool, isFirstIntersitialShow, true)                                                                              \
+    X(bool, isSecondIntersitialShow, true)                                                                             \
+    X(bool, isThirdIntersitialShow, true)                                                                              \
+    X(bool, isFourthIntersitialShow, true)                                                                             \
+    X(bool, isFifthIntersitialShow, true)                                                                              \
+    X(bool, isSixthIntersitialShow, true)                                                                              \
+    X(bool, isSeventhIntersitialShow, true)                                                                            \
+    X(bool, isEighthIntersitialShow, true)                                                                             \
+    X(bool, isNinthIntersitialShow, true)                                                                              \
+    X(bool, isTenthIntersitialShow, true)                                                                              \
+    X(bool, isEleventhIntersitialShow, true)                                                                           \
+    X(bool, isIAPCrossIntersitialShow, true)                                                                           \
+    X(bool, isExitIntersitialShow, true)                                                                               \
+    X(bool, isGPIntersitialShow, true)                                                                                 \
+    X(bool, isSkipIntersitialShow, true)                                                                               \
+    X(bool, isGunAdShow, true)                                                                                         \
+    X(bool, isMMRewardShow, true)                                                                                      \
+    X(bool, isFirstIntersitialMax, true)                                                                               \
+    X(bool, isSecondIntersitialMax, true)                                                                              \
+    X(bool, isThirdIntersitialMax, true)                                                                               \
+    X(bool, isFourthIntersitialMax, true)                                                                              \
+    X(bool, isFifthIntersitialMax, true)                                                                               \
+    X(bool, isSixthIntersitialMax, true)                                                                               \
+    X(bool, isSeventhIntersitialMax, true)                                                                             \
+    X(bool, isEighthIntersitialMax, true)                                                                              \
+    X(bool, isNinthIntersitialMax, true)                                                                               \
+    X(bool, isTenthIntersitialMax, true)                                                                               \
+    X(bool, isEleventhIntersitialMax, true)                                                                            \
+    X(bool, isIAPCrossIntersitialMax, true)                                                                            \
+    X(bool, isExitIntersitialMax, true)                                                                                \
+    X(bool, isGPIntersitialMax, true)                                                                                  \
+    X(bool, isSkipIntersitialMax, true)                                                                                \
+    X(bool, isGunAdReward, true)                                                                                       \
+    X(bool, isMMAdReward, true)
+
+#define QOR_DEFINE(type, name, value) type Qor_AdIDs::name = value;
+QOR_AD_SWITCHES(QOR_DEFINE)
+#undef QOR_DEFINE
+
+void Qor_AdIDs::RestoreBuiltInDefaults() {
+#define QOR_RESTORE(type, name, value) name = value;
+    QOR_AD_SWITCHES(QOR_RESTORE)
+#undef QOR_RESTORE
+}
+
+#undef QOR_AD_SWITCHES
 
 } // namespace game

@@ -20,6 +20,9 @@ class Qor_AdIDs {
 public:
     Qor_AdIDs() = delete;
 
+    // Every switch back to its built-in default, as at process start (tests use it).
+    static void RestoreBuiltInDefaults();
+
     // Inert switches: kept as configuration, read by nothing.
     static bool UseCrossPermotion;
     static bool IfUseInterbeforegameplay;

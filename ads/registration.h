@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace game {
 
-// Registers the ad manager, for scene files and the runner.
+// Registers the ad components (manager, remote-config handler, triggers) for scene files and the runner.
 void RegisterAdsTypes(platform::TypeRegistry& registry);
 
 } // namespace game

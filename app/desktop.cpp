@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include "app/ad_overlay.h"
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
@@ -241,6 +242,7 @@ private:
     std::vector<SDL_GameController*> pads;
     DesktopInput input;
     HelpOverlay help;
+    AdOverlay adOverlay;
     std::optional<platform::Device> linkOpener;
     int checkedScene = -1;
     std::set<std::string> toldKeys;
@@ -402,6 +404,14 @@ int DesktopGame::Run() {
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;
+    setup.adProfile = options.adProfile;
+    setup.remoteConfig = options.remoteConfig;
+    // A scripted or screenshot run plays as the headless runner does (ads close after their
+    // watch time, a remote-config fetch holds the clock); a player closes the ads and the game
+    // runs on while a fetch is out.
+    const bool unattended = !options.script.empty() || !options.screenshot.empty();
+    setup.autoCloseAds = unattended;
+    setup.holdForOutsideRequests = unattended;
     setup.makeAudioBackend = [this](platform::Log&) -> std::unique_ptr<platform::AudioBackend> {
         std::string why;
         auto backend = platform::SdlAudioBackend::Open(why);
@@ -490,6 +500,7 @@ int DesktopGame::Run() {
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
             CheckButtonKeys();
+            adOverlay.Sync(session.world());
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;

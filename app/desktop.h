@@ -20,6 +20,8 @@ struct DesktopOptions {
     int quality = -1;         // graphics quality level 0..5 to start with; -1: the device's own
     bool stats = false;       // print frame timing and peak memory to standard output at the end
     std::string network;      // online | offline | carrier | local; empty: the machine's own state
+    std::filesystem::path adProfile; // empty: assets/ads/profile.json
+    std::string remoteConfig;        // address of the remote-config document; empty: none
 };
 
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.

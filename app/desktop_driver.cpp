@@ -1,5 +1,6 @@
 #include "app/desktop_driver.h"
 
+#include "app/ad_overlay.h"
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
@@ -55,6 +56,19 @@ void DesktopDriver::ApplyMade(ScriptAction action, const OJson& recorded) {
 }
 
 void DesktopDriver::Widget(Verb verb, platform::GameObject& widget) {
+    // The test ads are the desktop's own drawing: a tap on one becomes the ad action it stands
+    // for, which a headless replay applies alike; the game beneath never sees it.
+    if (const std::string path = widget.Path(); path.rfind(AdOverlay::ROOT_PATH, 0) == 0) {
+        if (verb != Verb::Release) return;
+        const std::string name = widget.name();
+        if (name != "Close" && name != "Tap") return;
+        ScriptAction ad;
+        ad.verb = Verb::Ad;
+        ad.target = "on_screen";
+        ad.word = name == "Close" ? "close" : "click";
+        ApplyMade(ad, OJson{{"ad", "on_screen"}, {"outcome", ad.word}});
+        return;
+    }
     // Acted on as found; only the recording needs its path, for the replay to find it again.
     ScriptAction a;
     a.verb = verb;

@@ -17,7 +17,12 @@
 #include "platform/render/registration.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/admob_client.h"
+#include "platform/services/analytics.h"
 #include "platform/services/device.h"
+#include "platform/services/max_client.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/service_mailbox.h"
 #include "platform/store/data_directory_lock.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
@@ -68,6 +73,36 @@ bool UsableDirectory(const std::filesystem::path& dir, std::string& error) {
     std::filesystem::remove(probe, ec);
     return true;
 }
+// The ad networks, analytics and remote config, all on their simulated implementations.
+void AddOutsideServices(platform::World& world, const EngineOptions& options) {
+    auto& mailbox = world.AddService<platform::ServiceMailbox>(world);
+    auto& ads = world.AddService<platform::AdSimulation>(world, mailbox, options.seed);
+    if (options.adProfile) {
+        ads.SetProfile(*options.adProfile);
+    } else {
+        const auto file = world.assets.root() / "ads" / "profile.json";
+        std::string error;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            if (auto profile = platform::AdProfile::Load(file, error))
+                ads.SetProfile(std::move(*profile));
+            else
+                world.log.Error("the ad profile cannot be used, the built-in one stands: " + error);
+        }
+    }
+    ads.SetAutoClose(options.autoCloseAds);
+    world.AddService<platform::MaxClient>(ads);
+    world.AddService<platform::AdmobClient>(ads);
+    auto& analytics = world.AddService<platform::Analytics>(mailbox, options.dataDir);
+    if (auto status = platform::DependencyStatusFromName(ads.profile().dependencyStatus))
+        analytics.SetDependencyStatus(*status);
+    else
+        analytics.SetDependencyStatus(platform::DependencyStatus::UnavailableOther);
+    world.AddService<platform::AdRevenueClient>(options.dataDir);
+    auto& remote = world.AddService<platform::RemoteConfig>(world, mailbox);
+    remote.SetAddress(options.remoteConfigUrl);
+    remote.SetHoldClock(options.holdForOutsideRequests);
+}
 } // namespace
 
 bool SetupWorld(platform::World& world, const EngineOptions& options, std::string& error) {
@@ -101,6 +136,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     if (!audio) audio = std::make_unique<platform::SilentAudioBackend>();
     world.AddService<platform::AudioSystem>(world, std::move(audio));
     world.AddService<platform::Device>(world);
+    AddOutsideServices(world, options);
     auto& store = world.AddService<platform::SettingsStore>(world.log);
     if (options.dataDir.empty()) {
         store.OpenInMemory();

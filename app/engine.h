@@ -2,10 +2,12 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/world.h"
+#include "platform/services/ad_simulation.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -19,6 +21,16 @@ struct EngineOptions {
     // Makes the sound output (the desktop's mixer); unset, or when it returns null: the silent
     // backend.
     std::function<std::unique_ptr<platform::AudioBackend>(platform::Log&)> makeAudioBackend;
+    // The ad networks' simulation; unset: assets/ads/profile.json (the built-in profile when
+    // that file is missing or broken, with one logged line).
+    std::optional<platform::AdProfile> adProfile;
+    // Full-screen ads close by themselves after the profile's watch time (headless, tests);
+    // the desktop leaves them to the player.
+    bool autoCloseAds = true;
+    // Where remote config is fetched from; empty: nowhere (the fetch fails at once).
+    std::string remoteConfigUrl;
+    // Frames wait for a remote-config fetch in flight (reproducible runs).
+    bool holdForOutsideRequests = true;
 };
 
 // The data directory: $XDG_DATA_HOME/zadizu, else ~/.local/share/zadizu.

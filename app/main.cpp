@@ -25,7 +25,19 @@ int main(int argc, char** argv) {
     run->add_option("--trace", headless.trace, "Trace file, or - for standard output");
     run->add_option("--network", headless.network, "Network reachability at start")
         ->check(CLI::IsMember({"online", "offline", "carrier", "local"}));
+    run->add_option("--ad-profile", headless.adProfile,
+                    "Ad network simulation profile (default assets/ads/profile.json)")
+        ->check(CLI::ExistingFile);
+    run->add_option("--remote-config", headless.remoteConfig, "Address of the remote-config document (http or https)");
     run->get_option("--scene-file")->excludes("--scene");
+
+    std::filesystem::path servedFile;
+    int servePort = 8089;
+    auto* serve = cli.add_subcommand("serve-remote-config", "Serve a remote-config document on 127.0.0.1");
+    serve->add_option("file", servedFile, "The JSON document to serve")->required()->check(CLI::ExistingFile);
+    serve->add_option("--port", servePort, "Port (0 picks a free one)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
 
     std::vector<std::string> sceneFiles;
     auto* check = cli.add_subcommand("check-scene", "Validate scene and template files");
@@ -33,7 +45,8 @@ int main(int argc, char** argv) {
 
     std::string playNetwork;
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
-    std::filesystem::path playDataDir;
+    std::filesystem::path playDataDir, playAdProfile;
+    std::string playRemoteConfig;
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
@@ -54,6 +67,9 @@ int main(int argc, char** argv) {
     play->add_flag("--stats", playStats,
                    "At the end, print simulation, render and frame times (mean, median, 95th percentile) and "
                    "peak memory");
+    play->add_option("--ad-profile", playAdProfile, "Ad network simulation profile (default assets/ads/profile.json)")
+        ->check(CLI::ExistingFile);
+    play->add_option("--remote-config", playRemoteConfig, "Address of the remote-config document (http or https)");
     shot->needs(shotAt);
     shotAt->needs(shot);
 
@@ -65,6 +81,7 @@ int main(int argc, char** argv) {
 
     if (*run) return app::RunHeadless(headless, std::cerr);
     if (*check) return app::CheckScenes(sceneFiles, std::cout);
+    if (*serve) return app::ServeRemoteConfig(servedFile, servePort, std::cout, std::cerr);
 #ifdef ZADIZU_HAVE_DESKTOP
     app::DesktopOptions desktop;
     desktop.scene = playScene;
@@ -85,6 +102,8 @@ int main(int argc, char** argv) {
     desktop.screenshotAt = playShotAt;
     desktop.quality = playQuality;
     desktop.stats = playStats;
+    desktop.adProfile = playAdProfile;
+    desktop.remoteConfig = playRemoteConfig;
     desktop.network = playNetwork;
     return app::RunDesktop(desktop, std::cerr);
 #else

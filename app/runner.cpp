@@ -36,6 +36,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.network = options.network;
+    setup.adProfile = options.adProfile;
+    setup.remoteConfig = options.remoteConfig;
     Session session(err);
     if (int code = session.Open(setup); code != EXIT_DONE) return code;
 

@@ -33,11 +33,17 @@ struct HeadlessOptions {
     std::filesystem::path script;
     std::string trace;              // file, "-" for standard output, empty for none
     std::string network = "online"; // online | offline | carrier | local
+    std::filesystem::path adProfile;
+    std::string remoteConfig;
 };
 
 // Plays a scene without window or sound, as fast as the machine allows, applying the script's
 // actions and writing the trace. Messages go to err. Returns an ExitCode.
 int RunHeadless(const HeadlessOptions& options, std::ostream& err);
+
+// Serves a remote-config document on the loopback address until interrupted. Returns an
+// ExitCode (2 when the file is not a JSON object or the port cannot be bound).
+int ServeRemoteConfig(const std::filesystem::path& file, int port, std::ostream& out, std::ostream& err);
 
 // Validates scene and template files; prints every problem to out. Returns 0 when all are fine.
 int CheckScenes(const std::vector<std::string>& files, std::ostream& out);

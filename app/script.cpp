@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include "platform/core/json_input.h"
+#include "platform/services/ad_simulation.h"
 
 #include <cmath>
 #include <limits>
@@ -41,6 +42,8 @@ const char* VerbName(Verb verb) {
         return "network";
     case Verb::App:
         return "app";
+    case Verb::Ad:
+        return "ad";
     }
     return "?";
 }
@@ -64,18 +67,21 @@ struct Fail {
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
     static const std::map<std::string, Verb, std::less<>> verbs = {
-        {"click", Verb::Click}, {"press", Verb::Press},     {"release", Verb::Release},   {"call", Verb::Call},
-        {"set", Verb::Set},     {"inspect", Verb::Inspect}, {"teleport", Verb::Teleport}, {"look", Verb::Look},
-        {"move", Verb::Move},   {"jump", Verb::Jump},       {"crouch", Verb::Crouch},     {"network", Verb::Network},
-        {"app", Verb::App}};
+        {"click", Verb::Click},       {"press", Verb::Press},   {"release", Verb::Release},
+        {"call", Verb::Call},         {"set", Verb::Set},       {"inspect", Verb::Inspect},
+        {"teleport", Verb::Teleport}, {"look", Verb::Look},     {"move", Verb::Move},
+        {"jump", Verb::Jump},         {"crouch", Verb::Crouch}, {"network", Verb::Network},
+        {"app", Verb::App},           {"ad", Verb::Ad}};
     return verbs;
 }
 
 // Keys each verb allows besides "at" and itself.
 const std::set<std::string>& Extras(Verb v) {
     static const std::set<std::string> none, call{"arg"}, set{"value"}, teleport{"position", "rotation"},
-        move{"for", "sprint"};
+        move{"for", "sprint"}, ad{"outcome", "code"};
     switch (v) {
+    case Verb::Ad:
+        return ad;
     case Verb::Call:
         return call;
     case Verb::Set:
@@ -224,6 +230,38 @@ ScriptAction ParseAction(const Json& j) {
         if (!v.is_string() || !events.count(v.get<std::string>()))
             throw Fail{"\"app\" must be \"pause\", \"resume\" or \"quit\""};
         a.word = v.get<std::string>();
+        break;
+    }
+    case Verb::Ad: {
+        // "network/format", the outcome forced on that placement's next load or show.
+        const std::string placement = v.is_string() ? v.get<std::string>() : "";
+        if (placement == "on_screen") {
+            // The player closes or taps the full-screen ad that is up now.
+            if (!j.contains("outcome") || !j["outcome"].is_string() ||
+                (j["outcome"] != "close" && j["outcome"] != "click"))
+                throw Fail{"\"ad\": \"on_screen\" needs \"outcome\": \"close\" or \"click\""};
+            a.target = placement;
+            a.word = j["outcome"].get<std::string>();
+            break;
+        }
+        const auto slash = placement.find('/');
+        if (slash == std::string::npos || !platform::AdNetworkFromName(placement.substr(0, slash)) ||
+            !platform::AdFormatFromName(placement.substr(slash + 1)))
+            throw Fail{"\"ad\" must name a placement \"network/format\": network max or admob, format banner, "
+                       "mrec, interstitial, rewarded or app_open"};
+        a.target = placement;
+        if (!j.contains("outcome") || !j["outcome"].is_string() ||
+            !platform::ForcedAdOutcomeFromName(j["outcome"].get<std::string>()))
+            throw Fail{"\"ad\" needs \"outcome\": \"load_fails\", \"display_fails\", \"click\", \"close\" or "
+                       "\"reward\""};
+        a.word = j["outcome"].get<std::string>();
+        a.code = 204;
+        if (j.contains("code")) {
+            if (!j["code"].is_number_integer() || j["code"].get<std::int64_t>() < -100000 ||
+                j["code"].get<std::int64_t>() > 100000)
+                throw Fail{"\"code\" must be a whole error code"};
+            a.code = j["code"].get<int>();
+        }
         break;
     }
     }

@@ -7,7 +7,9 @@
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/analytics.h"
 #include "platform/services/device.h"
+#include "platform/services/remote_config.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_system.h"
 
@@ -48,6 +50,23 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
               : a.word == "carrier" ? R::ReachableViaCarrierDataNetwork
                                     : R::ReachableViaLocalAreaNetwork;
         device->SetReachability(r);
+        return {};
+    }
+    case Verb::Ad: {
+        auto* ads = world.Get<platform::AdSimulation>();
+        if (!ads) return "no ad networks in this world";
+        if (a.target == "on_screen") {
+            if (!ads->showing()) return "no full-screen ad is on screen";
+            if (a.word == "close")
+                ads->CloseShowing();
+            else
+                ads->ClickShowing();
+            return {};
+        }
+        const auto slash = a.target.find('/');
+        ads->Force(*platform::AdNetworkFromName(a.target.substr(0, slash)),
+                   *platform::AdFormatFromName(a.target.substr(slash + 1)), *platform::ForcedAdOutcomeFromName(a.word),
+                   a.code);
         return {};
     }
     case Verb::App:
@@ -280,6 +299,42 @@ std::uint64_t FrameClock::FramesFor(double seconds) const {
     return static_cast<std::uint64_t>(std::ceil(seconds / dt - 1e-9));
 }
 
+namespace {
+// Ad-unit identifiers are configuration: the trace shows them masked.
+OJson MaskUnits(OJson params) {
+    for (const char* key : {"ad_unit_name", "ad_unit"})
+        if (params.contains(key) && params[key].is_string())
+            params[key] = platform::MaskIdentifier(params[key].get<std::string>());
+    if (params.contains("extra") && params["extra"].is_object()) params["extra"] = MaskUnits(params["extra"]);
+    return params;
+}
+
+// The ad networks' and analytics' events go to the trace as "ad" and "analytics" lines.
+void TraceOutsideServices(platform::World& w, TraceWriter& tw) {
+    if (auto* ads = w.Get<platform::AdSimulation>()) {
+        ads->SetObserver([&tw](const platform::AdTraceEvent& e) {
+            OJson fields{{"network", std::string(platform::AdNetworkName(e.network))},
+                         {"format", std::string(platform::AdFormatName(e.format))},
+                         {"unit", e.unit},
+                         {"op", e.op}};
+            if (e.code) fields["code"] = *e.code;
+            if (e.revenue) fields["revenue"] = *e.revenue;
+            tw.Write("ad", fields);
+        });
+    }
+    if (auto* analytics = w.Get<platform::Analytics>()) {
+        analytics->SetObserver([&tw](const std::string& name, const OJson& params) {
+            tw.Write("analytics", OJson{{"name", name}, {"params", MaskUnits(params)}});
+        });
+    }
+    if (auto* revenue = w.Get<platform::AdRevenueClient>()) {
+        revenue->SetObserver([&tw](const OJson& report) {
+            tw.Write("analytics", OJson{{"name", "ad_revenue"}, {"params", MaskUnits(report)}});
+        });
+    }
+}
+} // namespace
+
 Session::Session(std::ostream& errStream) : err(errStream) {}
 
 Session::~Session() {
@@ -316,7 +371,17 @@ int Session::Open(const SessionOptions& options) {
     engine.seed = options.seed;
     engine.consoleLog = false;
     engine.makeAudioBackend = options.makeAudioBackend;
+    engine.autoCloseAds = options.autoCloseAds;
+    engine.holdForOutsideRequests = options.holdForOutsideRequests;
+    engine.remoteConfigUrl = options.remoteConfig;
     std::string error;
+    if (!options.adProfile.empty()) {
+        engine.adProfile = platform::AdProfile::Load(options.adProfile, error);
+        if (!engine.adProfile) {
+            err << "zadizu: the ad profile cannot be used: " << error << "\n";
+            return EXIT_BAD_USAGE;
+        }
+    }
     if (!SetupWorld(w, engine, error)) {
         err << "zadizu: " << error << "\n";
         return EXIT_RUNTIME_FAILURE;
@@ -345,6 +410,8 @@ int Session::Open(const SessionOptions& options) {
             links.push_back(url);
         });
     }
+
+    TraceOutsideServices(w, tw);
 
     auto& scenes = w.Require<platform::SceneManager>();
     int index = 0;

@@ -69,6 +69,10 @@ struct SessionOptions {
     // online | offline | carrier | local, or machine: the machine's own state, followed as it
     // changes
     std::string network = "online";
+    std::filesystem::path adProfile; // empty: assets/ads/profile.json
+    std::string remoteConfig;        // address of the remote-config document; empty: none
+    bool autoCloseAds = true;        // full-screen ads close after the profile's watch time
+    bool holdForOutsideRequests = true;
     // Makes the audio backend; unset: the silent one.
     std::function<std::unique_ptr<platform::AudioBackend>(platform::Log&)> makeAudioBackend;
 };

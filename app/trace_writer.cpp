@@ -13,16 +13,23 @@ void TraceWriter::Write(const char* ev, OJson fields) {
     line["t"] = std::round(now * 1e6) / 1e6;
     line["f"] = frameNumber;
     line["ev"] = ev;
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void TraceWriter::OnActiveChanged(platform::GameObject& o, bool value) {
     Write("active", OJson{{"path", o.Path()}, {"value", value}});
 }
-void TraceWriter::OnSpawned(platform::GameObject& o) { Write("spawn", OJson{{"path", o.Path()}}); }
-void TraceWriter::OnDestroyed(platform::GameObject& o) { Write("destroy", OJson{{"path", o.Path()}}); }
-void TraceWriter::OnTimeScaleChanged(float value) { Write("timescale", OJson{{"value", value}}); }
+void TraceWriter::OnSpawned(platform::GameObject& o) {
+    Write("spawn", OJson{{"path", o.Path()}});
+}
+void TraceWriter::OnDestroyed(platform::GameObject& o) {
+    Write("destroy", OJson{{"path", o.Path()}});
+}
+void TraceWriter::OnTimeScaleChanged(float value) {
+    Write("timescale", OJson{{"value", value}});
+}
 void TraceWriter::OnTextChanged(platform::Component& text, std::string_view value) {
     Write("text", OJson{{"path", text.gameObject().Path()}, {"value", std::string(value)}});
 }

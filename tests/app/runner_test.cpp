@@ -206,6 +206,12 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "app": "sleep"}])", "\"app\" must be"},
         {R"([{"at": 0, "jump": "yes"}])", "\"jump\" must be true or false"},
         {R"([{"at": 0, "click": "/A", "speed": 2}])", "unknown key \"speed\""},
+        {R"([{"at": 0, "ad": "unity/banner", "outcome": "click"}])", "\"ad\" must name a placement"},
+        {R"([{"at": 0, "ad": "max/popup", "outcome": "click"}])", "\"ad\" must name a placement"},
+        {R"([{"at": 0, "ad": "max/banner"}])", "\"ad\" needs \"outcome\""},
+        {R"([{"at": 0, "ad": "on_screen", "outcome": "reward"}])", "\"on_screen\" needs \"outcome\""},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "explode"}])", "\"ad\" needs \"outcome\""},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 1.5}])", "\"code\" must be"},
         {"[ not json", "invalid JSON at line 1"},
     };
     for (const auto& c : cases) {
@@ -308,6 +314,25 @@ TEST_F(RunnerTest, CommandLineTimesThatWouldNeverEndAreBadUsage) {
         o.dt = c.dt;
         std::stringstream err;
         EXPECT_EQ(app::RunHeadless(o, err), app::EXIT_BAD_USAGE) << c.seconds << " " << c.dt;
+    }
+}
+
+TEST_F(RunnerTest, AnAdProfileThatIsNotValidIsBadUsageNamingTheKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{ nope", "invalid JSON"},
+        {R"({"max": {"interstitial": {"fill": 1.5}}})", "/max/interstitial/fill: expected a fill rate 0..1"},
+        {R"({"watchSeconds": -2})", "/watchSeconds: expected seconds"},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteFile("profile.json", text);
+        app::HeadlessOptions o;
+        o.sceneFile = dir / "scene.scene.json";
+        o.dataDir = dir / "data";
+        o.seconds = 0.1;
+        o.adProfile = dir / "profile.json";
+        std::stringstream err;
+        EXPECT_EQ(app::RunHeadless(o, err), app::EXIT_BAD_USAGE) << text;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
 }
 

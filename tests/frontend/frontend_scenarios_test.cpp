@@ -18,9 +18,12 @@ using test_support::Trace;
 
 class FrontendScenario : public ::testing::Test {
 protected:
-    // No scene named: the run starts at build index 0, as the game does.
+    // No scene named: the run starts at build index 0, as the game does. No full-screen ad
+    // fills, so the flow keeps its own times (a shown ad would stop game time beneath it).
     int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless("", seconds, dir.Path(), script, ++runs, trace);
+        const std::string noFullScreenAds =
+            std::string("--ad-profile '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/no_full_screen_ads.profile.json'";
+        return test_support::RunHeadless(noFullScreenAds, seconds, dir.Path(), script, ++runs, trace);
     }
     static std::vector<std::string> Scenes(const Trace& trace) {
         std::vector<std::string> out;

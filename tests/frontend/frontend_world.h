@@ -18,7 +18,10 @@ public:
     std::vector<std::string> requests;
     void ShowInterstitial() override { requests.emplace_back("max"); }
     void ShowAdmobInterstitial() override { requests.emplace_back("admob"); }
-    void ShowRewardedVideo() override { requests.emplace_back("rewarded"); }
+    bool ShowRewardedVideo() override {
+        requests.emplace_back("rewarded");
+        return true;
+    }
 };
 
 // What a world reported: scene activations and text changes, in order.

@@ -46,8 +46,10 @@ TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
     fs::remove(png);
     test_support::TempDir temp("main-menu-shot");
     const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
-                                "' play --network online --data-dir '" + (temp.Path() / "data").string() +
-                                "' --screenshot '" + png.string() + "' --screenshot-at 9.5 2>/dev/null";
+                                "' play --network online --ad-profile '" + ZADIZU_SOURCE_DIR +
+                                "/tests/scenarios/no_full_screen_ads.profile.json' --data-dir '" +
+                                (temp.Path() / "data").string() + "' --screenshot '" + png.string() +
+                                "' --screenshot-at 9.5 2>/dev/null";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
     Picture shot;

@@ -19,7 +19,10 @@ using platform::Vec3;
 class CountingAds : public Ads_Manager {
 public:
     int rewarded = 0, interstitials = 0;
-    void ShowRewardedVideo() override { ++rewarded; }
+    bool ShowRewardedVideo() override {
+        ++rewarded;
+        return true;
+    }
     void ShowInterstitial() override { ++interstitials; }
 };
 

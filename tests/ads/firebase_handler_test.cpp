@@ -1,0 +1,143 @@
+// The analytics and remote-config handler: its one-way start-up, the remote document reaching
+// the switches, and the event helpers' names.
+#include "tests/ads/ads_world.h"
+
+#include "platform/services/remote_config.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace game::test {
+namespace {
+
+class FirebaseHandlerTest : public AdsWorld {
+protected:
+    Qor_FirebaseHandler& handler() { return *Qor_FirebaseHandler::Instance.Get(); }
+};
+
+// A remote-config document on 127.0.0.1, served on its own thread.
+class Served {
+public:
+    explicit Served(std::string body) : text(std::move(body)) {
+        server.Get(".*",
+                   [this](const httplib::Request&, httplib::Response& r) { r.set_content(text, "application/json"); });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Served() {
+        server.stop();
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/remote.json"; }
+
+private:
+    std::string text;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+TEST_F(FirebaseHandlerTest, TheRemoteDocumentOverwritesTheSwitchesAndKeysItLacksTakeTheRemoteDefaults) {
+    Served doc(R"({"Morva_App_open_count": 3, "Morva_IfUseMRec": false, "Morva_revenue_multiplier": "1.5",
+                   "Morva_isFirstIntersitialMax": true, "Morva_idle_ad_time": 90, "Morva_restart_Count": 4,
+                   "Morva_AppOpenAfterRewardedOccurance": 0})");
+    world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
+    LoadAdsScene();
+    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow) << "built-in until the values arrive";
+    Run(3);
+    EXPECT_TRUE(Qor_FirebaseHandler::FetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::App_open_count, 3);
+    EXPECT_FALSE(Qor_AdIDs::IfUseMRec);
+    EXPECT_EQ(Qor_AdIDs::revenue_multiplier, "1.5");
+    EXPECT_EQ(Qor_AdIDs::idleAdTime, 90);
+    EXPECT_EQ(Qor_AdIDs::restartCount, 4);
+    EXPECT_EQ(Qor_AdIDs::AppOpenAfterRewardedOccurance, 0);
+    EXPECT_TRUE(Qor_AdIDs::isFirstIntersitialMax);
+    // Keys the document lacks take the remote defaults, which differ from the built-in ones.
+    EXPECT_FALSE(Qor_AdIDs::isSecondIntersitialShow);
+    EXPECT_FALSE(Qor_AdIDs::isIAPCrossIntersitialShow);
+    EXPECT_TRUE(Qor_AdIDs::isThirdIntersitialShow);
+    EXPECT_FALSE(Qor_AdIDs::isSkipIntersitialMax);
+    EXPECT_TRUE(Qor_AdIDs::isGunAdReward);
+    const std::string order[] = {"KV >> Fetch completed successfully!",
+                                 "KV >> RemoteConfig ActivateAsync completed.",
+                                 "KV >> StoreRemoteValues() called. Init=True, Fetch=True",
+                                 "KV >> RemoteConfig Values Loaded:",
+                                 "  IfUseMRec                     = False",
+                                 "  isFirstIntersitialShow     = True"};
+    std::size_t at = 0;
+    for (const auto& line : order) {
+        while (at < lines.size() && lines[at].msg != line)
+            ++at;
+        EXPECT_LT(at, lines.size()) << "missing or out of order: " << line;
+    }
+}
+
+TEST_F(FirebaseHandlerTest, ABadDocumentActivatesNothingAndTheBuiltInSwitchesStand) {
+    Served doc(R"({"Morva_App_open_count": "three"})");
+    world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
+    LoadAdsScene();
+    Run(3);
+    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
+    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
+    EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
+}
+
+TEST_F(FirebaseHandlerTest, StoringBeforeTheDefaultsAndTheFetchAreConfirmedChangesNothing) {
+    LoadAdsScene();
+    Keep<bool> mrec(Qor_AdIDs::IfUseMRec, true);
+    Qor_FirebaseHandler::FetchDataComplete = false;
+    handler().StoreRemoteValues();
+    EXPECT_EQ(Count("KV >> StoreRemoteValues() called. Init=False, Fetch=False"), 1);
+    EXPECT_EQ(Count("KV >> Either Firebase isn't initialized or FetchDataComplete is false."), 1);
+    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
+    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+}
+
+TEST_F(FirebaseHandlerTest, EventHelpersLogTheirExactNamesOnlyOnceAnalyticsIsOn) {
+    LoadAdsScene();
+    handler().DesignEvent("banner_shown_left_dw");
+    EXPECT_TRUE(events.empty()) << "silent before analytics is switched on";
+    Run(1);
+    ASSERT_TRUE(handler().firebaseInitialized);
+    events.clear();
+    lines.clear();
+    handler().DesignEvent("banner_shown_left_dw");
+    handler().LogEventPlay("night");
+    handler().Analytics_DesignEvent("Shop");
+    handler().Analytics_ProgressionEvent_Mode("World", 2);
+    handler().Analytics_ProgressionEvent_Level(1, 7);
+    handler().Analytics_ProgressionEvent_GamePlay("Cat", 3, 4);
+    handler().Analytics_ProgressionEvent_StartWorking("Start", 1, 2);
+    handler().Analytics_ProgressionEvent_CheckPoint("Run", 1, 2, 3, 4);
+    const std::vector<std::string> names{"banner_shown_left_dw",
+                                         "night",
+                                         "FB_Shop",
+                                         "FB_World2",
+                                         "FB__Mode_1_Level_7",
+                                         "FB_CatCharacter3Skin4",
+                                         "FB_Start_Mode_1_Level_2",
+                                         "FB_Run_M_1_L_2_W_3_C_4"};
+    EXPECT_EQ(events, names);
+    EXPECT_EQ(Count("FB_Design_banner_shown_left_dw"), 1);
+    EXPECT_EQ(Count("FB_Play_night"), 1);
+    EXPECT_EQ(Count("FB_Run_M_1_L_2_W_3_C_4"), 1);
+}
+
+TEST_F(FirebaseHandlerTest, UnavailableDependenciesKeepAnalyticsOffForTheLaunch) {
+    world->Require<platform::Analytics>().SetDependencyStatus(platform::DependencyStatus::UnavailableMissing);
+    LoadAdsScene();
+    Run(2);
+    EXPECT_EQ(Count("KV >> Could not resolve all Firebase dependencies: UnavailableMissing"), 1);
+    EXPECT_FALSE(handler().firebaseInitialized);
+    EXPECT_FALSE(handler().isFirebaseRemoteConfigInit);
+    handler().DesignEvent("banner_shown_left_dw");
+    EXPECT_EQ(EventCount("banner_shown_left_dw"), 0);
+}
+
+} // namespace
+} // namespace game::test
