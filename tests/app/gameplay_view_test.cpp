@@ -154,8 +154,8 @@ TEST_F(GameplayView, TheAisleShowsTheHudAndTheFlashlightBeam) {
     EXPECT_GT(BrightenedShare(lit, dark, far), 0.5) << "share of the far end the torch lights";
 
     // The buttons say what they do: "Torch off" while it shines. Its label is white text in the
-    // button at the top right.
-    EXPECT_GT(lit.NearWhite(1140, 92, 1260, 156), 150) << "no label on the torch button";
+    // button at the top right, below the banner ad's corner.
+    EXPECT_GT(lit.NearWhite(1140, 148, 1260, 212), 150) << "no label on the torch button";
 }
 
 // The view of the 3D scene: right of the joystick, below the HUD's top rows.
