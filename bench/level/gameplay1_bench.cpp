@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
+#include "bench/level/cold_start.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
@@ -144,46 +145,12 @@ void BM_Gameplay1_LiveFrameGhostsPursuing(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// From nothing to the first frame: world set-up, scene load (with the navmesh bake or its cached
-// copy) and one step.
-void ColdStart(benchmark::State& state, bool withCache) {
-    test_support::TempDir warm;
-    if (withCache) {
-        Level first;
-        std::string error;
-        if (!first.Open(error, &warm.Path())) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        first.Frames(1);
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fresh = std::make_unique<test_support::TempDir>();
-        auto level = std::make_unique<Level>();
-        state.ResumeTiming();
-        const auto begin = std::chrono::steady_clock::now();
-        std::string error;
-        if (!level->Open(error, withCache ? &warm.Path() : &fresh->Path())) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        level->Frames(1);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        state.SetIterationTime(ms / 1000.0);
-        state.PauseTiming();
-        level.reset();
-        fresh.reset();
-        state.ResumeTiming();
-    }
-}
-
 // Budget: 1 s without the cache, 200 ms with it.
 void BM_Gameplay1_ColdStart_NoCache(benchmark::State& state) {
-    ColdStart(state, false);
+    bench_level::ColdStart<Level>(state, false);
 }
 void BM_Gameplay1_ColdStart_WithCache(benchmark::State& state) {
-    ColdStart(state, true);
+    bench_level::ColdStart<Level>(state, true);
 }
 
 BENCHMARK(BM_Gameplay1_LiveFrameGhostsPursuing)->Unit(benchmark::kMicrosecond)->Iterations(LIVE_FRAMES);

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
+#include "bench/level/cold_start.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/world.h"
@@ -232,46 +233,12 @@ void BM_GamePlayTZ_LiveChaseFrame_NoGoods(benchmark::State& state) {
     SteadyChase(state, 0);
 }
 
-// From nothing to the first frame: world set-up, scene load (with the navmesh bake or its cached
-// copy) and one step. withCache: the data directory holds the navmesh of an earlier load.
-void ColdStart(benchmark::State& state, bool withCache) {
-    test_support::TempDir warm;
-    if (withCache) {
-        Level first;
-        std::string error;
-        if (!first.Open(error, &warm.Path())) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        first.Frames(1);
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fresh = std::make_unique<test_support::TempDir>();
-        auto level = std::make_unique<Level>();
-        state.ResumeTiming();
-        const auto begin = std::chrono::steady_clock::now();
-        std::string error;
-        if (!level->Open(error, withCache ? &warm.Path() : &fresh->Path())) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        level->Frames(1);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        state.SetIterationTime(ms / 1000.0);
-        state.PauseTiming();
-        level.reset();
-        fresh.reset();
-        state.ResumeTiming();
-    }
-}
-
 // Budget: 1 s without the cache, 200 ms with it.
 void BM_GamePlayTZ_ColdStart_NoCache(benchmark::State& state) {
-    ColdStart(state, false);
+    bench_level::ColdStart<Level>(state, false);
 }
 void BM_GamePlayTZ_ColdStart_WithCache(benchmark::State& state) {
-    ColdStart(state, true);
+    bench_level::ColdStart<Level>(state, true);
 }
 
 BENCHMARK(BM_GamePlayTZ_LiveChaseFrame_NoGoods)->Unit(benchmark::kMicrosecond)->Iterations(LIVE_FRAMES);
