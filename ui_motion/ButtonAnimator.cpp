@@ -84,10 +84,10 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
     if (effect == A::ElasticStretch || effect == A::PopSettle) t.SetLocalScale(Vec3{1, 1, 1});
     // Moves are relative to where the button is when the effect starts.
     if (MotionRecipes::Start(tw, *rect, canvasGroup.Get(), static_cast<int>(effect), rect->anchoredPosition)) return;
-    auto rotationShake = [&](float duration, float strength, int vibrato) {
-        tw.ShakeRotation(t, platform::ShakeSettings{duration, Vec3{0, 0, strength}, vibrato})
-            .SetLoops(ENDLESS, LoopType::Restart);
-    };
+    if (auto shake = MotionRecipes::RotationShakeOf(static_cast<int>(effect))) {
+        tw.ShakeRotation(t, *shake).SetLoops(ENDLESS, LoopType::Restart);
+        return;
+    }
     switch (effect) {
     case A::Shake: {
         platform::Sequence s = tw.NewSequence();
@@ -95,15 +95,6 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
         s.SetLoops(ENDLESS, LoopType::Restart);
         break;
     }
-    case A::Wiggle:
-        rotationShake(1.0f, 15, 10);
-        break;
-    case A::PhoneRing:
-        rotationShake(0.5f, 25, 10);
-        break;
-    case A::BuzzVibrate:
-        rotationShake(0.4f, 10, 15);
-        break;
     case A::AnimateToZeroAndPlay:
         tw.AnchorPos(*rect, Vec2{0, 0}, 0.5f).SetEase(Ease::InOutQuad).SetLink(*this).OnComplete([this] {
             PlayAnimation(AnimationType::Bounce);

@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui_motion/MotionRecipes.h"
 
 #include <array>
 #include <string_view>
@@ -98,37 +99,14 @@ private:
 
 template <> struct platform::EnumTraits<game::ButtonAnimator::AnimationType> {
     static constexpr std::string_view typeName = "ButtonAnimator.AnimationType";
-    static constexpr std::array<std::string_view, 33> names{"None",
-                                                            "Bounce",
-                                                            "Shake",
-                                                            "Scale",
-                                                            "Fade",
-                                                            "Rotate",
-                                                            "Pulse",
-                                                            "Slide",
-                                                            "Wiggle",
-                                                            "Jump",
-                                                            "Hover",
-                                                            "Flip",
-                                                            "Flash",
-                                                            "ZoomInOut",
-                                                            "Swing",
-                                                            "ElasticStretch",
-                                                            "ElasticStretch2",
-                                                            "SideToSideThin",
-                                                            "CloudMoveEffect",
-                                                            "PhoneRing",
-                                                            "PhoneRingTwo",
-                                                            "Heartbeat",
-                                                            "PopSettle",
-                                                            "GlowFade",
-                                                            "TiltSwing",
-                                                            "Breathing",
-                                                            "DoubleTapRing",
-                                                            "BuzzVibrate",
-                                                            "TinyNudge",
-                                                            "AnimateToZeroAndPlay",
-                                                            "FadeInWithRaycast",
-                                                            "FlagWave",
-                                                            "FillLoop"};
+    // The shared styles, then the button's own.
+    static constexpr std::array<std::string_view, 33> names = [] {
+        std::array<std::string_view, 33> all{};
+        for (std::size_t i = 0; i < game::MotionRecipes::SHARED_NAMES.size(); ++i)
+            all[i] = game::MotionRecipes::SHARED_NAMES[i];
+        const std::array<std::string_view, 4> own{"AnimateToZeroAndPlay", "FadeInWithRaycast", "FlagWave", "FillLoop"};
+        for (std::size_t i = 0; i < own.size(); ++i)
+            all[game::MotionRecipes::SHARED_NAMES.size() + i] = own[i];
+        return all;
+    }();
 };

@@ -120,14 +120,12 @@ void FullImageAnimator::PlayAnimation() {
     if (MotionRecipes::Start(*tweens, *rect, canvasGroup.Get(), static_cast<int>(animationType), originalAnchoredPos))
         return;
     // The shakes put the rectangle back after every pass.
-    auto rotationShake = [&](float duration, float strength, int vibrato) {
-        tweens->ShakeRotation(t, platform::ShakeSettings{duration, Vec3{0, 0, strength}, vibrato})
-            .SetLoops(ENDLESS, LoopType::Restart)
-            .SetLink(*this)
-            .OnStepComplete([this] {
-                if (rectTransform) rectTransform->transform().SetLocalRotation(NO_ROTATION);
-            });
-    };
+    if (auto shake = MotionRecipes::RotationShakeOf(static_cast<int>(animationType))) {
+        tweens->ShakeRotation(t, *shake).SetLoops(ENDLESS, LoopType::Restart).SetLink(*this).OnStepComplete([this] {
+            if (rectTransform) rectTransform->transform().SetLocalRotation(NO_ROTATION);
+        });
+        return;
+    }
     switch (animationType) {
     case A::Shake:
         tweens->ShakeAnchorPos(*rect, platform::ShakeSettings{1, Vec3{5, 5, 5}, 10})
@@ -136,15 +134,6 @@ void FullImageAnimator::PlayAnimation() {
             .OnStepComplete([this] {
                 if (rectTransform) rectTransform->anchoredPosition = originalAnchoredPos;
             });
-        break;
-    case A::Wiggle:
-        rotationShake(1.0f, 15, 10);
-        break;
-    case A::PhoneRing:
-        rotationShake(0.5f, 25, 10);
-        break;
-    case A::BuzzVibrate:
-        rotationShake(0.4f, 10, 15);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+#include "ui_motion/MotionRecipes.h"
 
 #include <array>
 #include <memory>
@@ -145,35 +146,7 @@ private:
 
 template <> struct platform::EnumTraits<game::FullImageAnimator::AnimationType> {
     static constexpr std::string_view typeName = "FullImageAnimator.AnimationType";
-    static constexpr std::array<std::string_view, 29> names{"None",
-                                                            "Bounce",
-                                                            "Shake",
-                                                            "Scale",
-                                                            "Fade",
-                                                            "Rotate",
-                                                            "Pulse",
-                                                            "Slide",
-                                                            "Wiggle",
-                                                            "Jump",
-                                                            "Hover",
-                                                            "Flip",
-                                                            "Flash",
-                                                            "ZoomInOut",
-                                                            "Swing",
-                                                            "ElasticStretch",
-                                                            "ElasticStretch2",
-                                                            "SideToSideThin",
-                                                            "CloudMoveEffect",
-                                                            "PhoneRing",
-                                                            "PhoneRingTwo",
-                                                            "Heartbeat",
-                                                            "PopSettle",
-                                                            "GlowFade",
-                                                            "TiltSwing",
-                                                            "Breathing",
-                                                            "DoubleTapRing",
-                                                            "BuzzVibrate",
-                                                            "TinyNudge"};
+    static constexpr std::array<std::string_view, 29> names = game::MotionRecipes::SHARED_NAMES;
 };
 template <> struct platform::EnumTraits<game::PanelOpenAnimationStyle> {
     static constexpr std::string_view typeName = "PanelOpenAnimationStyle";

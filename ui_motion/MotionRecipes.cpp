@@ -21,6 +21,7 @@ enum Style {
     ROTATE = 5,
     PULSE = 6,
     SLIDE = 7,
+    WIGGLE = 8,
     JUMP = 9,
     HOVER = 10,
     FLIP = 11,
@@ -31,6 +32,7 @@ enum Style {
     ELASTIC_STRETCH_2 = 16,
     SIDE_TO_SIDE_THIN = 17,
     CLOUD_MOVE = 18,
+    PHONE_RING = 19,
     PHONE_RING_TWO = 20,
     HEARTBEAT = 21,
     POP_SETTLE = 22,
@@ -38,6 +40,7 @@ enum Style {
     TILT_SWING = 24,
     BREATHING = 25,
     DOUBLE_TAP_RING = 26,
+    BUZZ_VIBRATE = 27,
     TINY_NUDGE = 28,
 };
 
@@ -138,6 +141,19 @@ bool MotionRecipes::Start(platform::TweenManager& tw, platform::RectTransform& r
         return turn(5, 0.2f);
     default:
         return false;
+    }
+}
+
+std::optional<platform::ShakeSettings> MotionRecipes::RotationShakeOf(int style) {
+    switch (style) {
+    case WIGGLE:
+        return platform::ShakeSettings{1.0f, platform::Vec3{0, 0, 15}, 10};
+    case PHONE_RING:
+        return platform::ShakeSettings{0.5f, platform::Vec3{0, 0, 25}, 10};
+    case BUZZ_VIBRATE:
+        return platform::ShakeSettings{0.4f, platform::Vec3{0, 0, 10}, 15};
+    default:
+        return std::nullopt;
     }
 }
 
