@@ -19,6 +19,7 @@
 
 #include "app/engine.h"
 #include "bench/level/cold_start.h"
+#include "bench/level/live_level.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
@@ -33,29 +34,13 @@ namespace {
 
 constexpr const char* LEVEL = "Cat Main GamePlay1";
 constexpr int GHOST_NIGHT = 1; // "CurrentLevel" of the night with the ghosts
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME = bench_level::LiveLevel::FRAME;
 constexpr int SETTLE_FRAMES = 240;
 constexpr int LIVE_FRAMES = 1800; // 30 s of play, with the set-up well inside the minute before the ad break
 const platform::Vec3 PLAYER_SPOT{-12.0f, 0.02f, 11.0f}; // in the locked freezer
 
-struct Level {
-    test_support::TempDir data;
-    std::unique_ptr<platform::World> world;
-
-    bool Open(std::string& error, const std::filesystem::path* dataDir = nullptr, int night = 0) {
-        world = test_support::OpenQuietWorld(dataDir ? *dataDir : data.Path(), error);
-        if (!world) return false;
-        if (night) world->Require<platform::SettingsStore>().SetInt("CurrentLevel", night);
-        if (!world->Require<platform::SceneManager>().LoadSceneNow(LEVEL)) {
-            error = std::string(LEVEL) + " did not load";
-            return false;
-        }
-        return true;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(FRAME);
-    }
+struct Level : bench_level::LiveLevel {
+    Level() : LiveLevel(LEVEL) {}
     std::vector<game::EnemyHealth*> Ghosts() const {
         std::vector<game::EnemyHealth*> ghosts;
         world->FindObjectsOfType(ghosts);
@@ -85,24 +70,10 @@ struct Level {
             }
         }
     };
-    // Hurts every ghost that is not pursuing: it sets off after the player again.
-    bool StartChase() {
-        Frames(2); // the level sequence switches the night's root on at the first frame
-        platform::GameObject* player = world->Find("/Player");
-        game::Zadizu* zadizu = game::Zadizu::instance.Get();
-        if (!player || !zadizu) return false;
-        world->Teleport(*player, PLAYER_SPOT);
-        zadizu->StartChaseToPlayer(true);
-        Frames(SETTLE_FRAMES);
-        return zadizu->currentState == game::AIState::Chase;
-    }
+    bool StartChase() { return LiveLevel::StartChase(PLAYER_SPOT, SETTLE_FRAMES); }
+    // Live play with every ghost still pursuing.
     std::string NotLive() const {
-        if (world->timeScale() != 1.0f) return "the time scale is " + std::to_string(world->timeScale()) + ", not 1";
-        if (game::GameManager* manager = game::GameManager::instance.Get())
-            if (platform::GameObject* popup = manager->AdPopupPanel.Get(); popup && popup->activeSelf())
-                return "the ad break is up";
-        if (game::Zadizu::instance && game::Zadizu::instance->currentState != game::AIState::Chase)
-            return "the chase ended during the run";
+        if (std::string why = LiveLevel::NotLive(); !why.empty()) return why;
         const auto ghosts = Ghosts();
         if (ghosts.size() != 3) return std::to_string(ghosts.size()) + " ghosts instead of 3";
         for (const game::EnemyHealth* ghost : ghosts)

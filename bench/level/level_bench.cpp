@@ -19,6 +19,7 @@
 
 #include "app/engine.h"
 #include "bench/level/cold_start.h"
+#include "bench/level/live_level.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/world.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME = bench_level::LiveLevel::FRAME;
 constexpr int SETTLE_FRAMES = 240; // goods asleep, the chase under way
 // Measured frames per run: with the set-up, 34 s of play, well inside the minute before the ad break.
 constexpr int LIVE_FRAMES = 1800;
@@ -48,23 +49,8 @@ struct Slot {
     float x, boardTop, z;
 };
 
-struct Level {
-    test_support::TempDir data;
-    std::unique_ptr<platform::World> world;
-
-    bool Open(std::string& error, const std::filesystem::path* dataDir = nullptr) {
-        world = test_support::OpenQuietWorld(dataDir ? *dataDir : data.Path(), error);
-        if (!world) return false;
-        if (!world->Require<platform::SceneManager>().LoadSceneNow("GamePlayTZ")) {
-            error = "GamePlayTZ did not load";
-            return false;
-        }
-        return true;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(FRAME);
-    }
+struct Level : bench_level::LiveLevel {
+    Level() : LiveLevel("GamePlayTZ") {}
 
     // Places along the two lower boards of every shelf unit, on both sides of its back panel,
     // 0.3 m apart, that no good of the level already takes and that lie outside the player's
@@ -153,27 +139,7 @@ struct Level {
     }
 
     // The player in the locked office, Zadizu sent after the player, the goods settled.
-    bool StartChase() {
-        platform::GameObject* player = world->Find("/Player");
-        game::Zadizu* zadizu = game::Zadizu::instance.Get();
-        if (!player || !zadizu) return false;
-        Frames(2);
-        world->Teleport(*player, PLAYER_SPOT);
-        zadizu->StartChaseToPlayer(true);
-        Frames(SETTLE_FRAMES);
-        return zadizu->currentState == game::AIState::Chase;
-    }
-
-    // Empty when the frames just run were live play: time scale 1, no ad break up, the chase on.
-    std::string NotLive() const {
-        if (world->timeScale() != 1.0f) return "the time scale is " + std::to_string(world->timeScale()) + ", not 1";
-        if (game::GameManager* manager = game::GameManager::instance.Get())
-            if (platform::GameObject* popup = manager->AdPopupPanel.Get(); popup && popup->activeSelf())
-                return "the ad break is up";
-        if (game::Zadizu::instance && game::Zadizu::instance->currentState != game::AIState::Chase)
-            return "the chase ended during the run";
-        return {};
-    }
+    bool StartChase() { return LiveLevel::StartChase(PLAYER_SPOT, SETTLE_FRAMES); }
 
     int GoodsAsleep() const {
         int asleep = 0;
