@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/services/ad_simulation.h"
 
 #include <array>
 #include <cstdio>
@@ -283,7 +284,7 @@ void Qor_FirebaseHandler::LogEvent(const std::string& name, const std::string& l
 }
 
 void Qor_FirebaseHandler::DesignEvent(std::string w) {
-    LogEvent(w, "FB_Design_" + w);
+    LogEvent(w, "FB_Design_" + platform::MaskEventName(w));
 }
 void Qor_FirebaseHandler::LogEventPlay(std::string w) {
     LogEvent(w, "FB_Play_" + w);
