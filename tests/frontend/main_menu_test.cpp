@@ -135,6 +135,27 @@ TEST_F(MainMenuTest, ButtonsSwitchTheirPanelsWithOrWithoutAnAdManager) {
     Qor_AdIDs::isExitIntersitialMax = savedMax;
 }
 
+TEST_F(MainMenuTest, TheMenuShowsBothBannersOnceAtStartAndTheMainPanelTakesThemAlongWhileHidden) {
+    AddAds();
+    std::string scene = MenuScene("Engine Test");
+    const std::string plain = R"({ "name": "Main" })";
+    scene.replace(scene.find(plain), plain.size(),
+                  R"({ "name": "Main", "components": [ { "type": "MainPanelBanners" } ] })");
+    LoadSceneText(scene);
+    Frames(1);
+    auto& ads = *static_cast<RecordingAds*>(Ads_Manager::Instance.Get());
+    EXPECT_EQ(ads.requests, (std::vector<std::string>{"show 1", "show 2"}));
+    ads.requests.clear();
+    menu().Click_PlayGame();
+    Settle();
+    menu().Back();
+    Settle();
+    menu().Click_Settings();
+    menu().Click_Close_Settings();
+    EXPECT_EQ(ads.requests, (std::vector<std::string>{"hide 1", "hide 2", "show 1", "show 2", "admob", "hide 1",
+                                                      "hide 2", "show 1", "show 2"}));
+}
+
 TEST_F(MainMenuTest, ElevenRotationCallsAskFirstSecondThirdFourthFirstNothingThenAgain) {
     bool* shows[] = {&Qor_AdIDs::isFirstIntersitialShow, &Qor_AdIDs::isSecondIntersitialShow,
                      &Qor_AdIDs::isThirdIntersitialShow, &Qor_AdIDs::isFourthIntersitialShow,
