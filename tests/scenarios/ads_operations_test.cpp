@@ -66,4 +66,12 @@ TEST_F(AdsOperations, AnAdMobBannerLoadingFromItsUnitRefusesTheFallbackRequestUn
     EXPECT_EQ(loads.size(), 1u);
 }
 
+TEST_F(AdsOperations, TheAnalyticsHelpersWithSeveralArgumentsTakeThemAsOneArray) {
+    ASSERT_EQ(exitCode, 0);
+    std::vector<std::string> named;
+    for (const auto& e : trace.All("analytics", [](const Json& e) { return e["t"] == 17.0; }))
+        named.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(named, (std::vector<std::string>{"FB__Mode_1_Level_7", "FB_Run_M_1_L_2_W_3_C_4"}));
+}
+
 } // namespace
