@@ -409,6 +409,18 @@ void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
     // The key names are fields a scene may set, like the rest.
     for (const auto& k : RemoteKeys())
         b.Field(k.name, k.key);
+    // The switches the handler stores, read-only: "Qor_AdIDs.IfUseMRec". A scene setting them
+    // would change every later scene's ads, even from a duplicate handler that destroys itself.
+    using H = Qor_FirebaseHandler;
+    for (const auto& s : Qor_AdIDs::Switches()) {
+        const std::string name = std::string("Qor_AdIDs.") + s.name;
+        if (auto* flag = std::get_if<bool*>(&s.field))
+            b.Property<bool>(name, [p = *flag](const H&) { return *p; }, nullptr);
+        else if (auto* number = std::get_if<std::int64_t*>(&s.field))
+            b.Property<std::int64_t>(name, [p = *number](const H&) { return *p; }, nullptr);
+        else if (auto* text = std::get_if<std::string*>(&s.field))
+            b.Property<std::string>(name, [p = *text](const H&) { return *p; }, nullptr);
+    }
 }
 
 } // namespace game

@@ -74,4 +74,12 @@ TEST_F(AdsOperations, TheAnalyticsHelpersWithSeveralArgumentsTakeThemAsOneArray)
     EXPECT_EQ(named, (std::vector<std::string>{"FB__Mode_1_Level_7", "FB_Run_M_1_L_2_W_3_C_4"}));
 }
 
+TEST_F(AdsOperations, TheAdSwitchesReadThroughTheHandlerAndStandAtTheirBuiltInValuesWithoutAFetch) {
+    ASSERT_EQ(exitCode, 0);
+    const std::string at = "/Firebase#Qor_FirebaseHandler.Qor_AdIDs.";
+    EXPECT_EQ(trace.ValuesOf(at + "App_open_count"), std::vector<Json>{2});
+    EXPECT_EQ(trace.ValuesOf(at + "isSecondIntersitialShow"), std::vector<Json>{true});
+    EXPECT_EQ(trace.ValuesOf(at + "revenue_multiplier"), std::vector<Json>{"1"});
+}
+
 } // namespace
