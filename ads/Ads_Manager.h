@@ -115,10 +115,10 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // ---- what other components call ----
-    void ShowSmallBanner();
-    void ShowSmallBanner2();
-    void HideSmallBanner();
-    void HideSmallBanner2();
+    virtual void ShowSmallBanner();
+    virtual void ShowSmallBanner2();
+    virtual void HideSmallBanner();
+    virtual void HideSmallBanner2();
     void ShowMediumBanner();
     void HideMediumBanner();
     // MAX-first interstitial with AdMob as fallback.

@@ -113,6 +113,9 @@ void Ads_Manager::LoadAdmobSmallBanner2() {
 void Ads_Manager::CreateAdmobBanner(AdmobBannerSlot s, const std::string& unitId) {
     if (!admob) return;
     DestroyAdmobBanner(s);
+    // Destroying the old view reads NotLoaded; the slot is Loading again until the new view
+    // answers, so no second request goes out meanwhile.
+    s.status = AdLoadingStatus::Loading;
     s.view = admob->CreateBannerView(unitId, s.size, s.position);
     const int index = s.index;
     const std::string word = SlotWord(index);

@@ -57,8 +57,8 @@ void Ads_Manager::ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLi
                           " ID:" + Masked(info.adUnitIdentifier));
     // Straight to analytics, whether or not the handler has finished starting.
     if (auto* analytics = world().Get<platform::Analytics>()) analytics->LogEvent("ad_impression", params);
-    // The identifier is configuration: the event names it masked.
-    if (interstitialEvent) SendDesignEvent("Max:" + Masked(info.adUnitIdentifier));
+    // The whole identifier: logs and traces mask it, the analytics record keeps it.
+    if (interstitialEvent) SendDesignEvent("Max:" + info.adUnitIdentifier);
     if (auto* client = world().Get<platform::AdRevenueClient>())
         client->LogAdRevenue(info.networkName, platform::AdRevenueClient::MediationNetwork::ApplovinMax, value, "USD",
                              {{"ad_unit", info.adUnitIdentifier}, {"ad_type", info.adFormat}});

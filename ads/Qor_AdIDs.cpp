@@ -80,6 +80,13 @@ void Qor_AdIDs::RestoreBuiltInDefaults() {
 #undef QOR_RESTORE
 }
 
+const std::vector<Qor_AdIDs::Switch>& Qor_AdIDs::Switches() {
+#define QOR_SWITCH(type, name, value) Switch{#name, &Qor_AdIDs::name},
+    static const std::vector<Switch> all = {QOR_AD_SWITCHES(QOR_SWITCH)};
+#undef QOR_SWITCH
+    return all;
+}
+
 #undef QOR_AD_SWITCHES
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace game {
 
@@ -22,6 +24,13 @@ public:
 
     // Every switch back to its built-in default, as at process start (tests use it).
     static void RestoreBuiltInDefaults();
+
+    // Every switch by its name, in declaration order, for reading from the runner.
+    struct Switch {
+        const char* name;
+        std::variant<bool*, std::int64_t*, std::string*> field;
+    };
+    static const std::vector<Switch>& Switches();
 
     // Inert switches: kept as configuration, read by nothing.
     static bool UseCrossPermotion;

@@ -4,10 +4,13 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/services/ad_simulation.h"
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace game {
 
@@ -283,7 +286,7 @@ void Qor_FirebaseHandler::LogEvent(const std::string& name, const std::string& l
 }
 
 void Qor_FirebaseHandler::DesignEvent(std::string w) {
-    LogEvent(w, "FB_Design_" + w);
+    LogEvent(w, "FB_Design_" + platform::MaskEventName(w));
 }
 void Qor_FirebaseHandler::LogEventPlay(std::string w) {
     LogEvent(w, "FB_Play_" + w);
@@ -315,6 +318,26 @@ void Qor_FirebaseHandler::Analytics_ProgressionEvent_CheckPoint(std::string word
     LogEvent(name, name);
 }
 
+namespace {
+// The arguments of a helper with several, given as one array: a text first when the helper
+// takes one (world or word), then whole numbers.
+platform::ValueResult ReadEventArgs(const platform::Json& j, bool withText, std::size_t numbers, std::string& text,
+                                    std::vector<int>& out) {
+    const std::size_t size = numbers + (withText ? 1 : 0);
+    if (!j.is_array() || j.size() != size)
+        return platform::MakeError("expected an array of " + std::to_string(size) + " values");
+    if (withText) {
+        if (!j[0].is_string()) return platform::MakeError("expected a text first");
+        text = j[0].get<std::string>();
+    }
+    for (std::size_t i = withText ? 1 : 0; i < size; ++i) {
+        if (!j[i].is_number_integer()) return platform::MakeError("expected whole numbers after it");
+        out.push_back(j[i].get<int>());
+    }
+    return {};
+}
+} // namespace
+
 void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
     auto b = registry.Register<Qor_FirebaseHandler>("Qor_FirebaseHandler");
     b.Property<platform::Ref<Qor_FirebaseHandler>>(
@@ -335,10 +358,69 @@ void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
         .Method("StoreRemoteValues", &Qor_FirebaseHandler::StoreRemoteValues)
         .Method("DesignEvent", &Qor_FirebaseHandler::DesignEvent)
         .Method("LogEventPlay", &Qor_FirebaseHandler::LogEventPlay)
-        .Method("Analytics_DesignEvent", &Qor_FirebaseHandler::Analytics_DesignEvent);
+        .Method("Analytics_DesignEvent", &Qor_FirebaseHandler::Analytics_DesignEvent)
+        // [world, mode]
+        .MethodJson("Analytics_ProgressionEvent_Mode", 1,
+                    [](Qor_FirebaseHandler& h, const platform::Json& j) -> platform::ValueResult {
+                        std::string w;
+                        std::vector<int> n;
+                        if (auto err = ReadEventArgs(j, true, 1, w, n)) return err;
+                        h.Analytics_ProgressionEvent_Mode(w, n[0]);
+                        return {};
+                    })
+        // [mode, level]
+        .MethodJson("Analytics_ProgressionEvent_Level", 1,
+                    [](Qor_FirebaseHandler& h, const platform::Json& j) -> platform::ValueResult {
+                        std::string none;
+                        std::vector<int> n;
+                        if (auto err = ReadEventArgs(j, false, 2, none, n)) return err;
+                        h.Analytics_ProgressionEvent_Level(n[0], n[1]);
+                        return {};
+                    })
+        // [word, mode, level]
+        .MethodJson("Analytics_ProgressionEvent_GamePlay", 1,
+                    [](Qor_FirebaseHandler& h, const platform::Json& j) -> platform::ValueResult {
+                        std::string w;
+                        std::vector<int> n;
+                        if (auto err = ReadEventArgs(j, true, 2, w, n)) return err;
+                        h.Analytics_ProgressionEvent_GamePlay(w, n[0], n[1]);
+                        return {};
+                    })
+        // [word, mode, level]
+        .MethodJson("Analytics_ProgressionEvent_StartWorking", 1,
+                    [](Qor_FirebaseHandler& h, const platform::Json& j) -> platform::ValueResult {
+                        std::string w;
+                        std::vector<int> n;
+                        if (auto err = ReadEventArgs(j, true, 2, w, n)) return err;
+                        h.Analytics_ProgressionEvent_StartWorking(w, n[0], n[1]);
+                        return {};
+                    })
+        // [word, mode, level, wayPoint, checkPoint]
+        .MethodJson("Analytics_ProgressionEvent_CheckPoint", 1,
+                    [](Qor_FirebaseHandler& h, const platform::Json& j) -> platform::ValueResult {
+                        std::string w;
+                        std::vector<int> n;
+                        if (auto err = ReadEventArgs(j, true, 4, w, n)) return err;
+                        h.Analytics_ProgressionEvent_CheckPoint(w, n[0], n[1], n[2], n[3]);
+                        return {};
+                    })
+        .Method("RewardedVideoComppleteEvent", &Qor_FirebaseHandler::RewardedVideoComppleteEvent)
+        .Method("OnRewardedVideoDisplayEvent", &Qor_FirebaseHandler::OnRewardedVideoDisplayEvent);
     // The key names are fields a scene may set, like the rest.
     for (const auto& k : RemoteKeys())
         b.Field(k.name, k.key);
+    // The switches the handler stores, read-only: "Qor_AdIDs.IfUseMRec". A scene setting them
+    // would change every later scene's ads, even from a duplicate handler that destroys itself.
+    using H = Qor_FirebaseHandler;
+    for (const auto& s : Qor_AdIDs::Switches()) {
+        const std::string name = std::string("Qor_AdIDs.") + s.name;
+        if (auto* flag = std::get_if<bool*>(&s.field))
+            b.Property<bool>(name, [p = *flag](const H&) { return *p; }, nullptr);
+        else if (auto* number = std::get_if<std::int64_t*>(&s.field))
+            b.Property<std::int64_t>(name, [p = *number](const H&) { return *p; }, nullptr);
+        else if (auto* text = std::get_if<std::string*>(&s.field))
+            b.Property<std::string>(name, [p = *text](const H&) { return *p; }, nullptr);
+    }
 }
 
 } // namespace game

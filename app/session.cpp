@@ -7,6 +7,7 @@
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/ad_simulation.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/services/remote_config.h"
@@ -324,7 +325,7 @@ void TraceOutsideServices(platform::World& w, TraceWriter& tw) {
     }
     if (auto* analytics = w.Get<platform::Analytics>()) {
         analytics->SetObserver([&tw](const std::string& name, const OJson& params) {
-            tw.Write("analytics", OJson{{"name", name}, {"params", MaskUnits(params)}});
+            tw.Write("analytics", OJson{{"name", platform::MaskEventName(name)}, {"params", MaskUnits(params)}});
         });
     }
     if (auto* revenue = w.Get<platform::AdRevenueClient>()) {

@@ -39,6 +39,10 @@ void MainMenu_Canvas::Start() {
     for (const auto& panel : Pannels)
         SetShown(panel, false);
     SetShown(Panel_MainMenu, true);
+    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+        ads->ShowSmallBanner();
+        ads->ShowSmallBanner2();
+    }
 }
 
 platform::GameObject* MainMenu_Canvas::SubPanel(int index) const {

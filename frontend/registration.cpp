@@ -4,6 +4,7 @@
 #include "frontend/GameManagerMainMenu.h"
 #include "frontend/InternetChecker.h"
 #include "frontend/MainMenu_Canvas.h"
+#include "frontend/MainPanelBanners.h"
 #include "frontend/SettingsScript.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/core/reflection.h"
@@ -16,6 +17,7 @@ void RegisterFrontendTypes(platform::TypeRegistry& registry) {
     Splash_Screen::Describe(registry);
     InternetChecker::Describe(registry);
     MainMenu_Canvas::Describe(registry);
+    MainPanelBanners::Describe(registry);
     CatSelectionManager::Describe(registry);
     SettingsScript::Describe(registry);
     GameManagerMainMenu::Describe(registry);

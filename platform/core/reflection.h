@@ -378,6 +378,9 @@ template <class C, class R, class A> struct MethodTraits<R (C::*)(A)> {
     static constexpr int arity = 1;
     using Arg = std::remove_cvref_t<A>;
 };
+// Queries (const operations) are called the same way.
+template <class C, class R> struct MethodTraits<R (C::*)() const> : MethodTraits<R (C::*)()> {};
+template <class C, class R, class A> struct MethodTraits<R (C::*)(A) const> : MethodTraits<R (C::*)(A)> {};
 } // namespace detail
 
 template <class T> class TypeBuilder {

@@ -105,6 +105,12 @@ std::string MaskIdentifier(std::string_view id) {
     return std::string(id.size() - KEEP, '*') + std::string(id.substr(id.size() - KEEP));
 }
 
+std::string MaskEventName(std::string_view name) {
+    constexpr std::string_view MAX_UNIT = "Max:";
+    if (name.substr(0, MAX_UNIT.size()) != MAX_UNIT) return std::string(name);
+    return std::string(MAX_UNIT) + MaskIdentifier(name.substr(MAX_UNIT.size()));
+}
+
 std::optional<AdProfile> AdProfile::Parse(const nlohmann::json& doc, std::string& error) {
     AdProfile p;
     if (!doc.is_object()) {

@@ -84,6 +84,10 @@ struct AdTraceEvent {
 // Masks an identifier for logs and traces: the last four characters stay, the rest become '*'
 // ("ca-app-pub-123/456789" -> "****************6789"); four characters or fewer are all masked.
 std::string MaskIdentifier(std::string_view id);
+// An analytics event name as logs and traces show it: the design event of a paid MAX
+// interstitial names its ad unit ("Max:" + identifier), which is masked there; the analytics
+// record itself keeps the whole name. Other names are returned as they are.
+std::string MaskEventName(std::string_view name);
 
 // The simulated outside world of both ad networks: decides every load (fill, latency, error
 // code) from the profile and its own random numbers, seeded with the run (so the same seed

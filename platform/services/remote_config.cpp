@@ -1,6 +1,7 @@
 #include "platform/services/remote_config.h"
 
 #include "platform/core/json_input.h"
+#include "platform/services/device.h"
 #include "platform/services/service_mailbox.h"
 
 #include <httplib.h>
@@ -101,6 +102,14 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
         std::lock_guard<std::mutex> guard(job->lock);
         job->done = true;
         job->why = "no remote-config address is configured";
+        return;
+    }
+    // With no network there is nothing to ask: the fetch fails and the defaults stand.
+    if (const auto* device = world.Get<Device>();
+        device && device->internetReachability() == NetworkReachability::NotReachable) {
+        std::lock_guard<std::mutex> guard(job->lock);
+        job->done = true;
+        job->why = "the device is offline";
         return;
     }
     // What the worker needs, copied: it never touches the service itself.

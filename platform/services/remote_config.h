@@ -23,8 +23,8 @@ class ServiceMailbox;
 // body size limit; its result is handed to the main thread at a frame boundary, never sooner
 // than the frame after the fetch started. A document that is not a JSON object, a value whose
 // type differs from its key's default, a redirect, a status other than 200, a stalled server,
-// an oversized or truncated body, or no address at all: the fetch fails with a reason (one log
-// line), nothing is fetched, and the values stay as they were.
+// an oversized or truncated body, no address at all, or a device with no network: the fetch
+// fails with a reason (one log line), nothing is fetched, and the values stay as they were.
 class RemoteConfig : public WorldService {
 public:
     using Value = std::variant<std::int64_t, bool, std::string>;

@@ -329,6 +329,30 @@ TEST_F(AdsManagerTest, ASecondReadyReportOfAdMobAsksForBannersAgainButNotForTheP
     EXPECT_EQ(Count("KV >> Admob: AppOpen Ad : LoadRequest"), 0);
 }
 
+TEST_F(AdsManagerTest, AnAdMobBannerReadsLoadingUntilItAnswersAndRefusesASecondRequestMeanwhile) {
+    LoadAdsScene();
+    Run(3);
+    ASSERT_TRUE(ads().isAdmobInitialized);
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        const auto status = [&] { return slot == 1 ? Ads_Manager::smallBannerStatus : Ads_Manager::smallBanner_2Status; };
+        const std::string word = slot == 1 ? "smallBanner" : "smallBanner2";
+        slot == 1 ? ads().DestroyBannerAd() : ads().DestroyBannerAd2();
+        ASSERT_EQ(status(), AdLoadingStatus::NotLoaded);
+        lines.clear();
+        slot == 1 ? ads().LoadAdmobSmallBanner() : ads().LoadAdmobSmallBanner2();
+        EXPECT_EQ(status(), AdLoadingStatus::Loading);
+        // The fallback asking again while the first request is out.
+        slot == 1 ? ads().ShowAdmobSmallBanner() : ads().ShowAdmobSmallBanner2();
+        slot == 1 ? ads().LoadAdmobSmallBanner() : ads().LoadAdmobSmallBanner2();
+        EXPECT_EQ(Count("KV >> Admob:" + word + ":LoadRequest"), 1);
+        EXPECT_EQ(Count("KV >> Admob:" + word + ": No Request Generated"), 1);
+        Run(2);
+        EXPECT_EQ(status(), AdLoadingStatus::Loaded);
+        EXPECT_EQ(Count("KV >> Admob:" + word + ":Loaded."), 1);
+    }
+}
+
 TEST_F(AdsManagerTest, ASecondManagerAndASecondHandlerDestroyThemselvesAndTheFirstKeepItsState) {
     LoadAdsScene();
     Run(3);

@@ -87,6 +87,24 @@ TEST_F(FirebaseHandlerTest, ABadDocumentActivatesNothingAndTheBuiltInSwitchesSta
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
 }
 
+TEST_F(FirebaseHandlerTest, OfflineTheFetchFailsWithItsReasonAndTheBuiltInSwitchesStand) {
+    Served doc(R"({"Morva_App_open_count": 3, "Morva_IfUseMRec": false})");
+    world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
+    device().SetReachability(platform::NetworkReachability::NotReachable);
+    LoadAdsScene();
+    Run(3);
+    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
+    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+    EXPECT_EQ(Count("remote config: fetch failed: the device is offline"), 1);
+    EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
+    // Analytics is on all the same: its events are handed over and wait for the network.
+    ASSERT_TRUE(handler().firebaseInitialized);
+    events.clear();
+    handler().DesignEvent("Shop");
+    EXPECT_EQ(events, std::vector<std::string>{"Shop"});
+}
+
 TEST_F(FirebaseHandlerTest, StoringBeforeTheDefaultsAndTheFetchAreConfirmedChangesNothing) {
     LoadAdsScene();
     Keep<bool> mrec(Qor_AdIDs::IfUseMRec, true);

@@ -44,7 +44,9 @@ TEST_F(RevenueTest, AMaxImpressionIsReportedScaledToBothServicesAndLandsInTheDat
     EXPECT_EQ(params["ad_unit_name"], "max-inter");
     EXPECT_EQ(params["currency"], "USD");
     EXPECT_NEAR(params["value"].get<double>(), 0.003, 1e-9);
-    EXPECT_EQ(events[1], "Max:*****nter") << "the design event names the unit masked";
+    // The analytics record names the whole unit; the log line shows it masked.
+    EXPECT_EQ(events[1], "Max:max-inter");
+    EXPECT_EQ(Count("FB_Design_Max:*****nter"), 1);
     const auto reports = RevenueLines();
     ASSERT_FALSE(reports.empty());
     const auto& last = reports.back();

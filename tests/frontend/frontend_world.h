@@ -12,10 +12,14 @@
 namespace game::test {
 
 // An ad manager that notes which requests reached it, in order: "max" (MAX interstitial),
-// "admob" (AdMob interstitial) and "rewarded".
+// "admob" (AdMob interstitial), "rewarded", and the banners ("show 1", "hide 2", ...).
 class RecordingAds : public Ads_Manager {
 public:
     std::vector<std::string> requests;
+    void ShowSmallBanner() override { requests.emplace_back("show 1"); }
+    void ShowSmallBanner2() override { requests.emplace_back("show 2"); }
+    void HideSmallBanner() override { requests.emplace_back("hide 1"); }
+    void HideSmallBanner2() override { requests.emplace_back("hide 2"); }
     void ShowInterstitial() override { requests.emplace_back("max"); }
     void ShowAdmobInterstitial() override { requests.emplace_back("admob"); }
     bool ShowRewardedVideo() override {

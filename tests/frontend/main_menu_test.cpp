@@ -5,9 +5,15 @@
 #include "ads/Qor_AdIDs.h"
 #include "frontend/MainMenu_Canvas.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/frontend/frontend_world.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace game::test {
 namespace {
@@ -133,6 +139,54 @@ TEST_F(MainMenuTest, ButtonsSwitchTheirPanelsWithOrWithoutAnAdManager) {
     EXPECT_EQ(ads.requests, (std::vector<std::string>{"admob", "max", "admob"}));
     Qor_AdIDs::isExitIntersitialShow = savedShow;
     Qor_AdIDs::isExitIntersitialMax = savedMax;
+}
+
+TEST_F(MainMenuTest, TheMenuShowsBothBannersOnceAtStartAndTheMainPanelTakesThemAlongWhileHidden) {
+    AddAds();
+    std::string scene = MenuScene("Engine Test");
+    const std::string plain = R"({ "name": "Main" })";
+    scene.replace(scene.find(plain), plain.size(),
+                  R"({ "name": "Main", "components": [ { "type": "MainPanelBanners" } ] })");
+    LoadSceneText(scene);
+    Frames(1);
+    auto& ads = *static_cast<RecordingAds*>(Ads_Manager::Instance.Get());
+    EXPECT_EQ(ads.requests, (std::vector<std::string>{"show 1", "show 2"}));
+    ads.requests.clear();
+    menu().Click_PlayGame();
+    Settle();
+    menu().Back();
+    Settle();
+    menu().Click_Settings();
+    menu().Click_Close_Settings();
+    EXPECT_EQ(ads.requests, (std::vector<std::string>{"hide 1", "hide 2", "show 1", "show 2", "admob", "hide 1",
+                                                      "hide 2", "show 1", "show 2"}));
+}
+
+// The two small banners are 320 x 50 in the top corners of the 1280 x 720 canvas, and they come
+// back whenever they refresh, on whichever panel is up: no button of the shipped menu may sit
+// under them.
+TEST_F(MainMenuTest, NoButtonOfTheShippedMenuSitsUnderTheBannerCorners) {
+    ASSERT_TRUE(scenes().LoadSceneNow("MainMenu")) << LogText();
+    const platform::Rect corners[] = {{0, 670, 320, 50}, {960, 670, 320, 50}};
+    int buttons = 0;
+    std::vector<std::string> covered;
+    std::function<void(platform::GameObject&)> visit = [&](platform::GameObject& o) {
+        if (o.GetComponent<platform::Button>()) {
+            if (auto* rt = o.GetComponent<platform::RectTransform>()) {
+                ++buttons;
+                const platform::Rect r = rt->ComputeRect();
+                for (const auto& c : corners)
+                    if (r.x < c.x + c.width && r.x + r.width > c.x && r.y < c.y + c.height && r.y + r.height > c.y)
+                        covered.push_back(o.Path());
+            }
+        }
+        for (platform::GameObject* child : o.children())
+            visit(*child);
+    };
+    for (platform::GameObject* root : world->roots())
+        visit(*root);
+    EXPECT_GE(buttons, 20) << "the walk missed the panels";
+    EXPECT_EQ(covered, std::vector<std::string>{});
 }
 
 TEST_F(MainMenuTest, ElevenRotationCallsAskFirstSecondThirdFourthFirstNothingThenAgain) {

@@ -108,6 +108,8 @@ TEST_F(AdsNight, ImpressionsLandInTheDataDirectoryAndIdentifiersAreNeverLoggedIn
     const std::string revenue = ReadAll(dir.Path() / "ad-revenue.jsonl");
     EXPECT_NE(analytics.find("\"ad_impression\""), std::string::npos);
     EXPECT_NE(analytics.find("\"interstitial_shown_max_dw\""), std::string::npos);
+    // The design event of a paid MAX interstitial names its unit in full there, and only there.
+    EXPECT_NE(analytics.find("\"Max:max-interstitial\""), std::string::npos);
     EXPECT_NE(revenue.find("\"GoogleAdMob\""), std::string::npos);
     EXPECT_NE(revenue.find("\"ApplovinMax\""), std::string::npos);
     const std::string traceText = ReadAll(dir.Path() / "trace-1.jsonl");
