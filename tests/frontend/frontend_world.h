@@ -12,15 +12,33 @@
 namespace game::test {
 
 // An ad manager that notes which requests reached it, in order: "max" (MAX interstitial),
-// "admob" (AdMob interstitial) and "rewarded".
+// "admob" (AdMob interstitial) and "rewarded". The paying requests put an ad up only while
+// `ready`; their reward waits in `reward` until the test reports it, as a network would.
 class RecordingAds : public Ads_Manager {
 public:
     std::vector<std::string> requests;
+    bool ready = true;
+    RewardUserDelegate reward;
     void ShowInterstitial() override { requests.emplace_back("max"); }
     void ShowAdmobInterstitial() override { requests.emplace_back("admob"); }
     bool ShowRewardedVideo() override {
         requests.emplace_back("rewarded");
         return true;
+    }
+    bool ShowRewardedVideoForReward(RewardUserDelegate d) override { return Put("rewarded", std::move(d)); }
+    bool ShowInterstitialForReward(RewardUserDelegate d) override { return Put("max", std::move(d)); }
+    // The network reports the reward of the ad that is up (once).
+    void Reward() {
+        RewardUserDelegate d = std::move(reward);
+        reward = nullptr;
+        if (d) d();
+    }
+
+private:
+    bool Put(const char* what, RewardUserDelegate d) {
+        requests.emplace_back(what);
+        if (ready) reward = std::move(d);
+        return ready;
     }
 };
 
