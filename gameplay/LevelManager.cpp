@@ -22,7 +22,8 @@ void LevelManager::Start() {
 void LevelManager::UpdateBreakItemCounter() {
     if (platform::Text* t = breakItemCounterText.Get())
         // The label stops at the goal: one blast can take out more than is left to do.
-        t->SetText(std::to_string(std::clamp(brokenItemsCount, 0, std::max(requiredBrokenItems, 0))) + " / " + std::to_string(requiredBrokenItems));
+        t->SetText(std::to_string(std::clamp(brokenItemsCount, 0, std::max(requiredBrokenItems, 0))) + " / " +
+                   std::to_string(requiredBrokenItems));
 }
 
 platform::Routine LevelManager::CheckDestroyedObjects() {

@@ -28,7 +28,8 @@ void ZadizuHitManager::Start() {
 void ZadizuHitManager::UpdateBreakItemCounter() {
     if (platform::Text* t = HitItemCounterText.Get())
         // The label stops at the goal: one blast can take out more than is left to do.
-        t->SetText(std::to_string(std::clamp(currentHits, 0, std::max(zadizuHitItem, 0))) + " / " + std::to_string(zadizuHitItem));
+        t->SetText(std::to_string(std::clamp(currentHits, 0, std::max(zadizuHitItem, 0))) + " / " +
+                   std::to_string(zadizuHitItem));
 }
 
 void ZadizuHitManager::RegisterHit() {

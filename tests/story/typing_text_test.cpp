@@ -57,10 +57,16 @@ TEST_F(Typing, AMarkupTagGoesInWholeSoNoHalfTagIsEverShown) {
     // Each step shows one more visible character; tags come with the character after them, and a
     // "<" that no ">" closes is an ordinary character.
     ASSERT_TRUE(LoadLabel("Go <color=#FF4040>now</color> a<b"));
-    const std::vector<std::string> steps{"G",          "Go",          "Go ",
-                                         "Go <color=#FF4040>n", "Go <color=#FF4040>no", "Go <color=#FF4040>now",
-                                         "Go <color=#FF4040>now</color> ", "Go <color=#FF4040>now</color> a",
-                                         "Go <color=#FF4040>now</color> a<", "Go <color=#FF4040>now</color> a<b"};
+    const std::vector<std::string> steps{"G",
+                                         "Go",
+                                         "Go ",
+                                         "Go <color=#FF4040>n",
+                                         "Go <color=#FF4040>no",
+                                         "Go <color=#FF4040>now",
+                                         "Go <color=#FF4040>now</color> ",
+                                         "Go <color=#FF4040>now</color> a",
+                                         "Go <color=#FF4040>now</color> a<",
+                                         "Go <color=#FF4040>now</color> a<b"};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(Shown(), steps[i]) << "step " << i;
         Run(0.1);
