@@ -184,7 +184,9 @@ void DesktopInput::Finger(const SDL_TouchFingerEvent& e) {
             lookFingers[e.fingerId] = pixel;
         }
     } else if (e.type == SDL_FINGERMOTION) {
-        if (joystickActive && e.fingerId == joystickFinger) {
+        if (uiFingers.count(e.fingerId)) {
+            pending.pointer.push_back({ToCanvas(pixel), true, true});
+        } else if (joystickActive && e.fingerId == joystickFinger) {
             joystickOffset = pixel - joystickOrigin;
         } else if (auto it = lookFingers.find(e.fingerId); it != lookFingers.end()) {
             Vec2 d = pixel - it->second;
@@ -290,9 +292,13 @@ void DesktopInput::Handle(const SDL_Event& e) {
         Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         break;
     case SDL_MOUSEMOTION:
-        if (pointerCaptured && e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (pointerCaptured)
             pending.look += Vec2{static_cast<float>(e.motion.yrel) * mouseDegreesPerPixel,
                                  static_cast<float>(e.motion.xrel) * mouseDegreesPerPixel};
+        else if (mouseOnWidget)
+            pending.pointer.push_back(
+                {ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), true, true});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

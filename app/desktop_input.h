@@ -52,6 +52,7 @@ struct InputFrame {
     struct PointerEvent {
         platform::Vec2 canvasPoint{0, 0};
         bool down = true;
+        bool move = false; // the pointer moved while down on a widget (a slider's drag)
     };
     std::vector<PointerEvent> pointer;
 

@@ -639,5 +639,103 @@ TEST_F(ReplayTest, TheMachinesNetworkGoingAwayIsRecordedAndReplaysToTheSameTrace
     EXPECT_EQ(window, headless);
 }
 
+TEST_F(ReplayTest, TheSettingsListsSliderAndEscapeWorkWithTheMouseAndReplayHeadless) {
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    bool listGoneAfterEscape = false, settingsUpAfterEscape = false, settingsUpAtEnd = true;
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "MainMenu";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        // Started on the menu, without the splash's ad manager: nothing but the panels under the pointer.
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        DesktopDriver driver(session, &recorder, false);
+        DesktopInput input;
+        input.SetWidgetTest([&](Vec2 p) { return world.Require<platform::UiSystem>().Raycast(p) != nullptr; });
+        // A window pixel (top-left origin) at fractions of a widget; the window is the reference size.
+        auto at = [&](const std::string& path, float fx, float fy) {
+            platform::GameObject* o = world.Find(path);
+            EXPECT_NE(o, nullptr) << path;
+            if (!o) return std::pair<int, int>{0, 0};
+            platform::Rect r = platform::RectTransform::RectOf(*o);
+            return std::pair<int, int>{static_cast<int>(r.x + r.width * fx),
+                                       static_cast<int>(720 - (r.y + r.height * fy))};
+        };
+        auto clickOn = [&](const std::string& path) {
+            auto [x, y] = at(path, 0.5f, 0.5f);
+            input.Handle(MouseButton(true, x, y));
+            input.Handle(MouseButton(false, x, y));
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                InputFrame in = input.TakeFrame(1.0f / 60);
+                driver.RunFrame(&in);
+            }
+        };
+        frames(30);
+        clickOn("/Canvas/MainPanel/SettingsButton");
+        frames(40);
+        clickOn("/Canvas/SettingsPanel/Box/Difficulty/Control");
+        frames(2);
+        clickOn("/DropdownList/Hard");
+        frames(2);
+        clickOn("/Canvas/SettingsPanel/Box/Quality/Control");
+        frames(2);
+        input.Handle(KeyEvent(SDLK_ESCAPE, true)); // closes the list, not the panel
+        input.Handle(KeyEvent(SDLK_ESCAPE, false));
+        frames(2);
+        listGoneAfterEscape = world.Find("/DropdownList") == nullptr;
+        settingsUpAfterEscape = world.Find("/Canvas/SettingsPanel")->activeInHierarchy();
+        // The slider: down a quarter along, dragged to three quarters, let go.
+        auto [x0, y0] = at("/Canvas/SettingsPanel/Box/Sensitivity/Control", 0.25f, 0.5f);
+        auto [x1, y1] = at("/Canvas/SettingsPanel/Box/Sensitivity/Control", 0.75f, 0.5f);
+        input.Handle(MouseButton(true, x0, y0));
+        frames(1);
+        SDL_Event move = MouseMotion(x1 - x0, 0);
+        move.motion.x = x1;
+        move.motion.y = y1;
+        input.Handle(move);
+        frames(1);
+        input.Handle(MouseButton(false, x1, y1));
+        frames(2);
+        input.Handle(KeyEvent(SDLK_ESCAPE, true)); // now Back: out of the settings
+        input.Handle(KeyEvent(SDLK_ESCAPE, false));
+        frames(40);
+        settingsUpAtEnd = world.Find("/Canvas/SettingsPanel")->activeInHierarchy();
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    EXPECT_TRUE(listGoneAfterEscape);
+    EXPECT_TRUE(settingsUpAfterEscape);
+    EXPECT_FALSE(settingsUpAtEnd);
+    std::string error;
+    ASSERT_TRUE(recorder.Save(root / "recorded.json", 200, error)) << error;
+    const std::string recorded = Read(root / "recorded.json");
+    EXPECT_NE(recorded.find("\"drag\""), std::string::npos) << recorded;
+
+    HeadlessOptions replay;
+    replay.scene = "MainMenu";
+    replay.dataDir = FreshDataDir();
+    replay.script = root / "recorded.json";
+    replay.trace = (root / "replay.jsonl").string();
+    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+    const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
+    std::vector<double> look;
+    std::istringstream lines(window);
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["ev"] == "store" && j["key"] == "MouseSensivity") look.push_back(j["value"].get<double>());
+    }
+    ASSERT_EQ(look.size(), 2u) << window;
+    EXPECT_NEAR(look[0], 0.2 + 0.25 * 2.8, 0.01) << "the handle jumps to the press";
+    EXPECT_NEAR(look[1], 0.2 + 0.75 * 2.8, 0.01) << "and follows the drag";
+    EXPECT_EQ(window.find(R"("key":"QualitySetting","value":0)"), std::string::npos) << "Escape chose nothing";
+    EXPECT_EQ(window, headless);
+}
+
 } // namespace
 } // namespace app

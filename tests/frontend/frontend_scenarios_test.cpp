@@ -126,4 +126,29 @@ TEST_F(FrontendScenario, TheShopsVideoOffersPayOnlyForAVideoWatchedToItsEnd) {
     EXPECT_EQ(last["handled"], false) << "the offer is gone once the cat is owned";
 }
 
+TEST_F(FrontendScenario, TheSettingsListsAndTheSliderWorkByClickAndDrag) {
+    Trace trace;
+    ASSERT_EQ(Run("frontend_settings_lists.json", 16, trace), 0);
+    EXPECT_TRUE(trace.All("script_error").empty());
+    // "Hard" in the open list, not the box behind it.
+    ASSERT_FALSE(trace.Stores("Difficulty").empty());
+    EXPECT_EQ(trace.Stores("Difficulty").back()["value"], 2);
+    EXPECT_EQ(trace.All("click", [](const Json& j) { return j["path"] == "/DropdownList/Hard"; }).at(0)["handled"],
+              true);
+    // While one list is open the other cannot open over it: the tap lands on the list's blocker,
+    // which closes it.
+    const auto blocked = trace.All("click", [](const Json& j) { return j["handled"] == false; });
+    ASSERT_EQ(blocked.size(), 1u);
+    EXPECT_EQ(blocked[0]["path"], "/Canvas/SettingsPanel/Box/Quality/Control");
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel/Box/Difficulty/Control#Dropdown.expanded"), true);
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel/Box/Quality/Control#Dropdown.expanded"), false);
+    EXPECT_EQ(trace.Stores("QualitySetting").back()["value"], 1) << "\"Low\" chosen once the other list closed";
+    // The slider follows the press and the drag: a quarter, then three quarters of 0.2..3.
+    const auto look = trace.Stores("MouseSensivity");
+    ASSERT_EQ(look.size(), 2u);
+    EXPECT_NEAR(look[0]["value"].get<double>(), 0.9, 1e-5);
+    EXPECT_NEAR(look[1]["value"].get<double>(), 2.3, 1e-5);
+    EXPECT_EQ(trace.Stores("Music").back()["value"], 0);
+}
+
 } // namespace
