@@ -4,6 +4,7 @@
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
+#include "app/pointer_capture.h"
 #include "app/recorder.h"
 #include "app/runner.h"
 #include "app/session.h"
@@ -447,10 +448,7 @@ int DesktopGame::Run() {
     const bool screenshotRun = !options.screenshot.empty();
     const std::uint64_t screenshotFrame =
         screenshotRun ? std::max<std::uint64_t>(1, session.clock().FramesFor(options.screenshotAt)) : 0;
-    if (!screenshotRun) {
-        input.SetCaptured(true);
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-    }
+    // The pointer starts free: it is captured once the player steers the cat (PlayerSteers).
 
     const double dt = session.clock().dt;
     double accumulated = 0;
@@ -501,6 +499,7 @@ int DesktopGame::Run() {
                 linkOpener->OpenURL(url);
             CheckButtonKeys();
             adOverlay.Sync(session.world());
+            input.SetSteering(!screenshotRun && PlayerSteers(session.world()));
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;

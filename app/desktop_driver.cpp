@@ -76,10 +76,12 @@ std::optional<platform::Vec2> PointOnSlider(platform::GameObject& widget, platfo
 } // namespace
 
 void DesktopDriver::Widget(Verb verb, platform::GameObject& widget, const platform::Vec2* point) {
-    // The test ads are the desktop's own drawing: a tap on one becomes the ad action it stands
+    // The test ads are the desktop's own drawing: a tap on one (or a key of its Close) becomes the ad action it stands
     // for, which a headless replay applies alike; the game beneath never sees it.
     if (const std::string path = widget.Path(); path.rfind(AdOverlay::ROOT_PATH, 0) == 0) {
-        if (verb != Verb::Release) return;
+        // It acts on the press (a tap or its key): the overlay is rebuilt each second of a
+        // video's countdown, which would lose a release.
+        if (verb != Verb::Press && verb != Verb::Click) return;
         const std::string name = widget.name();
         if (name != "Close" && name != "Tap") return;
         ScriptAction ad;

@@ -112,6 +112,21 @@ Vec2 DesktopInput::ToCanvas(Vec2 windowPixel) const {
     return platform::CanvasScaler::Fit(width, height).WindowToCanvas(windowPixel);
 }
 
+void DesktopInput::Capture(bool value) {
+    if (pointerCaptured == value) return;
+    pointerCaptured = value;
+    pending.captureChanged = true;
+    pending.capture = value;
+}
+
+void DesktopInput::SetSteering(bool value) {
+    steering = value;
+    if (!steering || !focused)
+        Capture(false);
+    else if (!freedByPlayer)
+        Capture(true);
+}
+
 void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
     switch (key) {
     case SDLK_w:
@@ -160,9 +175,8 @@ void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
             break;
         }
         if (key == SDLK_ESCAPE && pointerCaptured) {
-            pointerCaptured = false;
-            pending.captureChanged = true;
-            pending.capture = false;
+            freedByPlayer = true;
+            Capture(false);
         }
     }
     if (key != SDLK_UNKNOWN) pending.buttons.push_back({key, isDown});
@@ -311,9 +325,11 @@ void DesktopInput::Handle(const SDL_Event& e) {
         }
         Vec2 canvas = ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         if (isDown && !(hitsWidget && hitsWidget(canvas))) {
-            pointerCaptured = true;
-            pending.captureChanged = true;
-            pending.capture = true;
+            // A click on nothing takes the pointer back, but only into play.
+            if (steering) {
+                freedByPlayer = false;
+                Capture(true);
+            }
         } else if (isDown) {
             mouseOnWidget = true;
             pending.pointer.push_back({canvas, true});
@@ -336,10 +352,13 @@ void DesktopInput::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             pending.focusLost = true;
+            focused = false;
+            Capture(false);
             // Held keys are not reported while away: let them all go.
             up = down = left = right = shift = ctrl = false;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             pending.focusGained = true;
+            focused = true;
         }
         break;
     default:

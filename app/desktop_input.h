@@ -70,7 +70,10 @@ struct InputFrame {
 
 // Turns SDL events (keyboard, mouse, game controllers, touch) into InputFrames. Keyboard:
 // WASD or arrows move, Shift sprints, Ctrl crouches, Space jumps; the mouse looks while the
-// pointer is captured (Esc releases it, a click that hits no widget takes it back). Game
+// pointer is captured, which it is only while the player steers (SetSteering): it is let go as
+// soon as a panel, a menu or an ad comes up or the window loses focus, and taken again when
+// steering resumes, unless the player freed it with Esc (then a click that hits no widget takes
+// it back). Game
 // controller: left stick moves, right stick looks, A jumps, B crouches (and is the back key of
 // the menus), the left stick's click sprints, and the other buttons stand for button keys.
 // Touch: a floating joystick on the left half, look on the right half, and taps on widgets.
@@ -91,6 +94,8 @@ public:
     // Whether the pointer is captured for mouse look now.
     bool captured() const { return pointerCaptured; }
     void SetCaptured(bool value) { pointerCaptured = value; }
+    // Whether the player steers the cat now (see PlayerSteers); the capture follows it.
+    void SetSteering(bool value);
 
     void Handle(const SDL_Event& event);
     // Collects the frame's input; realDt (seconds) scales stick look.
@@ -107,6 +112,10 @@ private:
     std::function<bool(platform::Vec2)> hitsWidget;
     int width = 1280, height = 720;
     bool pointerCaptured = false;
+    bool steering = true;       // the game lets the pointer be captured
+    bool freedByPlayer = false; // Esc let the pointer go: only a click takes it back
+    bool focused = true;
+    void Capture(bool value);
 
     // Held keys.
     bool up = false, down = false, left = false, right = false;

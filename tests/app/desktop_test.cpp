@@ -2,16 +2,20 @@
 // input, the recording and its frame timing, and a whole session driven by made-up input that the headless runner must
 // replay to the same trace.
 
+#include "ads/Ads_Manager.h"
+#include "app/ad_overlay.h"
 #include "app/desktop.h"
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
+#include "app/pointer_capture.h"
 #include "app/recorder.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/services/ad_simulation.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_key.h"
@@ -27,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -373,6 +378,63 @@ TEST(DesktopInput, MouseLooksOnlyWhileCapturedAndClicksWidgetsWhenFree) {
     f = input.TakeFrame(1.0f / 60);
     EXPECT_TRUE(f.pointer.empty());
     EXPECT_TRUE(f.captureChanged && f.capture);
+}
+
+TEST(DesktopInput, ThePointerIsCapturedOnlyWhileThePlayerSteersAndNeverWhileAwayFromTheWindow) {
+    DesktopInput input;
+    input.SetWindowSize(1280, 720);
+    input.SetWidgetTest([](Vec2) { return false; });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool captured;
+    };
+    SDL_Event lost{}, gained{};
+    lost.type = gained.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    const Step steps[] = {
+        {"a menu: a click on nothing keeps the pointer free",
+         [&] {
+             input.SetSteering(false);
+             input.Handle(MouseButton(true, 640, 360));
+         },
+         false},
+        {"play starts: captured", [&] { input.SetSteering(true); }, true},
+        {"a panel or an ad comes up: let go", [&] { input.SetSteering(false); }, false},
+        {"play resumes: captured again", [&] { input.SetSteering(true); }, true},
+        {"the window loses focus: let go",
+         [&] {
+             input.Handle(lost);
+             input.SetSteering(true);
+         },
+         false},
+        {"focus back in play: captured",
+         [&] {
+             input.Handle(gained);
+             input.SetSteering(true);
+         },
+         true},
+        {"Esc frees it, and play does not take it back",
+         [&] {
+             input.Handle(KeyEvent(SDLK_ESCAPE, true));
+             input.SetSteering(true);
+         },
+         false},
+        {"a click on nothing takes it back", [&] { input.Handle(MouseButton(true, 640, 360)); }, true},
+    };
+    for (const Step& step : steps) {
+        const bool before = input.captured();
+        step.act();
+        InputFrame f = input.TakeFrame(1.0f / 60);
+        EXPECT_EQ(input.captured(), step.captured) << step.what;
+        EXPECT_EQ(f.captureChanged, before != step.captured) << step.what;
+        if (f.captureChanged) {
+            EXPECT_EQ(f.capture, step.captured) << step.what;
+        }
+        EXPECT_TRUE(std::none_of(f.buttons.begin(), f.buttons.end(), [](const auto& b) { return b.key == SDLK_g; }))
+            << step.what << ": the click that captures does not fire";
+    }
 }
 
 TEST(DesktopInput, TouchJoystickOnTheLeftLookOnTheRightTapsOnWidgets) {
@@ -735,6 +797,85 @@ TEST_F(ReplayTest, TheSettingsListsSliderAndEscapeWorkWithTheMouseAndReplayHeadl
     EXPECT_NEAR(look[1], 0.2 + 0.75 * 2.8, 0.01) << "and follows the drag";
     EXPECT_EQ(window.find(R"("key":"QualitySetting","value":0)"), std::string::npos) << "Escape chose nothing";
     EXPECT_EQ(window, headless);
+}
+
+TEST(PointerCapture, OnlyPlayIsSteeringAndATestAdClosesWithOneClickOrItsKey) {
+    test_support::TempDir data("desktop-capture");
+    std::ostringstream messages;
+    {
+        // The splash with its ad manager; ads stay up until the player closes them.
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "Splash";
+        setup.dataDir = data.Path();
+        setup.autoCloseAds = false;
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        auto& sim = world.Require<platform::AdSimulation>();
+        DesktopDriver driver(session, nullptr, false);
+        DesktopInput input;
+        input.SetWidgetTest([&](Vec2 p) { return world.Require<platform::UiSystem>().Raycast(p) != nullptr; });
+        AdOverlay overlay;
+        auto frame = [&] {
+            InputFrame in = input.TakeFrame(1.0f / 60);
+            driver.RunFrame(&in);
+            overlay.Sync(world);
+            input.SetSteering(PlayerSteers(world));
+        };
+        auto untilAd = [&] {
+            for (int i = 0; i < 600 && !sim.showing(); ++i)
+                frame();
+            return sim.showing() != nullptr;
+        };
+        frame();
+        EXPECT_FALSE(PlayerSteers(world)) << "the splash";
+        ASSERT_TRUE(untilAd());
+        frame();
+        EXPECT_FALSE(input.captured());
+        platform::GameObject* close = world.Find(std::string(AdOverlay::ROOT_PATH) + "/FullScreen/Close");
+        ASSERT_NE(close, nullptr);
+        const Vec2 c = platform::RectTransform::RectOf(*close).center();
+        input.Handle(MouseButton(true, static_cast<int>(c.x), static_cast<int>(720 - c.y)));
+        input.Handle(MouseButton(false, static_cast<int>(c.x), static_cast<int>(720 - c.y)));
+        frame();
+        frame();
+        EXPECT_EQ(sim.showing(), nullptr) << "one click on Close";
+        for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN}) {
+            // The splash's second app-open, then an interstitial asked for once the first is in.
+            if (key == SDLK_RETURN)
+                for (int i = 0; i < 300 && !sim.showing(); ++i) {
+                    if (game::Ads_Manager* ads = game::Ads_Manager::Instance.Get()) ads->ShowInterstitial();
+                    frame();
+                }
+            ASSERT_TRUE(untilAd()) << SDL_GetKeyName(key);
+            frame();
+            input.Handle(KeyEvent(key, true));
+            input.Handle(KeyEvent(key, false));
+            frame();
+            frame();
+            EXPECT_EQ(sim.showing(), nullptr) << SDL_GetKeyName(key);
+        }
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    {
+        // In the supermarket the player steers, until the pause screen is up.
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "GamePlayTZ";
+        setup.dataDir = data.Path();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        for (int i = 0; i < 5; ++i) {
+            session.BeginFrame();
+            session.Step();
+        }
+        EXPECT_TRUE(PlayerSteers(world));
+        ASSERT_TRUE(world.Require<platform::UiSystem>().Click(*world.Find("/Canvas/PauseButton")).handled);
+        session.BeginFrame();
+        session.Step();
+        EXPECT_FALSE(PlayerSteers(world)) << "paused";
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
 }
 
 } // namespace
