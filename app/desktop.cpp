@@ -336,7 +336,10 @@ void DesktopGame::Draw() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (rendererReady) {
-        if (auto* device = session.world().Get<platform::Device>()) renderer->SetQuality(device->qualityLevel());
+        if (auto* device = session.world().Get<platform::Device>()) {
+            renderer->SetQuality(device->qualityLevel());
+            renderer->SetBrightness(device->brightness());
+        }
         renderer->Render(session.world(), w, h);
     } else {
         // Without a renderer the window still shows it is alive.

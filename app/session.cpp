@@ -394,6 +394,8 @@ int Session::Open(const SessionOptions& options) {
     if (auto* store = w.Get<platform::SettingsStore>()) {
         // The player's sound setting holds from the first frame, before any menu shows it.
         if (store->GetInt("Music", 1) != 1) platform::AudioSystem::SetListenerVolume(w, 0.0f);
+        // And so does the picture's brightness.
+        if (auto* device = w.Get<platform::Device>()) device->SetBrightness(store->GetFloat("Brightness", 1.0f));
         store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) {
             OJson fields{{"op", std::string(op)}};
             fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));

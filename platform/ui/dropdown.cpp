@@ -107,7 +107,7 @@ void Dropdown::BuildList() {
         place(item, row);
         const bool chosen = static_cast<int>(i) == value();
         item.AddComponent<Image>().color =
-            chosen ? Color{0.32f, 0.32f, 0.38f, 0.97f} : Color{0.12f, 0.12f, 0.14f, 0.97f};
+            chosen ? Color{0.32f, 0.32f, 0.38f, 1} : Color{0.12f, 0.12f, 0.14f, 1};
         const int index = static_cast<int>(i);
         item.AddComponent<Button>().onClick.AddListener([self, index] {
             Dropdown* d = self.Get();

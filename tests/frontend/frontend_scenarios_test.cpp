@@ -149,6 +149,15 @@ TEST_F(FrontendScenario, TheSettingsListsAndTheSliderWorkByClickAndDrag) {
     EXPECT_NEAR(look[0]["value"].get<double>(), 0.9, 1e-5);
     EXPECT_NEAR(look[1]["value"].get<double>(), 2.3, 1e-5);
     EXPECT_EQ(trace.Stores("Music").back()["value"], 0);
+    // Brightness: the middle of 0.5..2, then dragged to the end, each stored under its own key.
+    const auto brightness = trace.Stores("Brightness");
+    ASSERT_EQ(brightness.size(), 2u);
+    EXPECT_NEAR(brightness[0]["value"].get<double>(), 1.25, 1e-5);
+    EXPECT_NEAR(brightness[1]["value"].get<double>(), 2.0, 1e-5);
+    // The controls open from the settings and close back to them.
+    const auto help = trace.ValuesOf("/Canvas/SettingsPanel/Box/KeyHelp#GameObject.activeInHierarchy");
+    EXPECT_EQ(help, (std::vector<Json>{true, false}));
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel#GameObject.activeInHierarchy"), true);
 }
 
 } // namespace
