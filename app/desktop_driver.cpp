@@ -143,15 +143,33 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
         }
     }
 
+    auto* ui = world.Get<platform::UiSystem>();
     for (const auto& b : in.buttons) {
         if (b.down) {
+            // In the menus Enter (or A) acts on the focused widget, if the arrows put one there.
+            if (b.key == SDLK_RETURN && in.menus && ui)
+                if (platform::GameObject* f = ui->focused(); f && ui->CheckReachable(*f).handled) {
+                    Widget(Verb::Click, *f);
+                    continue;
+                }
             KeyedButton button = FindButton(world, b.key);
+            const bool arrow = b.key == SDLK_UP || b.key == SDLK_DOWN || b.key == SDLK_LEFT || b.key == SDLK_RIGHT;
+            if (!button.widget && arrow && in.menus) {
+                const char* way = b.key == SDLK_UP     ? "up"
+                                  : b.key == SDLK_DOWN ? "down"
+                                  : b.key == SDLK_LEFT ? "left"
+                                                       : "right";
+                ScriptAction a;
+                a.verb = Verb::Navigate;
+                a.word = way;
+                ApplyMade(a, OJson{{"navigate", way}});
+                continue;
+            }
             if (!button.widget) continue;
             // The runner's finger holds one widget at a time.
             // A key takes its button where a tap could: on a part no list or panel covers.
             std::optional<platform::Vec2> point;
-            if (auto* ui = world.Get<platform::UiSystem>(); ui && !ui->CheckReachable(*button.widget).handled)
-                point = ui->ReachablePoint(*button.widget);
+            if (ui && !ui->CheckReachable(*button.widget).handled) point = ui->ReachablePoint(*button.widget);
             if (button.binding->hold)
                 Hold(*button.widget, b.key, point ? &*point : nullptr);
             else
@@ -160,7 +178,7 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
             ReleaseHeld();
         }
     }
-    if (auto* ui = world.Get<platform::UiSystem>()) {
+    if (ui) {
         for (const auto& p : in.pointer) {
             if (p.move) {
                 // Only a held slider follows the pointer; other widgets ignore the drag.

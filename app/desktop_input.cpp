@@ -130,20 +130,25 @@ void DesktopInput::SetSteering(bool value) {
 void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
     switch (key) {
     case SDLK_w:
-    case SDLK_UP:
         up = isDown;
         return;
     case SDLK_s:
-    case SDLK_DOWN:
         down = isDown;
         return;
     case SDLK_a:
-    case SDLK_LEFT:
         left = isDown;
         return;
     case SDLK_d:
-    case SDLK_RIGHT:
         right = isDown;
+        return;
+    // The arrows move too, and stand for the buttons that carry them (previous and next cat) or
+    // move the focus in the menus.
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        (key == SDLK_UP ? up : key == SDLK_DOWN ? down : key == SDLK_LEFT ? left : right) = isDown;
+        if (!repeat) pending.buttons.push_back({key, isDown});
         return;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
@@ -253,6 +258,11 @@ void DesktopInput::Controller(const SDL_Event& e) {
     SDL_Keycode key = SDLK_UNKNOWN;
     switch (e.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_A:
+        // Jump in play; in the menus it acts on the focused widget, as Enter does.
+        if (!steering) {
+            key = SDLK_RETURN;
+            break;
+        }
         if (isDown) pending.jump = true;
         return;
     case SDL_CONTROLLER_BUTTON_B:
@@ -282,13 +292,21 @@ void DesktopInput::Controller(const SDL_Event& e) {
         key = SDLK_u;
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        key = SDLK_l;
+        key = steering ? SDLK_l : SDLK_UP;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        if (steering) return;
+        key = SDLK_LEFT;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        if (steering) return;
+        key = SDLK_RIGHT;
         break;
     case SDL_CONTROLLER_BUTTON_START:
         key = SDLK_p;
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        key = SDLK_RETURN;
+        key = steering ? SDLK_RETURN : SDLK_DOWN;
         break;
     default:
         return;
@@ -385,6 +403,7 @@ InputFrame DesktopInput::TakeFrame(float realDt) {
     // every frame.
     frame.move = {std::round(move.x * 64) / 64, std::round(move.y * 64) / 64};
     frame.sprint = shift || padSprint;
+    frame.menus = !steering;
     frame.crouch = ctrl || padCrouch;
 
     Vec2 look = Deadzone(rightStick, 0.2f);

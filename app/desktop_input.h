@@ -56,6 +56,10 @@ struct InputFrame {
     };
     std::vector<PointerEvent> pointer;
 
+    // The menus have the keys (no one steers): the arrows and the D-pad move the focus, Enter and
+    // A act on it.
+    bool menus = false;
+
     // Window and application requests.
     bool quit = false;
     bool toggleFullscreen = false;

@@ -24,6 +24,8 @@ const char* VerbName(Verb verb) {
         return "release";
     case Verb::Drag:
         return "drag";
+    case Verb::Navigate:
+        return "navigate";
     case Verb::Call:
         return "call";
     case Verb::Set:
@@ -69,11 +71,12 @@ struct Fail {
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
     static const std::map<std::string, Verb, std::less<>> verbs = {
-        {"click", Verb::Click},     {"press", Verb::Press},       {"release", Verb::Release},
-        {"drag", Verb::Drag},       {"call", Verb::Call},         {"set", Verb::Set},
-        {"inspect", Verb::Inspect}, {"teleport", Verb::Teleport}, {"look", Verb::Look},
-        {"move", Verb::Move},       {"jump", Verb::Jump},         {"crouch", Verb::Crouch},
-        {"network", Verb::Network}, {"app", Verb::App},           {"ad", Verb::Ad}};
+        {"click", Verb::Click},   {"press", Verb::Press},       {"release", Verb::Release},
+        {"drag", Verb::Drag},     {"navigate", Verb::Navigate}, {"call", Verb::Call},
+        {"set", Verb::Set},       {"inspect", Verb::Inspect},   {"teleport", Verb::Teleport},
+        {"look", Verb::Look},     {"move", Verb::Move},         {"jump", Verb::Jump},
+        {"crouch", Verb::Crouch}, {"network", Verb::Network},   {"app", Verb::App},
+        {"ad", Verb::Ad}};
     return verbs;
 }
 
@@ -180,6 +183,13 @@ ScriptAction ParseAction(const Json& j) {
             throw Fail{"\"drag\" needs a \"point\""};
         }
         break;
+    case Verb::Navigate: {
+        static const std::set<std::string> ways{"up", "down", "left", "right"};
+        if (!v.is_string() || !ways.count(v.get<std::string>()))
+            throw Fail{"\"navigate\" must be \"up\", \"down\", \"left\" or \"right\""};
+        a.word = v.get<std::string>();
+        break;
+    }
     case Verb::Call:
         a.target = MemberRef(v, *verbKey);
         if (j.contains("arg")) {

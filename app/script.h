@@ -18,6 +18,7 @@ struct ScriptAction {
         Press,
         Release,
         Drag,
+        Navigate,
         Call,
         Set,
         Inspect,

@@ -30,6 +30,15 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
     case Verb::Release:
     case Verb::Drag:
         return Click(a);
+    case Verb::Navigate: {
+        auto* ui = world.Get<platform::UiSystem>();
+        if (!ui) return "no UI in this world";
+        const int dx = a.word == "left" ? -1 : a.word == "right" ? 1 : 0;
+        const int dy = a.word == "down" ? -1 : a.word == "up" ? 1 : 0;
+        platform::GameObject* now = ui->Navigate(dx, dy);
+        trace.Write("navigate", OJson{{"way", a.word}, {"focus", now ? OJson(now->Path()) : OJson(nullptr)}});
+        return {};
+    }
     case Verb::Call:
         return Call(a);
     case Verb::Set:

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 #include <algorithm>
 
@@ -59,6 +60,8 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
     open = false;
     if (GameObject* root = listRoot.Get()) {
+        if (UiSystem* ui = world().Get<UiSystem>(); ui && ui->focused() && ui->focused()->IsDescendantOf(*root))
+            ui->Focus(&gameObject());
         // Out of the way at once: the next list opened in this frame takes the name, and nothing
         // hits or draws the closed one before it goes at the end of the frame.
         root->SetName(std::string(LIST_NAME) + " (closed)");
@@ -85,9 +88,13 @@ void Dropdown::BuildList() {
     GameObject& blocker = w.CreateObject("Blocker", &root);
     place(blocker, Canvas::ReferenceRect());
     blocker.AddComponent<Image>().color = Color{0, 0, 0, 0.35f};
-    blocker.AddComponent<Button>().onClick.AddListener([self] {
+    auto& close = blocker.AddComponent<Button>();
+    close.navigable = false;
+    close.onClick.AddListener([self] {
         if (Dropdown* d = self.Get()) d->Hide();
     });
+    UiSystem* ui = w.Get<UiSystem>();
+    const bool focused = ui && ui->focused() == &gameObject();
     for (const char* key : {"Escape", "AC Back"}) {
         auto& k = blocker.AddComponent<ButtonKey>();
         k.key = key;
@@ -106,8 +113,7 @@ void Dropdown::BuildList() {
         GameObject& item = w.CreateObject(name.empty() ? "Option" : name, &root);
         place(item, row);
         const bool chosen = static_cast<int>(i) == value();
-        item.AddComponent<Image>().color =
-            chosen ? Color{0.32f, 0.32f, 0.38f, 1} : Color{0.12f, 0.12f, 0.14f, 1};
+        item.AddComponent<Image>().color = chosen ? Color{0.32f, 0.32f, 0.38f, 1} : Color{0.12f, 0.12f, 0.14f, 1};
         const int index = static_cast<int>(i);
         item.AddComponent<Button>().onClick.AddListener([self, index] {
             Dropdown* d = self.Get();
@@ -115,6 +121,8 @@ void Dropdown::BuildList() {
             d->Hide();
             d->SetValue(index);
         });
+        // The arrows carry on in the list, from the option chosen now.
+        if (focused && chosen) ui->Focus(&item);
         GameObject& label = w.CreateObject("Label", &item);
         auto& lrt = label.AddComponent<RectTransform>();
         lrt.anchorMin = Vec2{0, 0};

@@ -7,8 +7,10 @@
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -216,6 +218,58 @@ UiSystem::ClickResult UiSystem::Click(GameObject& widget, std::optional<Vec2> po
     (void)DeliverDown(*target, at, RUNNER_POINTER);
     (void)PointerUp(at, RUNNER_POINTER);
     return r;
+}
+
+GameObject* UiSystem::Navigate(int dx, int dy) {
+    // What the arrows can reach: widgets that take the focus and that a tap would reach now.
+    std::vector<Selectable*> all;
+    world.FindObjectsOfType(all);
+    std::vector<GameObject*> reachable;
+    for (Selectable* s : all) {
+        if (!s->navigable || !s->IsInteractable()) continue;
+        if (const auto* slider = dynamic_cast<Slider*>(s); slider && !slider->showHandle) continue;
+        if (CheckReachable(s->gameObject()).handled) reachable.push_back(&s->gameObject());
+    }
+    GameObject* current = focus.Get();
+    if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end()) current = nullptr;
+    if (!current) {
+        // From the top left: the highest row first, then the leftmost in it.
+        GameObject* best = nullptr;
+        Vec2 bestAt{0, 0};
+        for (GameObject* o : reachable) {
+            const Vec2 c = RectTransform::RectOf(*o).center();
+            if (!best || c.y > bestAt.y + 1 || (std::abs(c.y - bestAt.y) <= 1 && c.x < bestAt.x)) {
+                best = o;
+                bestAt = c;
+            }
+        }
+        focus = Ref<GameObject>(best);
+        return best;
+    }
+    if (dy == 0 && dx != 0)
+        if (Slider* slider = current->GetComponent<Slider>(); slider && slider->showHandle) {
+            slider->SetValue(slider->value() + static_cast<float>(dx) * (slider->maxValue() - slider->minValue()) / 10);
+            return current;
+        }
+    // The nearest in that direction, preferring what lies straight ahead over what lies aside.
+    const Vec2 from = RectTransform::RectOf(*current).center();
+    const Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* o : reachable) {
+        if (o == current) continue;
+        const Vec2 d = RectTransform::RectOf(*o).center() - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+        if (along <= 1 || aside > along * 2) continue;
+        const float score = along + 2 * aside;
+        if (!best || score < bestScore) {
+            best = o;
+            bestScore = score;
+        }
+    }
+    if (best) focus = Ref<GameObject>(best);
+    return focus.Get();
 }
 
 void EnsureRectTransforms(GameObject& canvasRoot) {

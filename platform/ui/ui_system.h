@@ -68,6 +68,15 @@ public:
     // Whether Press and Click would reach the widget now (handled), or why not; changes nothing.
     ClickResult CheckReachable(GameObject& widget) const;
 
+    // Keyboard and controller focus: the widget Enter or A acts on. Navigate moves it to the
+    // nearest widget the pointer could reach in that direction (dx, dy of -1, 0, 1; +y up), or,
+    // with nothing focused yet, to the first such widget from the top left; on a slider, left
+    // and right move its handle a tenth of its range instead. Returns the focused widget, or null
+    // when none can take the focus. Focus() sets it (null clears it).
+    GameObject* Navigate(int dx, int dy);
+    GameObject* focused() const { return focus.Get(); }
+    void Focus(GameObject* widget) { focus = Ref<GameObject>(widget); }
+
     // Finger id the runner's verbs use (kept apart from real touches).
     static constexpr int RUNNER_POINTER = 1000;
 
@@ -79,6 +88,7 @@ private:
 
     World& world;
     std::map<int, Ref<GameObject>> pressed;
+    Ref<GameObject> focus;
 };
 
 // Gives every object under the canvas root (the root included) that has no RectTransform a

@@ -878,5 +878,91 @@ TEST(PointerCapture, OnlyPlayIsSteeringAndATestAdClosesWithOneClickOrItsKey) {
     }
 }
 
+TEST_F(ReplayTest, TheMenusWorkWithTheArrowsEnterAndAControllerAndReplayHeadless) {
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    std::vector<std::string> focus;
+    bool exitAsked = false, exitClosed = false;
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "MainMenu";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        DesktopDriver driver(session, &recorder, false);
+        DesktopInput input;
+        input.SetSteering(false); // the menus: no one steers
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                InputFrame in = input.TakeFrame(1.0f / 60);
+                driver.RunFrame(&in);
+            }
+        };
+        auto key = [&](SDL_Keycode k, int wait = 2) {
+            input.Handle(KeyEvent(k, true));
+            input.Handle(KeyEvent(k, false));
+            frames(wait);
+            platform::GameObject* f = world.Require<platform::UiSystem>().focused();
+            focus.push_back(f ? f->Path() : "none");
+        };
+        auto pad = [&](SDL_GameControllerButton b, int wait = 2) {
+            SDL_Event e{};
+            e.type = SDL_CONTROLLERBUTTONDOWN;
+            e.cbutton.button = static_cast<Uint8>(b);
+            input.Handle(e);
+            e.type = SDL_CONTROLLERBUTTONUP;
+            input.Handle(e);
+            frames(wait);
+        };
+        frames(30);
+        key(SDLK_DOWN);       // the first widget from the top left
+        key(SDLK_DOWN);       // Story
+        key(SDLK_DOWN);       // Settings
+        key(SDLK_RETURN, 40); // opens the settings
+        key(SDLK_DOWN);       // the first of the settings: Graphics
+        key(SDLK_DOWN);       // Difficulty
+        key(SDLK_RETURN);     // its list, on the chosen option
+        key(SDLK_DOWN);       // Hard
+        key(SDLK_RETURN);     // chosen, back on the drop-down
+        key(SDLK_DOWN);       // Look speed
+        key(SDLK_RIGHT);      // a tenth of its range up
+        key(SDLK_ESCAPE, 40); // Back, out of the settings
+        // The controller: the focus starts again from the top (Play), three down is Exit.
+        for (int i = 0; i < 4; ++i)
+            pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pad(SDL_CONTROLLER_BUTTON_A, 40); // Exit: the question
+        exitAsked = world.Find("/Canvas/ExitPanel")->activeInHierarchy();
+        pad(SDL_CONTROLLER_BUTTON_B, 40); // "No"
+        exitClosed = !world.Find("/Canvas/ExitPanel")->activeInHierarchy();
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    EXPECT_EQ(focus,
+              (std::vector<std::string>{
+                  "/Canvas/MainPanel/PlayButton", "/Canvas/MainPanel/StoryButton", "/Canvas/MainPanel/SettingsButton",
+                  "/Canvas/MainPanel/SettingsButton", "/Canvas/SettingsPanel/Box/Quality/Control",
+                  "/Canvas/SettingsPanel/Box/Difficulty/Control", "/DropdownList/Normal", "/DropdownList/Hard",
+                  "/Canvas/SettingsPanel/Box/Difficulty/Control", "/Canvas/SettingsPanel/Box/Sensitivity/Control",
+                  "/Canvas/SettingsPanel/Box/Sensitivity/Control", "/Canvas/SettingsPanel/Box/Sensitivity/Control"}));
+    EXPECT_TRUE(exitAsked);
+    EXPECT_TRUE(exitClosed);
+    std::string error;
+    ASSERT_TRUE(recorder.Save(root / "recorded.json", 400, error)) << error;
+    HeadlessOptions replay;
+    replay.scene = "MainMenu";
+    replay.dataDir = FreshDataDir();
+    replay.script = root / "recorded.json";
+    replay.trace = (root / "replay.jsonl").string();
+    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+    const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
+    const auto at = window.find(R"("key":"MouseSensivity","value":)");
+    ASSERT_NE(at, std::string::npos) << window;
+    EXPECT_NEAR(std::stod(window.substr(at + 31)), 1.0 + 0.28, 1e-5) << "a tenth of 0.2..3 up from 1";
+    EXPECT_EQ(window, headless);
+}
+
 } // namespace
 } // namespace app

@@ -149,6 +149,10 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
     }
     for (GameObject* child : object.children())
         DrawTree(*child, alpha, rect);
+    // The keyboard's and the controller's focus: a bright frame just outside the widget.
+    if (const UiSystem* ui = world->Get<UiSystem>(); ui && ui->focused() == &object && alpha > 0)
+        DrawSprite(frame, Rect{rect.x - 4, rect.y - 4, rect.width + 8, rect.height + 8}, Vec4{1, 0.85f, 0.2f, alpha}, 0,
+                   1);
     if (!rootCanvas) ApplyLocalTransform(object, rt ? rt->pivot : Vec2{0.5f, 0.5f}, rect, firstVertex);
 }
 
