@@ -60,7 +60,13 @@ UiDrawList::UiDrawList()
                                        {"radius", 6},
                                        {"fill", {0.1, 0.1, 0.12, 0.9}},
                                        {"border", {{"width", 2}, {"color", {0.85, 0.85, 0.85, 1}}}},
-                                       {"slice", {10, 10, 10, 10}}})) {}
+                                       {"slice", {10, 10, 10, 10}}})),
+      focusRing(MakeSprite("(focus)", Json{{"size", {32, 32}},
+                                           {"shape", "rounded_rect"},
+                                           {"radius", 8},
+                                           {"fill", {1, 1, 1, 0}},
+                                           {"border", {{"width", 3}, {"color", {1, 1, 1, 1}}}},
+                                           {"slice", {10, 10, 10, 10}}})) {}
 
 UiDrawList::~UiDrawList() = default;
 
@@ -151,8 +157,8 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
         DrawTree(*child, alpha, rect);
     // The keyboard's and the controller's focus: a bright frame just outside the widget.
     if (const UiSystem* ui = world->Get<UiSystem>(); ui && ui->focused() == &object && alpha > 0)
-        DrawSprite(frame, Rect{rect.x - 4, rect.y - 4, rect.width + 8, rect.height + 8}, Vec4{1, 0.85f, 0.2f, alpha}, 0,
-                   1);
+        DrawSprite(focusRing, Rect{rect.x - 4, rect.y - 4, rect.width + 8, rect.height + 8},
+                   Vec4{1, 0.85f, 0.2f, alpha}, 0, 1);
     if (!rootCanvas) ApplyLocalTransform(object, rt ? rt->pivot : Vec2{0.5f, 0.5f}, rect, firstVertex);
 }
 

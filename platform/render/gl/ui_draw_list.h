@@ -124,6 +124,7 @@ private:
     std::vector<LaidGlyph> laid;
     std::shared_ptr<const Sprite> circle;
     std::shared_ptr<const Sprite> frame;
+    std::shared_ptr<const Sprite> focusRing; // a bright border only, around the focused widget
 };
 
 } // namespace platform
