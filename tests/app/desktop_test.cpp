@@ -580,6 +580,22 @@ protected:
         fs::copy(root / "base", root / "data", fs::copy_options::recursive);
         return root / "data";
     }
+    // Saves the recording, replays it headless on the scene from the same starting data and
+    // reads both traces.
+    void SaveAndReplay(Recorder& recorder, std::uint64_t frames, const std::string& scene, std::string& window,
+                       std::string& headless) {
+        std::string error;
+        ASSERT_TRUE(recorder.Save(root / "recorded.json", frames, error)) << error;
+        std::ostringstream messages;
+        HeadlessOptions replay;
+        replay.scene = scene;
+        replay.dataDir = FreshDataDir();
+        replay.script = root / "recorded.json";
+        replay.trace = (root / "replay.jsonl").string();
+        EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+        window = Read(root / "window.jsonl");
+        headless = Read(root / "replay.jsonl");
+    }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -773,18 +789,9 @@ TEST_F(ReplayTest, TheSettingsListsSliderAndEscapeWorkWithTheMouseAndReplayHeadl
     EXPECT_TRUE(listGoneAfterEscape);
     EXPECT_TRUE(settingsUpAfterEscape);
     EXPECT_FALSE(settingsUpAtEnd);
-    std::string error;
-    ASSERT_TRUE(recorder.Save(root / "recorded.json", 200, error)) << error;
-    const std::string recorded = Read(root / "recorded.json");
-    EXPECT_NE(recorded.find("\"drag\""), std::string::npos) << recorded;
-
-    HeadlessOptions replay;
-    replay.scene = "MainMenu";
-    replay.dataDir = FreshDataDir();
-    replay.script = root / "recorded.json";
-    replay.trace = (root / "replay.jsonl").string();
-    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
-    const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    std::string window, headless;
+    SaveAndReplay(recorder, 200, "MainMenu", window, headless);
+    EXPECT_NE(Read(root / "recorded.json").find("\"drag\""), std::string::npos);
     EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
     std::vector<double> look;
     std::istringstream lines(window);
@@ -948,15 +955,8 @@ TEST_F(ReplayTest, TheMenusWorkWithTheArrowsEnterAndAControllerAndReplayHeadless
                   "/Canvas/SettingsPanel/Box/Sensitivity/Control", "/Canvas/SettingsPanel/Box/Sensitivity/Control"}));
     EXPECT_TRUE(exitAsked);
     EXPECT_TRUE(exitClosed);
-    std::string error;
-    ASSERT_TRUE(recorder.Save(root / "recorded.json", 400, error)) << error;
-    HeadlessOptions replay;
-    replay.scene = "MainMenu";
-    replay.dataDir = FreshDataDir();
-    replay.script = root / "recorded.json";
-    replay.trace = (root / "replay.jsonl").string();
-    EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
-    const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
+    std::string window, headless;
+    SaveAndReplay(recorder, 400, "MainMenu", window, headless);
     EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
     const auto at = window.find(R"("key":"MouseSensivity","value":)");
     ASSERT_NE(at, std::string::npos) << window;
