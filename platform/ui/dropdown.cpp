@@ -48,13 +48,14 @@ void Dropdown::OnPointerClick(const PointerEvent&) {
 }
 
 void Dropdown::Show() {
-    if (open) return;
+    // A list opens only where it can be seen.
+    if (open || !gameObject().activeInHierarchy() || world().building()) return;
     std::vector<Dropdown*> all;
     world().FindObjectsOfType(all);
     for (Dropdown* other : all)
         if (other != this) other->Hide();
     open = true;
-    if (gameObject().activeInHierarchy() && !world().building()) BuildList();
+    BuildList();
 }
 
 void Dropdown::Hide() {
@@ -108,9 +109,12 @@ void Dropdown::BuildList() {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const float step = head.height * static_cast<float>(i + 1);
         const Rect row{head.x, below ? head.y - step : head.y + step, head.width, head.height};
+        // Named after its label, so a script clicks "/DropdownList/Hard"; path characters go.
         std::string name = labels[i];
         std::replace(name.begin(), name.end(), '/', '-');
-        GameObject& item = w.CreateObject(name.empty() ? "Option" : name, &root);
+        std::replace(name.begin(), name.end(), '#', '-');
+        if (!GameObject::NameProblem(name).empty()) name = "Option";
+        GameObject& item = w.CreateObject(name, &root);
         place(item, row);
         const bool chosen = static_cast<int>(i) == value();
         item.AddComponent<Image>().color = chosen ? Color{0.32f, 0.32f, 0.38f, 1} : Color{0.12f, 0.12f, 0.14f, 1};

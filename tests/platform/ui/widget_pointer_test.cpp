@@ -116,6 +116,20 @@ TEST_F(DropdownPointer, AListWithNoRoomBelowOpensAboveItsDropDown) {
     EXPECT_EQ(RectTransform::RectOf(*world.Find("/DropdownList/B")), (Rect{100, 120, 300, 50}));
 }
 
+TEST_F(DropdownPointer, OptionsAreNamedByTheirLabelsWithoutPathCharactersAndAHiddenListDoesNotOpen) {
+    auto& odd = AddDropdown("Odd", 300, {"A/B", "#1", ".."});
+    world.Step(1.0f / 60);
+    odd.Show();
+    for (const char* path : {"/DropdownList/A-B", "/DropdownList/-1", "/DropdownList/Option"})
+        EXPECT_NE(world.Find(path), nullptr) << path;
+    odd.Hide();
+    box.SetActive(false);
+    world.Step(1.0f / 60);
+    difficulty.Show();
+    EXPECT_FALSE(difficulty.expanded());
+    EXPECT_EQ(List(), nullptr);
+}
+
 class SliderPointer : public UiWorld {
 protected:
     SliderPointer() : canvas(MakeCanvas("Canvas")) {
