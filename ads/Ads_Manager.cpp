@@ -552,6 +552,26 @@ void Ads_Manager::ShowRewardedVideo(RewardUserDelegate _delegate) {
     LoadRewardedVideo();
 }
 
+bool Ads_Manager::ShowRewardedVideoForReward(RewardUserDelegate _delegate) {
+    if (!Online() || !max) return false;
+    const bool ready = max->IsRewardedAdReady(LovinRewarded);
+    ShowRewardedVideo(std::move(_delegate));
+    return ready;
+}
+
+bool Ads_Manager::ShowInterstitialForReward(RewardUserDelegate _delegate) {
+    if (!Qor_AdIDs::IfUseInetstitial || !Online() || !max) return false;
+    if (!max->IsInterstitialReady(LovinInterstitial)) {
+        world().log.Info("Inters AppLovin Not Loaded");
+        LoadInterstitial();
+        return false;
+    }
+    NotifyReward = std::move(_delegate);
+    interReward = true;
+    ShowInterstitial();
+    return true;
+}
+
 void Ads_Manager::OnRewardReceived() {
     if (NotifyReward) NotifyReward();
     SendDesignEvent("rewarded_video_completed_dw");

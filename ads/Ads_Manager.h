@@ -128,6 +128,12 @@ public:
     // True when a MAX rewarded video was started; when none was ready a load starts.
     virtual bool ShowRewardedVideo();
     void ShowRewardedVideo(RewardUserDelegate _delegate);
+    // The paying forms of both: true when a MAX ad went up, which calls _delegate once the
+    // network reports the reward (the video watched to its end) or, for the interstitial, once
+    // it is dismissed; false (and _delegate is never called) when none was ready or the ads are
+    // off. An AdMob fallback would pay nothing, so the interstitial form does not use one.
+    virtual bool ShowRewardedVideoForReward(RewardUserDelegate _delegate);
+    virtual bool ShowInterstitialForReward(RewardUserDelegate _delegate);
 
     // ---- the rest of the public operations ----
     void LoadAllAds();

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/services/ad_simulation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -162,6 +163,12 @@ void AdOverlay::Build(platform::World& world, const std::string&) {
         platform::GameObject& close =
             Box(world, screen, "Close", {1, 1}, {-24, -24}, {240, 64}, {0.85f, 0.2f, 0.2f, 1}, true);
         close.AddComponent<platform::Button>();
+        // Escape, Enter or a controller's B close it too, the keys a player tries first.
+        for (const char* key : {"Escape", "Return", "AC Back"}) {
+            auto& binding = close.AddComponent<platform::ButtonKey>();
+            binding.key = key;
+            binding.label = "Close the ad";
+        }
         Label(world, close, closeText, 24, {0, 0}, {230, 56});
     }
     world.EndBuild();

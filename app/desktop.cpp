@@ -4,6 +4,7 @@
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
+#include "app/pointer_capture.h"
 #include "app/recorder.h"
 #include "app/runner.h"
 #include "app/session.h"
@@ -335,7 +336,10 @@ void DesktopGame::Draw() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (rendererReady) {
-        if (auto* device = session.world().Get<platform::Device>()) renderer->SetQuality(device->qualityLevel());
+        if (auto* device = session.world().Get<platform::Device>()) {
+            renderer->SetQuality(device->qualityLevel());
+            renderer->SetBrightness(device->brightness());
+        }
         renderer->Render(session.world(), w, h);
     } else {
         // Without a renderer the window still shows it is alive.
@@ -447,10 +451,7 @@ int DesktopGame::Run() {
     const bool screenshotRun = !options.screenshot.empty();
     const std::uint64_t screenshotFrame =
         screenshotRun ? std::max<std::uint64_t>(1, session.clock().FramesFor(options.screenshotAt)) : 0;
-    if (!screenshotRun) {
-        input.SetCaptured(true);
-        SDL_SetRelativeMouseMode(SDL_TRUE);
-    }
+    // The pointer starts free: it is captured once the player steers the cat (PlayerSteers).
 
     const double dt = session.clock().dt;
     double accumulated = 0;
@@ -501,6 +502,7 @@ int DesktopGame::Run() {
                 linkOpener->OpenURL(url);
             CheckButtonKeys();
             adOverlay.Sync(session.world());
+            input.SetSteering(!screenshotRun && PlayerSteers(session.world()));
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
                 auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;

@@ -6,7 +6,13 @@
 #include "platform/input/input_actions.h"
 #include "platform/services/device.h"
 #include "platform/ui/button_key.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -55,11 +61,27 @@ void DesktopDriver::ApplyMade(ScriptAction action, const OJson& recorded) {
     session.Apply(action);
 }
 
-void DesktopDriver::Widget(Verb verb, platform::GameObject& widget) {
-    // The test ads are the desktop's own drawing: a tap on one becomes the ad action it stands
+namespace {
+
+// Where a canvas point lies on a widget that follows the pointer (a slider), as the fractions a
+// recording writes (rounded, so the replay applies exactly what the game did); none for the rest.
+std::optional<platform::Vec2> PointOnSlider(platform::GameObject& widget, platform::Vec2 canvasPoint) {
+    if (!widget.GetComponent<platform::Slider>()) return std::nullopt;
+    const platform::Rect r = platform::RectTransform::RectOf(widget);
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    auto fraction = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 10000.0f) / 10000.0f; };
+    return platform::Vec2{fraction((canvasPoint.x - r.x) / r.width), fraction((canvasPoint.y - r.y) / r.height)};
+}
+
+} // namespace
+
+void DesktopDriver::Widget(Verb verb, platform::GameObject& widget, const platform::Vec2* point) {
+    // The test ads are the desktop's own drawing: a tap on one (or a key of its Close) becomes the ad action it stands
     // for, which a headless replay applies alike; the game beneath never sees it.
     if (const std::string path = widget.Path(); path.rfind(AdOverlay::ROOT_PATH, 0) == 0) {
-        if (verb != Verb::Release) return;
+        // It acts on the press (a tap or its key): the overlay is rebuilt each second of a
+        // video's countdown, which would lose a release.
+        if (verb != Verb::Press && verb != Verb::Click) return;
         const std::string name = widget.name();
         if (name != "Close" && name != "Tap") return;
         ScriptAction ad;
@@ -72,18 +94,24 @@ void DesktopDriver::Widget(Verb verb, platform::GameObject& widget) {
     // Acted on as found; only the recording needs its path, for the replay to find it again.
     ScriptAction a;
     a.verb = verb;
+    if (point) {
+        a.hasPoint = true;
+        a.point[0] = point->x;
+        a.point[1] = point->y;
+    }
     if (recorder) {
         a.target = widget.Path();
         a.index = recorder->nextIndex();
-        const char* name = verb == Verb::Click ? "click" : verb == Verb::Press ? "press" : "release";
-        recorder->Add(session.frame(), OJson{{name, a.target}});
+        OJson recorded{{VerbName(verb), a.target}};
+        if (point) recorded["point"] = {a.point[0], a.point[1]};
+        recorder->Add(session.frame(), recorded);
     }
     session.ApplyOn(a, widget);
 }
 
-void DesktopDriver::Hold(platform::GameObject& widget, SDL_Keycode key) {
+void DesktopDriver::Hold(platform::GameObject& widget, SDL_Keycode key, const platform::Vec2* point) {
     ReleaseHeld();
-    Widget(Verb::Press, widget);
+    Widget(Verb::Press, widget, point);
     heldWidget = platform::Ref<platform::GameObject>(&widget);
     heldKey = key;
 }
@@ -115,25 +143,54 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
         }
     }
 
+    auto* ui = world.Get<platform::UiSystem>();
     for (const auto& b : in.buttons) {
         if (b.down) {
+            // In the menus Enter (or A) acts on the focused widget, if the arrows put one there.
+            if (b.key == SDLK_RETURN && in.menus && ui)
+                if (platform::GameObject* f = ui->focused(); f && ui->CheckReachable(*f).handled) {
+                    Widget(Verb::Click, *f);
+                    continue;
+                }
             KeyedButton button = FindButton(world, b.key);
+            const bool arrow = b.key == SDLK_UP || b.key == SDLK_DOWN || b.key == SDLK_LEFT || b.key == SDLK_RIGHT;
+            if (!button.widget && arrow && in.menus) {
+                const char* way = b.key == SDLK_UP     ? "up"
+                                  : b.key == SDLK_DOWN ? "down"
+                                  : b.key == SDLK_LEFT ? "left"
+                                                       : "right";
+                ScriptAction a;
+                a.verb = Verb::Navigate;
+                a.word = way;
+                ApplyMade(a, OJson{{"navigate", way}});
+                continue;
+            }
             if (!button.widget) continue;
             // The runner's finger holds one widget at a time.
+            // A key takes its button where a tap could: on a part no list or panel covers.
+            std::optional<platform::Vec2> point;
+            if (ui && !ui->CheckReachable(*button.widget).handled) point = ui->ReachablePoint(*button.widget);
             if (button.binding->hold)
-                Hold(*button.widget, b.key);
+                Hold(*button.widget, b.key, point ? &*point : nullptr);
             else
-                Widget(Verb::Click, *button.widget);
+                Widget(Verb::Click, *button.widget, point ? &*point : nullptr);
         } else if (b.key == heldKey) {
             ReleaseHeld();
         }
     }
-    if (auto* ui = world.Get<platform::UiSystem>()) {
+    if (ui) {
         for (const auto& p : in.pointer) {
-            if (p.down) {
+            if (p.move) {
+                // Only a held slider follows the pointer; other widgets ignore the drag.
+                platform::GameObject* held = heldWidget.Get();
+                if (!held || heldKey != SDLK_UNKNOWN) continue;
+                if (auto point = PointOnSlider(*held, p.canvasPoint)) Widget(Verb::Drag, *held, &*point);
+            } else if (p.down) {
                 platform::GameObject* hit = ui->Raycast(p.canvasPoint);
                 if (!hit) continue;
-                Hold(platform::UiSystem::PointerTarget(*hit), SDLK_UNKNOWN);
+                platform::GameObject& target = platform::UiSystem::PointerTarget(*hit);
+                auto point = PointOnSlider(target, p.canvasPoint);
+                Hold(target, SDLK_UNKNOWN, point ? &*point : nullptr);
             } else {
                 ReleaseHeld();
             }

@@ -35,10 +35,11 @@ public:
 private:
     void RecordNetwork();
     void ApplyMade(ScriptAction action, const nlohmann::ordered_json& recorded);
-    void Widget(ScriptAction::Verb verb, platform::GameObject& widget);
+    // point: where on the widget (fractions of its rectangle), for widgets that care (sliders).
+    void Widget(ScriptAction::Verb verb, platform::GameObject& widget, const platform::Vec2* point = nullptr);
     // Presses the widget with the runner's finger, letting go of what it held; key is the key
     // whose release lets go of it (none for the pointer).
-    void Hold(platform::GameObject& widget, SDL_Keycode key);
+    void Hold(platform::GameObject& widget, SDL_Keycode key, const platform::Vec2* point = nullptr);
     void ReleaseHeld();
     void ApplyInput(const InputFrame& in);
     void ApplyScript();

@@ -112,23 +112,43 @@ Vec2 DesktopInput::ToCanvas(Vec2 windowPixel) const {
     return platform::CanvasScaler::Fit(width, height).WindowToCanvas(windowPixel);
 }
 
+void DesktopInput::Capture(bool value) {
+    if (pointerCaptured == value) return;
+    pointerCaptured = value;
+    pending.captureChanged = true;
+    pending.capture = value;
+}
+
+void DesktopInput::SetSteering(bool value) {
+    steering = value;
+    if (!steering || !focused)
+        Capture(false);
+    else if (!freedByPlayer)
+        Capture(true);
+}
+
 void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
     switch (key) {
     case SDLK_w:
-    case SDLK_UP:
         up = isDown;
         return;
     case SDLK_s:
-    case SDLK_DOWN:
         down = isDown;
         return;
     case SDLK_a:
-    case SDLK_LEFT:
         left = isDown;
         return;
     case SDLK_d:
-    case SDLK_RIGHT:
         right = isDown;
+        return;
+    // The arrows move too, and stand for the buttons that carry them (previous and next cat) or
+    // move the focus in the menus.
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        (key == SDLK_UP ? up : key == SDLK_DOWN ? down : key == SDLK_LEFT ? left : right) = isDown;
+        if (!repeat) pending.buttons.push_back({key, isDown});
         return;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
@@ -160,9 +180,8 @@ void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
             break;
         }
         if (key == SDLK_ESCAPE && pointerCaptured) {
-            pointerCaptured = false;
-            pending.captureChanged = true;
-            pending.capture = false;
+            freedByPlayer = true;
+            Capture(false);
         }
     }
     if (key != SDLK_UNKNOWN) pending.buttons.push_back({key, isDown});
@@ -184,7 +203,9 @@ void DesktopInput::Finger(const SDL_TouchFingerEvent& e) {
             lookFingers[e.fingerId] = pixel;
         }
     } else if (e.type == SDL_FINGERMOTION) {
-        if (joystickActive && e.fingerId == joystickFinger) {
+        if (uiFingers.count(e.fingerId)) {
+            pending.pointer.push_back({ToCanvas(pixel), true, true});
+        } else if (joystickActive && e.fingerId == joystickFinger) {
             joystickOffset = pixel - joystickOrigin;
         } else if (auto it = lookFingers.find(e.fingerId); it != lookFingers.end()) {
             Vec2 d = pixel - it->second;
@@ -237,6 +258,11 @@ void DesktopInput::Controller(const SDL_Event& e) {
     SDL_Keycode key = SDLK_UNKNOWN;
     switch (e.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_A:
+        // Jump in play; in the menus it acts on the focused widget, as Enter does.
+        if (!steering) {
+            key = SDLK_RETURN;
+            break;
+        }
         if (isDown) pending.jump = true;
         return;
     case SDL_CONTROLLER_BUTTON_B:
@@ -266,13 +292,21 @@ void DesktopInput::Controller(const SDL_Event& e) {
         key = SDLK_u;
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        key = SDLK_l;
+        key = steering ? SDLK_l : SDLK_UP;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        if (steering) return;
+        key = SDLK_LEFT;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        if (steering) return;
+        key = SDLK_RIGHT;
         break;
     case SDL_CONTROLLER_BUTTON_START:
         key = SDLK_p;
         break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        key = SDLK_RETURN;
+        key = steering ? SDLK_RETURN : SDLK_DOWN;
         break;
     default:
         return;
@@ -290,9 +324,13 @@ void DesktopInput::Handle(const SDL_Event& e) {
         Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         break;
     case SDL_MOUSEMOTION:
-        if (pointerCaptured && e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (pointerCaptured)
             pending.look += Vec2{static_cast<float>(e.motion.yrel) * mouseDegreesPerPixel,
                                  static_cast<float>(e.motion.xrel) * mouseDegreesPerPixel};
+        else if (mouseOnWidget)
+            pending.pointer.push_back(
+                {ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), true, true});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -305,9 +343,11 @@ void DesktopInput::Handle(const SDL_Event& e) {
         }
         Vec2 canvas = ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         if (isDown && !(hitsWidget && hitsWidget(canvas))) {
-            pointerCaptured = true;
-            pending.captureChanged = true;
-            pending.capture = true;
+            // A click on nothing takes the pointer back, but only into play.
+            if (steering) {
+                freedByPlayer = false;
+                Capture(true);
+            }
         } else if (isDown) {
             mouseOnWidget = true;
             pending.pointer.push_back({canvas, true});
@@ -330,10 +370,13 @@ void DesktopInput::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             pending.focusLost = true;
+            focused = false;
+            Capture(false);
             // Held keys are not reported while away: let them all go.
             up = down = left = right = shift = ctrl = false;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             pending.focusGained = true;
+            focused = true;
         }
         break;
     default:
@@ -360,6 +403,7 @@ InputFrame DesktopInput::TakeFrame(float realDt) {
     // every frame.
     frame.move = {std::round(move.x * 64) / 64, std::round(move.y * 64) / 64};
     frame.sprint = shift || padSprint;
+    frame.menus = !steering;
     frame.crouch = ctrl || padCrouch;
 
     Vec2 look = Deadzone(rightStick, 0.2f);

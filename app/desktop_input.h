@@ -52,8 +52,13 @@ struct InputFrame {
     struct PointerEvent {
         platform::Vec2 canvasPoint{0, 0};
         bool down = true;
+        bool move = false; // the pointer moved while down on a widget (a slider's drag)
     };
     std::vector<PointerEvent> pointer;
+
+    // The menus have the keys (no one steers): the arrows and the D-pad move the focus, Enter and
+    // A act on it.
+    bool menus = false;
 
     // Window and application requests.
     bool quit = false;
@@ -69,7 +74,10 @@ struct InputFrame {
 
 // Turns SDL events (keyboard, mouse, game controllers, touch) into InputFrames. Keyboard:
 // WASD or arrows move, Shift sprints, Ctrl crouches, Space jumps; the mouse looks while the
-// pointer is captured (Esc releases it, a click that hits no widget takes it back). Game
+// pointer is captured, which it is only while the player steers (SetSteering): it is let go as
+// soon as a panel, a menu or an ad comes up or the window loses focus, and taken again when
+// steering resumes, unless the player freed it with Esc (then a click that hits no widget takes
+// it back). Game
 // controller: left stick moves, right stick looks, A jumps, B crouches (and is the back key of
 // the menus), the left stick's click sprints, and the other buttons stand for button keys.
 // Touch: a floating joystick on the left half, look on the right half, and taps on widgets.
@@ -90,6 +98,8 @@ public:
     // Whether the pointer is captured for mouse look now.
     bool captured() const { return pointerCaptured; }
     void SetCaptured(bool value) { pointerCaptured = value; }
+    // Whether the player steers the cat now (see PlayerSteers); the capture follows it.
+    void SetSteering(bool value);
 
     void Handle(const SDL_Event& event);
     // Collects the frame's input; realDt (seconds) scales stick look.
@@ -106,6 +116,10 @@ private:
     std::function<bool(platform::Vec2)> hitsWidget;
     int width = 1280, height = 720;
     bool pointerCaptured = false;
+    bool steering = true;       // the game lets the pointer be captured
+    bool freedByPlayer = false; // Esc let the pointer go: only a click takes it back
+    bool focused = true;
+    void Capture(bool value);
 
     // Held keys.
     bool up = false, down = false, left = false, right = false;

@@ -22,6 +22,10 @@ const char* VerbName(Verb verb) {
         return "press";
     case Verb::Release:
         return "release";
+    case Verb::Drag:
+        return "drag";
+    case Verb::Navigate:
+        return "navigate";
     case Verb::Call:
         return "call";
     case Verb::Set:
@@ -67,19 +71,25 @@ struct Fail {
 
 const std::map<std::string, Verb, std::less<>>& Verbs() {
     static const std::map<std::string, Verb, std::less<>> verbs = {
-        {"click", Verb::Click},       {"press", Verb::Press},   {"release", Verb::Release},
-        {"call", Verb::Call},         {"set", Verb::Set},       {"inspect", Verb::Inspect},
-        {"teleport", Verb::Teleport}, {"look", Verb::Look},     {"move", Verb::Move},
-        {"jump", Verb::Jump},         {"crouch", Verb::Crouch}, {"network", Verb::Network},
-        {"app", Verb::App},           {"ad", Verb::Ad}};
+        {"click", Verb::Click},   {"press", Verb::Press},       {"release", Verb::Release},
+        {"drag", Verb::Drag},     {"navigate", Verb::Navigate}, {"call", Verb::Call},
+        {"set", Verb::Set},       {"inspect", Verb::Inspect},   {"teleport", Verb::Teleport},
+        {"look", Verb::Look},     {"move", Verb::Move},         {"jump", Verb::Jump},
+        {"crouch", Verb::Crouch}, {"network", Verb::Network},   {"app", Verb::App},
+        {"ad", Verb::Ad}};
     return verbs;
 }
 
 // Keys each verb allows besides "at" and itself.
 const std::set<std::string>& Extras(Verb v) {
     static const std::set<std::string> none, call{"arg"}, set{"value"}, teleport{"position", "rotation"},
-        move{"for", "sprint"}, ad{"outcome", "code"};
+        move{"for", "sprint"}, ad{"outcome", "code"}, widget{"point"};
     switch (v) {
+    case Verb::Click:
+    case Verb::Press:
+    case Verb::Release:
+    case Verb::Drag:
+        return widget;
     case Verb::Ad:
         return ad;
     case Verb::Call:
@@ -161,8 +171,25 @@ ScriptAction ParseAction(const Json& j) {
     case Verb::Click:
     case Verb::Press:
     case Verb::Release:
+    case Verb::Drag:
         a.target = Path(v, *verbKey);
+        if (j.contains("point")) {
+            Numbers(j["point"], 2, a.point, "\"point\"", a);
+            a.hasPoint = true;
+            for (float c : a.point)
+                if (!(c >= 0 && c <= 1) && a.valueProblem.empty())
+                    a.valueProblem = "\"point\" must hold two fractions 0..1 of the widget's width and height";
+        } else if (a.verb == Verb::Drag) {
+            throw Fail{"\"drag\" needs a \"point\""};
+        }
         break;
+    case Verb::Navigate: {
+        static const std::set<std::string> ways{"up", "down", "left", "right"};
+        if (!v.is_string() || !ways.count(v.get<std::string>()))
+            throw Fail{"\"navigate\" must be \"up\", \"down\", \"left\" or \"right\""};
+        a.word = v.get<std::string>();
+        break;
+    }
     case Verb::Call:
         a.target = MemberRef(v, *verbKey);
         if (j.contains("arg")) {

@@ -13,7 +13,24 @@ namespace app {
 // One action of a runner script: applied at the first frame at or after `at` (unscaled
 // seconds since the run started), in file order.
 struct ScriptAction {
-    enum class Verb { Click, Press, Release, Call, Set, Inspect, Teleport, Look, Move, Jump, Crouch, Network, App, Ad };
+    enum class Verb {
+        Click,
+        Press,
+        Release,
+        Drag,
+        Navigate,
+        Call,
+        Set,
+        Inspect,
+        Teleport,
+        Look,
+        Move,
+        Jump,
+        Crouch,
+        Network,
+        App,
+        Ad
+    };
     std::size_t index = 0; // position in the file, for messages
     double at = 0;
     Verb verb = Verb::Click;
@@ -27,7 +44,11 @@ struct ScriptAction {
     double duration = 0; // move "for"
     bool flag = false;   // sprint, jump, crouch
     std::string word;    // network state, app event, forced ad outcome
-    int code = 0;        // ad: the error code of a forced failed load
+    // click, press, release, drag: where on the widget, as fractions of its width and height
+    // from its bottom-left corner (the centre when not given; drag needs it).
+    bool hasPoint = false;
+    float point[2] = {0.5f, 0.5f};
+    int code = 0; // ad: the error code of a forced failed load
     // Set when a number of the action does not fit (1e39 as a position): applying it fails.
     std::string valueProblem;
 };

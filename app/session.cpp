@@ -29,7 +29,17 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
     case Verb::Click:
     case Verb::Press:
     case Verb::Release:
+    case Verb::Drag:
         return Click(a);
+    case Verb::Navigate: {
+        auto* ui = world.Get<platform::UiSystem>();
+        if (!ui) return "no UI in this world";
+        const int dx = a.word == "left" ? -1 : a.word == "right" ? 1 : 0;
+        const int dy = a.word == "down" ? -1 : a.word == "up" ? 1 : 0;
+        platform::GameObject* now = ui->Navigate(dx, dy);
+        trace.Write("navigate", OJson{{"way", a.word}, {"focus", now ? OJson(now->Path()) : OJson(nullptr)}});
+        return {};
+    }
     case Verb::Call:
         return Call(a);
     case Verb::Set:
@@ -86,25 +96,29 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
 std::string ActionApplier::Click(const ScriptAction& a) {
     platform::GameObject* o = world.Find(a.target);
     if (!o) return "no object \"" + a.target + "\"";
-    return UseWidget(a.verb, *o);
+    return UseWidget(a, *o);
 }
 
-std::string ActionApplier::UseWidget(Verb verb, platform::GameObject& o) {
+std::string ActionApplier::UseWidget(const ScriptAction& a, platform::GameObject& o) {
+    const Verb verb = a.verb;
     auto* ui = world.Get<platform::UiSystem>();
     if (!ui) return "no UI in this world";
+    // The path it had when used: a click may rename what it lands on (a closing list).
+    const std::string path = o.Path();
     platform::UiSystem::ClickResult r;
+    std::optional<platform::Vec2> point;
+    if (a.hasPoint) point = platform::Vec2{a.point[0], a.point[1]};
     if (verb == Verb::Click)
-        r = ui->Click(o);
+        r = ui->Click(o, point);
     else if (verb == Verb::Press)
-        r = ui->Press(o);
+        r = ui->Press(o, point);
+    else if (verb == Verb::Drag)
+        r = ui->Drag(o, *point);
     else
-        r = ui->Release(o);
-    OJson fields{{"path", o.Path()}, {"handled", r.handled}};
+        r = ui->Release(o, point);
+    OJson fields{{"path", path}, {"handled", r.handled}};
     if (!r.handled) fields["reason"] = r.reason;
-    if (verb == Verb::Click)
-        trace.Write("click", fields);
-    else
-        trace.Write(verb == Verb::Press ? "press" : "release", fields);
+    trace.Write(VerbName(verb), fields);
     return {};
 }
 
@@ -390,6 +404,8 @@ int Session::Open(const SessionOptions& options) {
     if (auto* store = w.Get<platform::SettingsStore>()) {
         // The player's sound setting holds from the first frame, before any menu shows it.
         if (store->GetInt("Music", 1) != 1) platform::AudioSystem::SetListenerVolume(w, 0.0f);
+        // And so does the picture's brightness.
+        if (auto* device = w.Get<platform::Device>()) device->SetBrightness(store->GetFloat("Brightness", 1.0f));
         store->SetObserver([&tw](std::string_view op, std::string_view key, const nlohmann::json& value, bool ok) {
             OJson fields{{"op", std::string(op)}};
             fields["key"] = key.empty() ? OJson(nullptr) : OJson(std::string(key));
@@ -457,7 +473,7 @@ void Session::Apply(const ScriptAction& a) {
 
 void Session::ApplyOn(const ScriptAction& a, platform::GameObject& widget) {
     if (quitRequested) return;
-    std::string problem = applier->UseWidget(a.verb, widget);
+    std::string problem = applier->UseWidget(a, widget);
     if (!problem.empty()) Fail(a, problem);
 }
 

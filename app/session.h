@@ -26,7 +26,7 @@ public:
     // Returns an error message, or "" when the action was applied. Sets quit for "app": "quit".
     std::string Apply(const ScriptAction& a, bool& quit);
     // A click, press or release (verb) on a widget already in hand; traced as Apply traces it.
-    std::string UseWidget(ScriptAction::Verb verb, platform::GameObject& widget);
+    std::string UseWidget(const ScriptAction& action, platform::GameObject& widget);
 
 private:
     std::string Click(const ScriptAction& a);

@@ -85,8 +85,13 @@ void CatSelectionManager::UpdateUI() {
     SetShown(buyButton, !unlocked);
     SetShown(priceText, !unlocked);
     SetShown(selectButton, unlocked);
+    // A video cannot unlock a cat that is already the player's.
+    SetShown(WatchVideocat, !unlocked);
     if (!unlocked)
-        if (platform::Text* price = priceText.Get()) price->SetText("$" + std::to_string(OnShowPrice()));
+        if (platform::Text* price = priceText.Get()) price->SetText(std::to_string(OnShowPrice()) + " gems");
+    if (platform::Text* name = catNameText.Get();
+        name && selectedCatIndex >= 0 && selectedCatIndex < static_cast<int>(catNames.size()))
+        name->SetText(catNames[static_cast<std::size_t>(selectedCatIndex)]);
     if (platform::Text* balance = gemsText.Get()) {
         auto* store = world().Get<platform::SettingsStore>();
         balance->SetText(std::to_string(store ? store->GetInt(GEMS_KEY, 0) : 0));
@@ -138,18 +143,31 @@ void CatSelectionManager::SelectCat() {
     SetShown(ModeSelection, true);
 }
 
-bool CatSelectionManager::RequestVideo() {
-    if (Ads_Manager::Instance && Qor_AdIDs::isMMRewardShow) {
-        RequestRewardSlot(Qor_AdIDs::isMMRewardShow, Qor_AdIDs::isMMAdReward);
-        InterShowCheck = true;
-        return true;
+bool CatSelectionManager::RequestVideo(void (CatSelectionManager::*reward)(int), int cat) {
+    Ads_Manager* ads = Ads_Manager::Instance.Get();
+    bool shown = false;
+    if (ads && Qor_AdIDs::isMMRewardShow) {
+        // Each request replaces the last: a reward reported late for an older one pays nothing.
+        const int offer = ++pendingOffer;
+        platform::Ref<CatSelectionManager> self(this);
+        auto pay = [self, offer, reward, cat] {
+            CatSelectionManager* shop = self.Get();
+            if (!shop || shop->pendingOffer != offer) return;
+            shop->pendingOffer = 0;
+            (shop->*reward)(cat);
+        };
+        shown = Qor_AdIDs::isMMAdReward ? ads->ShowRewardedVideoForReward(pay) : ads->ShowInterstitialForReward(pay);
+        InterShowCheck = shown;
     }
-    StartRoutine(NoAdTextShow());
-    return false;
+    if (!shown) StartRoutine(NoAdTextShow());
+    return shown;
 }
 
 void CatSelectionManager::RewardVideoForGems() {
-    if (!RequestVideo()) return;
+    (void)RequestVideo(&CatSelectionManager::PayVideoGems, selectedCatIndex);
+}
+
+void CatSelectionManager::PayVideoGems(int) {
     gems += VIDEO_GEMS;
     if (auto* store = world().Get<platform::SettingsStore>()) {
         store->SetInt(GEMS_KEY, gems);
@@ -161,11 +179,20 @@ void CatSelectionManager::RewardVideoForGems() {
 }
 
 void CatSelectionManager::RewardVideoToUnlockCat() {
-    if (!RequestVideo()) return;
-    InterShowCheck = false;
+    // Only a locked cat is offered; an owned one asks for no video.
     if (selectedCatIndex < 0 || selectedCatIndex >= CatCount() || OnShowUnlocked()) return;
-    catUnlocked[static_cast<std::size_t>(selectedCatIndex)] = true;
+    (void)RequestVideo(&CatSelectionManager::PayVideoUnlock, selectedCatIndex);
+}
+
+void CatSelectionManager::PayVideoUnlock(int cat) {
+    InterShowCheck = false;
+    if (cat < 0 || cat >= CatCount() || catUnlocked[static_cast<std::size_t>(cat)]) return;
+    catUnlocked[static_cast<std::size_t>(cat)] = true;
+    // The cat paid for is the one stored as selected, whichever is on show now.
+    const int onShow = selectedCatIndex;
+    selectedCatIndex = cat;
     SaveData();
+    selectedCatIndex = onShow;
     UpdateUI();
     world().log.Info("Cat Unlocked via Reward Video!");
 }
@@ -203,6 +230,8 @@ void CatSelectionManager::Describe(platform::TypeRegistry& registry) {
         .Field("InterShowCheck", &CatSelectionManager::InterShowCheck)
         .Field("NoAdAvailableText", &CatSelectionManager::NoAdAvailableText)
         .Field("WatchVideocat", &CatSelectionManager::WatchVideocat)
+        .Field("catNames", &CatSelectionManager::catNames)
+        .Field("catNameText", &CatSelectionManager::catNameText)
         .Property<std::vector<bool>>(
             "catUnlocked", [](const CatSelectionManager& c) { return c.catUnlocked; }, nullptr)
         .Method("PreviousCat", &CatSelectionManager::PreviousCat)

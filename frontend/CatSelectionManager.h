@@ -4,6 +4,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -49,6 +50,9 @@ public:
     bool InterShowCheck = false;
     platform::Ref<platform::GameObject> NoAdAvailableText;
     platform::Ref<platform::GameObject> WatchVideocat;
+    // The name of the cat on show, by index (none: the label is left alone).
+    std::vector<std::string> catNames;
+    platform::Ref<platform::Text> catNameText;
 
     void Awake() override;
 
@@ -67,10 +71,15 @@ private:
     int CatCount() const;
     bool OnShowUnlocked() const;
     int OnShowPrice() const;
-    // The first step of both video offers: false when no ad could be asked for.
-    bool RequestVideo();
+    // The first step of both video offers: asks for the ad that pays `reward` when watched;
+    // false (with the no-ad message) when none could be put up.
+    bool RequestVideo(void (CatSelectionManager::*reward)(int), int cat);
+    void PayVideoGems(int);
+    void PayVideoUnlock(int cat);
     platform::Routine ShowNotEnoughGemsMessage();
     platform::Routine NoAdTextShow();
+
+    int pendingOffer = 0; // which request the next reported reward belongs to
 };
 
 } // namespace game

@@ -17,6 +17,7 @@ constexpr const char* QUALITY_KEY = "QualitySetting";
 constexpr const char* DIFFICULTY_KEY = "Difficulty";
 constexpr const char* SENSITIVITY_KEY = "MouseSensivity";
 constexpr const char* MUSIC_KEY = "Music";
+constexpr const char* BRIGHTNESS_KEY = "Brightness";
 } // namespace
 
 void SettingsScript::Start() {
@@ -24,6 +25,8 @@ void SettingsScript::Start() {
     AddDifficultyOptions();
     GetMouseSlider();
     GetMusicToggle();
+    GetBrightnessSlider();
+    if (platform::GameObject* help = KeyHelp.Get()) help->SetActive(false);
 }
 
 void SettingsScript::AddQualityOptions() {
@@ -105,6 +108,27 @@ void SettingsScript::ChangeMusic(platform::Ref<platform::Toggle> toggle) {
     platform::AudioSystem::SetListenerVolume(world(), t->isOn() ? 1.0f : 0.0f);
 }
 
+void SettingsScript::GetBrightnessSlider() {
+    platform::Slider* slider = Slider_Brightness.Get();
+    if (!slider) return;
+    slider->SetMinValue(platform::Device::MIN_BRIGHTNESS);
+    slider->SetMaxValue(platform::Device::MAX_BRIGHTNESS);
+    auto* device = world().Get<platform::Device>();
+    slider->SetValueWithoutNotify(device ? device->brightness() : 1.0f);
+    slider->onValueChanged.AddListener([this](float) { ChangeBrightness(Slider_Brightness); });
+}
+
+void SettingsScript::ChangeBrightness(platform::Ref<platform::Slider> slider) {
+    platform::Slider* s = slider.Get();
+    if (!s) return;
+    if (auto* store = world().Get<platform::SettingsStore>()) store->SetFloat(BRIGHTNESS_KEY, s->value());
+    if (auto* device = world().Get<platform::Device>()) device->SetBrightness(s->value());
+}
+
+void SettingsScript::ToggleKeyHelp() {
+    if (platform::GameObject* help = KeyHelp.Get()) help->SetActive(!help->activeSelf());
+}
+
 void SettingsScript::Describe(platform::TypeRegistry& registry) {
     registry.Register<SettingsScript>("SettingsScript")
         .Field("Difficulties", &SettingsScript::Difficulties)
@@ -112,6 +136,8 @@ void SettingsScript::Describe(platform::TypeRegistry& registry) {
         .Field("DropDown_Difficulty", &SettingsScript::DropDown_Difficulty)
         .Field("DropDown_Quality", &SettingsScript::DropDown_Quality)
         .Field("Toggle_SoundFX", &SettingsScript::Toggle_SoundFX)
+        .Field("Slider_Brightness", &SettingsScript::Slider_Brightness)
+        .Field("KeyHelp", &SettingsScript::KeyHelp)
         .Method("AddQualityOptions", &SettingsScript::AddQualityOptions)
         .Method("AddDifficultyOptions", &SettingsScript::AddDifficultyOptions)
         .Method("GetMouseSlider", &SettingsScript::GetMouseSlider)
@@ -119,7 +145,10 @@ void SettingsScript::Describe(platform::TypeRegistry& registry) {
         .Method("SelectQualityLevel", &SettingsScript::SelectQualityLevel)
         .Method("SelectDifficulty", &SettingsScript::SelectDifficulty)
         .Method("ChangeMouse", &SettingsScript::ChangeMouse)
-        .Method("ChangeMusic", &SettingsScript::ChangeMusic);
+        .Method("ChangeMusic", &SettingsScript::ChangeMusic)
+        .Method("GetBrightnessSlider", &SettingsScript::GetBrightnessSlider)
+        .Method("ChangeBrightness", &SettingsScript::ChangeBrightness)
+        .Method("ToggleKeyHelp", &SettingsScript::ToggleKeyHelp);
 }
 
 } // namespace game

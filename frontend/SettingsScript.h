@@ -8,16 +8,18 @@
 
 namespace platform {
 class Dropdown;
+class GameObject;
 class Slider;
 class Toggle;
 } // namespace platform
 
 namespace game {
 
-// The settings panel: graphics quality, difficulty, look sensitivity and music. At start it
-// fills the drop-downs and shows the stored choices; each change goes to the store at once
-// (flushed with the store's next save). Quality and music take effect at once; the player's
-// look and Zadizu read sensitivity and difficulty when a level starts.
+// The settings panel: graphics quality, difficulty, look sensitivity, brightness and music. At
+// start it fills the drop-downs and shows the stored choices; each change goes to the store at
+// once (flushed with the store's next save). Quality, brightness (while the slider moves) and
+// music take effect at once; the player's look and Zadizu read sensitivity and difficulty when a
+// level starts. KeyHelp is the panel of controls that ToggleKeyHelp shows over the settings.
 class SettingsScript : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -28,6 +30,8 @@ public:
     platform::Ref<platform::Dropdown> DropDown_Difficulty;
     platform::Ref<platform::Dropdown> DropDown_Quality;
     platform::Ref<platform::Toggle> Toggle_SoundFX;
+    platform::Ref<platform::Slider> Slider_Brightness;
+    platform::Ref<platform::GameObject> KeyHelp;
 
     void Start() override;
 
@@ -39,6 +43,9 @@ public:
     void SelectDifficulty(platform::Ref<platform::Dropdown> dropdown);
     void ChangeMouse(platform::Ref<platform::Slider> slider);
     void ChangeMusic(platform::Ref<platform::Toggle> toggle);
+    void GetBrightnessSlider();
+    void ChangeBrightness(platform::Ref<platform::Slider> slider);
+    void ToggleKeyHelp();
 };
 
 } // namespace game

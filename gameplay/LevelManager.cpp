@@ -6,6 +6,7 @@
 #include "platform/core/reflection.h"
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -20,7 +21,9 @@ void LevelManager::Start() {
 
 void LevelManager::UpdateBreakItemCounter() {
     if (platform::Text* t = breakItemCounterText.Get())
-        t->SetText(std::to_string(brokenItemsCount) + " / " + std::to_string(requiredBrokenItems));
+        // The label stops at the goal: one blast can take out more than is left to do.
+        t->SetText(std::to_string(std::clamp(brokenItemsCount, 0, std::max(requiredBrokenItems, 0))) + " / " +
+                   std::to_string(requiredBrokenItems));
 }
 
 platform::Routine LevelManager::CheckDestroyedObjects() {

@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -26,7 +27,9 @@ void ZadizuHitManager::Start() {
 
 void ZadizuHitManager::UpdateBreakItemCounter() {
     if (platform::Text* t = HitItemCounterText.Get())
-        t->SetText(std::to_string(currentHits) + " / " + std::to_string(zadizuHitItem));
+        // The label stops at the goal: one blast can take out more than is left to do.
+        t->SetText(std::to_string(std::clamp(currentHits, 0, std::max(zadizuHitItem, 0))) + " / " +
+                   std::to_string(zadizuHitItem));
 }
 
 void ZadizuHitManager::RegisterHit() {

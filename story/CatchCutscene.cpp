@@ -24,6 +24,12 @@ void PlaySound(const platform::Ref<platform::AudioSource>& source) {
 } // namespace
 
 void CatchCutscene::OnEnable() {
+    hidden.clear();
+    for (const auto& ref : HideWhilePlaying)
+        if (platform::GameObject* o = ref.Get(); o && o->activeSelf()) {
+            o->SetActive(false);
+            hidden.push_back(ref);
+        }
     StartRoutine(DeadCutScene());
 }
 
@@ -33,6 +39,9 @@ void CatchCutscene::OnDisable() {
     SetShown(ZadizuCutScene, false);
     SetShown(Zadizu, true);
     SetShown(Player, true);
+    for (const auto& ref : hidden)
+        SetShown(ref, true);
+    hidden.clear();
 }
 
 platform::Routine CatchCutscene::DeadCutScene() {
@@ -65,7 +74,8 @@ void CatchCutscene::Describe(platform::TypeRegistry& registry) {
         .Field("Zadizu", &C::Zadizu)
         .Field("Player", &C::Player)
         .Field("ZadizuHitSound", &C::ZadizuHitSound)
-        .Field("CatDeadSound", &C::CatDeadSound);
+        .Field("CatDeadSound", &C::CatDeadSound)
+        .Field("HideWhilePlaying", &C::HideWhilePlaying);
 }
 
 } // namespace game

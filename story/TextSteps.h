@@ -21,4 +21,16 @@ inline std::size_t CharacterLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+// Bytes of the markup tag that starts at `at` ("<color=#FF4040>", "</b>"): up to and including
+// the first '>' after it, or 0 when there is no tag there (no '<', or one that no '>' closes
+// before the next '<'). A typewriter shows a tag whole, so no half tag is ever on screen.
+inline std::size_t TagLength(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '<') return 0;
+    const std::size_t close = text.find('>', at + 1);
+    if (close == std::string_view::npos) return 0;
+    const std::size_t next = text.find('<', at + 1);
+    if (next < close) return 0;
+    return close - at + 1;
+}
+
 } // namespace game::story_text

@@ -29,6 +29,12 @@ platform::Routine TypingText::TypeMessage() {
     if (platform::Text* label = uiText.Get()) label->SetText("");
     std::size_t at = 0;
     while (at < fullMessage.size()) {
+        // A markup tag goes in whole and takes no time.
+        if (const std::size_t tag = story_text::TagLength(fullMessage, at)) {
+            if (platform::Text* label = uiText.Get()) label->SetText(label->text() + fullMessage.substr(at, tag));
+            at += tag;
+            continue;
+        }
         const std::size_t length = story_text::CharacterLength(fullMessage, at);
         if (platform::Text* label = uiText.Get()) label->SetText(label->text() + fullMessage.substr(at, length));
         at += length;

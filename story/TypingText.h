@@ -14,8 +14,9 @@ class Text;
 namespace game {
 
 // Types a message into a label one character at a time, typingSpeed seconds (scaled game time)
-// apart, restarting its click sound on every character. Markup is typed like any other text.
-// A message of n characters takes n * typingSpeed seconds; there is no pause after the last.
+// apart, restarting its click sound on every character. A markup tag goes in whole with the
+// character after it, so the label never shows half a tag. A message of n characters outside its
+// tags takes n * typingSpeed seconds; there is no pause after the last.
 // StartTyping restarts from an empty label; StopTyping shows the whole message at once.
 class TypingText : public platform::Component {
 public:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <spawn.h>
@@ -129,6 +130,10 @@ void Device::WaitForOpeners() {
 
 void Device::SetQualityLevel(int level) {
     quality = std::clamp(level, 0, static_cast<int>(QUALITY_NAMES.size()) - 1);
+}
+
+void Device::SetBrightness(float value) {
+    pictureBrightness = std::isnan(value) ? 1.0f : std::clamp(value, MIN_BRIGHTNESS, MAX_BRIGHTNESS);
 }
 
 int Device::systemMemorySize() const {

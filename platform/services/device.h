@@ -93,6 +93,13 @@ public:
     // Clamped to the known levels.
     void SetQualityLevel(int level);
 
+    // The picture's brightness: a gamma over the 3D picture, 1 as drawn, up to MAX_BRIGHTNESS
+    // (lifts the darks) and down to MIN_BRIGHTNESS. Clamped; a value that is not a number is 1.
+    static constexpr float MIN_BRIGHTNESS = 0.5f;
+    static constexpr float MAX_BRIGHTNESS = 2.0f;
+    float brightness() const { return pictureBrightness; }
+    void SetBrightness(float value);
+
     // Physical memory in megabytes (the runner may fix it for reproducible runs).
     int systemMemorySize() const;
     void SetSystemMemorySize(std::optional<int> megabytes) { memoryOverride = megabytes; }
@@ -111,6 +118,7 @@ private:
     std::string opener = "xdg-open";
     std::vector<pid_t> openers;
     int quality = DEFAULT_QUALITY;
+    float pictureBrightness = 1.0f;
     std::optional<int> memoryOverride;
     int sleepSeconds = SLEEP_SYSTEM_SETTING;
     // The probe thread writes machineState only; stopping is guarded by probeMutex.

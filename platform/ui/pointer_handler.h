@@ -16,6 +16,8 @@ public:
     virtual void OnPointerUp(const PointerEvent&) {}
     // Down and up on the same target.
     virtual void OnPointerClick(const PointerEvent&) {}
+    // The finger that went down on this target moved (it need not be over it any more).
+    virtual void OnPointerDrag(const PointerEvent&) {}
 };
 
 } // namespace platform

@@ -11,6 +11,8 @@ namespace platform {
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    // Whether the arrows and the D-pad can move the focus onto it (a list's backdrop cannot).
+    bool navigable = true;
 
     bool IsInteractable() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,14 @@ void Slider::SetWholeNumbers(bool v) {
 
 float Slider::normalizedValue() const {
     return high == low ? 0.0f : (value() - low) / (high - low);
+}
+
+void Slider::FollowPointer(const PointerEvent& e) {
+    if (!showHandle || !IsInteractable()) return;
+    const Rect r = RectTransform::RectOf(gameObject());
+    if (r.width <= 0) return;
+    const float t = std::clamp((e.position.x - r.x) / r.width, 0.0f, 1.0f);
+    SetValue(low + t * (high - low));
 }
 
 void Slider::Describe(TypeRegistry& registry) {

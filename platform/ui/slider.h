@@ -2,6 +2,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/ui/pointer_event.h"
 #include "platform/ui/selectable.h"
 
 namespace platform {
@@ -11,7 +12,9 @@ namespace platform {
 // SetValueWithoutNotify does not. While a scene is being built the fields arrive in any
 // order, so the value is kept as given and only constrained once the build is over.
 // Without its handle it draws as a gauge (a health bar): the filled share in fillColor over a
-// dark track, never greyed out for not being interactable.
+// dark track, never greyed out for not being interactable. With its handle, a finger or the
+// mouse going down on it moves the handle to the pointer, and dragging carries it along (the
+// value follows the pointer's x across the slider's rectangle, the ends included).
 class Slider : public Selectable {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -34,9 +37,13 @@ public:
     // Position of the value between the bounds, 0..1 (what the handle shows).
     float normalizedValue() const;
 
+    void OnPointerDown(const PointerEvent& e) override { FollowPointer(e); }
+    void OnPointerDrag(const PointerEvent& e) override { FollowPointer(e); }
+
 private:
     float Constrain(float v) const;
     void Commit();
+    void FollowPointer(const PointerEvent& e);
 
     float low = 0;
     float high = 1;

@@ -7,8 +7,10 @@
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -129,6 +131,17 @@ GameObject* UiSystem::PointerUp(Vec2 canvasPoint, int pointerId) {
     return keep.Get();
 }
 
+GameObject* UiSystem::PointerMove(Vec2 canvasPoint, int pointerId) {
+    auto it = pressed.find(pointerId);
+    if (it == pressed.end()) return nullptr;
+    GameObject* target = it->second.Get();
+    if (!target) return nullptr;
+    Ref<GameObject> keep(target);
+    PointerEvent e{pointerId, canvasPoint, target};
+    ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerDrag(e); });
+    return keep.Get();
+}
+
 GameObject* UiSystem::Pressed(int pointerId) const {
     auto it = pressed.find(pointerId);
     return it == pressed.end() ? nullptr : it->second.Get();
@@ -136,16 +149,34 @@ GameObject* UiSystem::Pressed(int pointerId) const {
 
 UiSystem::ClickResult UiSystem::CheckReachable(GameObject& widget) const {
     GameObject* target = nullptr;
-    return Reach(widget, target);
+    return Reach(widget, PointOn(widget, {}), target);
 }
 
-UiSystem::ClickResult UiSystem::Reach(GameObject& widget, GameObject*& delivered) const {
+std::optional<Vec2> UiSystem::ReachablePoint(GameObject& widget) const {
+    GameObject* target = nullptr;
+    const Vec2 centre{0.5f, 0.5f};
+    if (Reach(widget, PointOn(widget, centre), target).handled) return centre;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 5; ++col) {
+            const Vec2 f{0.1f + 0.2f * static_cast<float>(col), 0.1f + 0.2f * static_cast<float>(row)};
+            if (Reach(widget, PointOn(widget, f), target).handled) return f;
+        }
+    return std::nullopt;
+}
+
+Vec2 UiSystem::PointOn(const GameObject& widget, std::optional<Vec2> point) {
+    const Rect r = RectTransform::RectOf(widget);
+    if (!point) return r.center();
+    return Vec2{r.x + r.width * point->x, r.y + r.height * point->y};
+}
+
+UiSystem::ClickResult UiSystem::Reach(GameObject& widget, Vec2 at, GameObject*& delivered) const {
     delivered = nullptr;
     if (!IsWidget(widget)) return Refused("not a widget");
     if (!widget.activeInHierarchy()) return Refused("inactive");
     GameObject& target = PointerTarget(widget);
     if (!IsInteractable(target)) return Refused("not interactable");
-    GameObject* hit = Raycast(RectTransform::RectOf(widget).center());
+    GameObject* hit = Raycast(at);
     if (!hit) return Refused("blocked");
     // A hit inside the widget, or one that lands on the same target (a button's own
     // background when the runner names its label), reaches it.
@@ -155,30 +186,90 @@ UiSystem::ClickResult UiSystem::Reach(GameObject& widget, GameObject*& delivered
     return {};
 }
 
-// Press and Click go down on the target the reachability check found under the widget's
-// centre, rather than casting the same ray again.
-UiSystem::ClickResult UiSystem::Press(GameObject& widget) {
+// Press and Click go down on the target the reachability check found under the point, rather
+// than casting the same ray again.
+UiSystem::ClickResult UiSystem::Press(GameObject& widget, std::optional<Vec2> point) {
     GameObject* target = nullptr;
-    ClickResult r = Reach(widget, target);
-    if (r.handled) (void)DeliverDown(*target, RectTransform::RectOf(widget).center(), RUNNER_POINTER);
+    const Vec2 at = PointOn(widget, point);
+    ClickResult r = Reach(widget, at, target);
+    if (r.handled) (void)DeliverDown(*target, at, RUNNER_POINTER);
     return r;
 }
 
-UiSystem::ClickResult UiSystem::Release(GameObject& widget) {
+UiSystem::ClickResult UiSystem::Release(GameObject& widget, std::optional<Vec2> point) {
     if (!IsWidget(widget)) return Refused("not a widget");
     if (!Pressed(RUNNER_POINTER)) return Refused("not pressed");
-    (void)PointerUp(RectTransform::RectOf(widget).center(), RUNNER_POINTER);
+    (void)PointerUp(PointOn(widget, point), RUNNER_POINTER);
     return {};
 }
 
-UiSystem::ClickResult UiSystem::Click(GameObject& widget) {
+UiSystem::ClickResult UiSystem::Drag(GameObject& widget, Vec2 point) {
+    if (!IsWidget(widget)) return Refused("not a widget");
+    if (!Pressed(RUNNER_POINTER)) return Refused("not pressed");
+    (void)PointerMove(PointOn(widget, point), RUNNER_POINTER);
+    return {};
+}
+
+UiSystem::ClickResult UiSystem::Click(GameObject& widget, std::optional<Vec2> point) {
     GameObject* target = nullptr;
-    ClickResult r = Reach(widget, target);
+    const Vec2 at = PointOn(widget, point);
+    ClickResult r = Reach(widget, at, target);
     if (!r.handled) return r;
-    Vec2 centre = RectTransform::RectOf(widget).center();
-    (void)DeliverDown(*target, centre, RUNNER_POINTER);
-    (void)PointerUp(centre, RUNNER_POINTER);
+    (void)DeliverDown(*target, at, RUNNER_POINTER);
+    (void)PointerUp(at, RUNNER_POINTER);
     return r;
+}
+
+GameObject* UiSystem::Navigate(int dx, int dy) {
+    // What the arrows can reach: widgets that take the focus and that a tap would reach now.
+    std::vector<Selectable*> all;
+    world.FindObjectsOfType(all);
+    std::vector<GameObject*> reachable;
+    for (Selectable* s : all) {
+        if (!s->navigable || !s->IsInteractable()) continue;
+        if (const auto* slider = dynamic_cast<Slider*>(s); slider && !slider->showHandle) continue;
+        if (CheckReachable(s->gameObject()).handled) reachable.push_back(&s->gameObject());
+    }
+    GameObject* current = focus.Get();
+    if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end()) current = nullptr;
+    if (!current) {
+        // From the top left: the highest row first, then the leftmost in it.
+        GameObject* best = nullptr;
+        Vec2 bestAt{0, 0};
+        for (GameObject* o : reachable) {
+            const Vec2 c = RectTransform::RectOf(*o).center();
+            if (!best || c.y > bestAt.y + 1 || (std::abs(c.y - bestAt.y) <= 1 && c.x < bestAt.x)) {
+                best = o;
+                bestAt = c;
+            }
+        }
+        focus = Ref<GameObject>(best);
+        return best;
+    }
+    if (dy == 0 && dx != 0)
+        if (Slider* slider = current->GetComponent<Slider>(); slider && slider->showHandle) {
+            slider->SetValue(slider->value() + static_cast<float>(dx) * (slider->maxValue() - slider->minValue()) / 10);
+            return current;
+        }
+    // The nearest in that direction, preferring what lies straight ahead over what lies aside.
+    const Vec2 from = RectTransform::RectOf(*current).center();
+    const Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (GameObject* o : reachable) {
+        if (o == current) continue;
+        const Vec2 d = RectTransform::RectOf(*o).center() - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+        if (along <= 1 || aside > along * 2) continue;
+        const float score = along + 2 * aside;
+        if (!best || score < bestScore) {
+            best = o;
+            bestScore = score;
+        }
+    }
+    if (best) focus = Ref<GameObject>(best);
+    return focus.Get();
 }
 
 void EnsureRectTransforms(GameObject& canvasRoot) {

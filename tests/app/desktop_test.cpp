@@ -2,16 +2,20 @@
 // input, the recording and its frame timing, and a whole session driven by made-up input that the headless runner must
 // replay to the same trace.
 
+#include "ads/Ads_Manager.h"
+#include "app/ad_overlay.h"
 #include "app/desktop.h"
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
+#include "app/pointer_capture.h"
 #include "app/recorder.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "platform/core/game_object.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
+#include "platform/services/ad_simulation.h"
 #include "platform/services/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_key.h"
@@ -27,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -375,6 +380,63 @@ TEST(DesktopInput, MouseLooksOnlyWhileCapturedAndClicksWidgetsWhenFree) {
     EXPECT_TRUE(f.captureChanged && f.capture);
 }
 
+TEST(DesktopInput, ThePointerIsCapturedOnlyWhileThePlayerSteersAndNeverWhileAwayFromTheWindow) {
+    DesktopInput input;
+    input.SetWindowSize(1280, 720);
+    input.SetWidgetTest([](Vec2) { return false; });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool captured;
+    };
+    SDL_Event lost{}, gained{};
+    lost.type = gained.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    const Step steps[] = {
+        {"a menu: a click on nothing keeps the pointer free",
+         [&] {
+             input.SetSteering(false);
+             input.Handle(MouseButton(true, 640, 360));
+         },
+         false},
+        {"play starts: captured", [&] { input.SetSteering(true); }, true},
+        {"a panel or an ad comes up: let go", [&] { input.SetSteering(false); }, false},
+        {"play resumes: captured again", [&] { input.SetSteering(true); }, true},
+        {"the window loses focus: let go",
+         [&] {
+             input.Handle(lost);
+             input.SetSteering(true);
+         },
+         false},
+        {"focus back in play: captured",
+         [&] {
+             input.Handle(gained);
+             input.SetSteering(true);
+         },
+         true},
+        {"Esc frees it, and play does not take it back",
+         [&] {
+             input.Handle(KeyEvent(SDLK_ESCAPE, true));
+             input.SetSteering(true);
+         },
+         false},
+        {"a click on nothing takes it back", [&] { input.Handle(MouseButton(true, 640, 360)); }, true},
+    };
+    for (const Step& step : steps) {
+        const bool before = input.captured();
+        step.act();
+        InputFrame f = input.TakeFrame(1.0f / 60);
+        EXPECT_EQ(input.captured(), step.captured) << step.what;
+        EXPECT_EQ(f.captureChanged, before != step.captured) << step.what;
+        if (f.captureChanged) {
+            EXPECT_EQ(f.capture, step.captured) << step.what;
+        }
+        EXPECT_TRUE(std::none_of(f.buttons.begin(), f.buttons.end(), [](const auto& b) { return b.key == SDLK_g; }))
+            << step.what << ": the click that captures does not fire";
+    }
+}
+
 TEST(DesktopInput, TouchJoystickOnTheLeftLookOnTheRightTapsOnWidgets) {
     DesktopInput input;
     input.SetWindowSize(1000, 500);
@@ -518,6 +580,22 @@ protected:
         fs::copy(root / "base", root / "data", fs::copy_options::recursive);
         return root / "data";
     }
+    // Saves the recording, replays it headless on the scene from the same starting data and
+    // reads both traces.
+    void SaveAndReplay(Recorder& recorder, std::uint64_t frames, const std::string& scene, std::string& window,
+                       std::string& headless) {
+        std::string error;
+        ASSERT_TRUE(recorder.Save(root / "recorded.json", frames, error)) << error;
+        std::ostringstream messages;
+        HeadlessOptions replay;
+        replay.scene = scene;
+        replay.dataDir = FreshDataDir();
+        replay.script = root / "recorded.json";
+        replay.trace = (root / "replay.jsonl").string();
+        EXPECT_EQ(RunHeadless(replay, messages), EXIT_DONE) << messages.str();
+        window = Read(root / "window.jsonl");
+        headless = Read(root / "replay.jsonl");
+    }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -636,6 +714,253 @@ TEST_F(ReplayTest, TheMachinesNetworkGoingAwayIsRecordedAndReplaysToTheSameTrace
     const std::string window = Read(root / "window.jsonl"), headless = Read(root / "replay.jsonl");
     // Offline, the watchdog froze the game behind its panel.
     EXPECT_NE(window.find("\"ev\":\"timescale\",\"value\":0"), std::string::npos) << window;
+    EXPECT_EQ(window, headless);
+}
+
+TEST_F(ReplayTest, TheSettingsListsSliderAndEscapeWorkWithTheMouseAndReplayHeadless) {
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    bool listGoneAfterEscape = false, settingsUpAfterEscape = false, settingsUpAtEnd = true;
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "MainMenu";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        // Started on the menu, without the splash's ad manager: nothing but the panels under the pointer.
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        DesktopDriver driver(session, &recorder, false);
+        DesktopInput input;
+        input.SetWidgetTest([&](Vec2 p) { return world.Require<platform::UiSystem>().Raycast(p) != nullptr; });
+        // A window pixel (top-left origin) at fractions of a widget; the window is the reference size.
+        auto at = [&](const std::string& path, float fx, float fy) {
+            platform::GameObject* o = world.Find(path);
+            EXPECT_NE(o, nullptr) << path;
+            if (!o) return std::pair<int, int>{0, 0};
+            platform::Rect r = platform::RectTransform::RectOf(*o);
+            return std::pair<int, int>{static_cast<int>(r.x + r.width * fx),
+                                       static_cast<int>(720 - (r.y + r.height * fy))};
+        };
+        auto clickOn = [&](const std::string& path) {
+            auto [x, y] = at(path, 0.5f, 0.5f);
+            input.Handle(MouseButton(true, x, y));
+            input.Handle(MouseButton(false, x, y));
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                InputFrame in = input.TakeFrame(1.0f / 60);
+                driver.RunFrame(&in);
+            }
+        };
+        frames(30);
+        clickOn("/Canvas/MainPanel/SettingsButton");
+        frames(40);
+        clickOn("/Canvas/SettingsPanel/Box/Difficulty/Control");
+        frames(2);
+        clickOn("/DropdownList/Hard");
+        frames(2);
+        clickOn("/Canvas/SettingsPanel/Box/Quality/Control");
+        frames(2);
+        input.Handle(KeyEvent(SDLK_ESCAPE, true)); // closes the list, not the panel
+        input.Handle(KeyEvent(SDLK_ESCAPE, false));
+        frames(2);
+        listGoneAfterEscape = world.Find("/DropdownList") == nullptr;
+        settingsUpAfterEscape = world.Find("/Canvas/SettingsPanel")->activeInHierarchy();
+        // The slider: down a quarter along, dragged to three quarters, let go.
+        auto [x0, y0] = at("/Canvas/SettingsPanel/Box/Sensitivity/Control", 0.25f, 0.5f);
+        auto [x1, y1] = at("/Canvas/SettingsPanel/Box/Sensitivity/Control", 0.75f, 0.5f);
+        input.Handle(MouseButton(true, x0, y0));
+        frames(1);
+        SDL_Event move = MouseMotion(x1 - x0, 0);
+        move.motion.x = x1;
+        move.motion.y = y1;
+        input.Handle(move);
+        frames(1);
+        input.Handle(MouseButton(false, x1, y1));
+        frames(2);
+        input.Handle(KeyEvent(SDLK_ESCAPE, true)); // now Back: out of the settings
+        input.Handle(KeyEvent(SDLK_ESCAPE, false));
+        frames(40);
+        settingsUpAtEnd = world.Find("/Canvas/SettingsPanel")->activeInHierarchy();
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    EXPECT_TRUE(listGoneAfterEscape);
+    EXPECT_TRUE(settingsUpAfterEscape);
+    EXPECT_FALSE(settingsUpAtEnd);
+    std::string window, headless;
+    SaveAndReplay(recorder, 200, "MainMenu", window, headless);
+    EXPECT_NE(Read(root / "recorded.json").find("\"drag\""), std::string::npos);
+    EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
+    std::vector<double> look;
+    std::istringstream lines(window);
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["ev"] == "store" && j["key"] == "MouseSensivity") look.push_back(j["value"].get<double>());
+    }
+    ASSERT_EQ(look.size(), 2u) << window;
+    EXPECT_NEAR(look[0], 0.2 + 0.25 * 2.8, 0.01) << "the handle jumps to the press";
+    EXPECT_NEAR(look[1], 0.2 + 0.75 * 2.8, 0.01) << "and follows the drag";
+    EXPECT_EQ(window.find(R"("key":"QualitySetting","value":0)"), std::string::npos) << "Escape chose nothing";
+    EXPECT_EQ(window, headless);
+}
+
+TEST(PointerCapture, OnlyPlayIsSteeringAndATestAdClosesWithOneClickOrItsKey) {
+    test_support::TempDir data("desktop-capture");
+    std::ostringstream messages;
+    {
+        // The splash with its ad manager; ads stay up until the player closes them.
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "Splash";
+        setup.dataDir = data.Path();
+        setup.autoCloseAds = false;
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        auto& sim = world.Require<platform::AdSimulation>();
+        DesktopDriver driver(session, nullptr, false);
+        DesktopInput input;
+        input.SetWidgetTest([&](Vec2 p) { return world.Require<platform::UiSystem>().Raycast(p) != nullptr; });
+        AdOverlay overlay;
+        auto frame = [&] {
+            InputFrame in = input.TakeFrame(1.0f / 60);
+            driver.RunFrame(&in);
+            overlay.Sync(world);
+            input.SetSteering(PlayerSteers(world));
+        };
+        auto untilAd = [&] {
+            for (int i = 0; i < 600 && !sim.showing(); ++i)
+                frame();
+            return sim.showing() != nullptr;
+        };
+        frame();
+        EXPECT_FALSE(PlayerSteers(world)) << "the splash";
+        ASSERT_TRUE(untilAd());
+        frame();
+        EXPECT_FALSE(input.captured());
+        platform::GameObject* close = world.Find(std::string(AdOverlay::ROOT_PATH) + "/FullScreen/Close");
+        ASSERT_NE(close, nullptr);
+        const Vec2 c = platform::RectTransform::RectOf(*close).center();
+        input.Handle(MouseButton(true, static_cast<int>(c.x), static_cast<int>(720 - c.y)));
+        input.Handle(MouseButton(false, static_cast<int>(c.x), static_cast<int>(720 - c.y)));
+        frame();
+        frame();
+        EXPECT_EQ(sim.showing(), nullptr) << "one click on Close";
+        for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN}) {
+            // The splash's second app-open, then an interstitial asked for once the first is in.
+            if (key == SDLK_RETURN)
+                for (int i = 0; i < 300 && !sim.showing(); ++i) {
+                    if (game::Ads_Manager* ads = game::Ads_Manager::Instance.Get()) ads->ShowInterstitial();
+                    frame();
+                }
+            ASSERT_TRUE(untilAd()) << SDL_GetKeyName(key);
+            frame();
+            input.Handle(KeyEvent(key, true));
+            input.Handle(KeyEvent(key, false));
+            frame();
+            frame();
+            EXPECT_EQ(sim.showing(), nullptr) << SDL_GetKeyName(key);
+        }
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    {
+        // In the supermarket the player steers, until the pause screen is up.
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "GamePlayTZ";
+        setup.dataDir = data.Path();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        for (int i = 0; i < 5; ++i) {
+            session.BeginFrame();
+            session.Step();
+        }
+        EXPECT_TRUE(PlayerSteers(world));
+        ASSERT_TRUE(world.Require<platform::UiSystem>().Click(*world.Find("/Canvas/PauseButton")).handled);
+        session.BeginFrame();
+        session.Step();
+        EXPECT_FALSE(PlayerSteers(world)) << "paused";
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+}
+
+TEST_F(ReplayTest, TheMenusWorkWithTheArrowsEnterAndAControllerAndReplayHeadless) {
+    std::ostringstream messages;
+    Recorder recorder(FrameClock{1.0 / 60});
+    std::vector<std::string> focus;
+    bool exitAsked = false, exitClosed = false;
+    {
+        Session session(messages);
+        SessionOptions setup;
+        setup.scene = "MainMenu";
+        setup.dataDir = FreshDataDir();
+        setup.trace = (root / "window.jsonl").string();
+        ASSERT_EQ(session.Open(setup), EXIT_DONE) << messages.str();
+        platform::World& world = session.world();
+        DesktopDriver driver(session, &recorder, false);
+        DesktopInput input;
+        input.SetSteering(false); // the menus: no one steers
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                InputFrame in = input.TakeFrame(1.0f / 60);
+                driver.RunFrame(&in);
+            }
+        };
+        auto key = [&](SDL_Keycode k, int wait = 2) {
+            input.Handle(KeyEvent(k, true));
+            input.Handle(KeyEvent(k, false));
+            frames(wait);
+            platform::GameObject* f = world.Require<platform::UiSystem>().focused();
+            focus.push_back(f ? f->Path() : "none");
+        };
+        auto pad = [&](SDL_GameControllerButton b, int wait = 2) {
+            SDL_Event e{};
+            e.type = SDL_CONTROLLERBUTTONDOWN;
+            e.cbutton.button = static_cast<Uint8>(b);
+            input.Handle(e);
+            e.type = SDL_CONTROLLERBUTTONUP;
+            input.Handle(e);
+            frames(wait);
+        };
+        frames(30);
+        key(SDLK_DOWN);       // the first widget from the top left
+        key(SDLK_DOWN);       // Story
+        key(SDLK_DOWN);       // Settings
+        key(SDLK_RETURN, 40); // opens the settings
+        key(SDLK_DOWN);       // the first of the settings: Graphics
+        key(SDLK_DOWN);       // Difficulty
+        key(SDLK_RETURN);     // its list, on the chosen option
+        key(SDLK_DOWN);       // Hard
+        key(SDLK_RETURN);     // chosen, back on the drop-down
+        key(SDLK_DOWN);       // Look speed
+        key(SDLK_RIGHT);      // a tenth of its range up
+        key(SDLK_ESCAPE, 40); // Back, out of the settings
+        // The controller: the focus starts again from the top (Play), three down is Exit.
+        for (int i = 0; i < 4; ++i)
+            pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pad(SDL_CONTROLLER_BUTTON_A, 40); // Exit: the question
+        exitAsked = world.Find("/Canvas/ExitPanel")->activeInHierarchy();
+        pad(SDL_CONTROLLER_BUTTON_B, 40); // "No"
+        exitClosed = !world.Find("/Canvas/ExitPanel")->activeInHierarchy();
+        driver.End();
+        EXPECT_EQ(session.Close(), EXIT_DONE) << messages.str();
+    }
+    EXPECT_EQ(focus,
+              (std::vector<std::string>{
+                  "/Canvas/MainPanel/PlayButton", "/Canvas/MainPanel/StoryButton", "/Canvas/MainPanel/SettingsButton",
+                  "/Canvas/MainPanel/SettingsButton", "/Canvas/SettingsPanel/Box/Quality/Control",
+                  "/Canvas/SettingsPanel/Box/Difficulty/Control", "/DropdownList/Normal", "/DropdownList/Hard",
+                  "/Canvas/SettingsPanel/Box/Difficulty/Control", "/Canvas/SettingsPanel/Box/Sensitivity/Control",
+                  "/Canvas/SettingsPanel/Box/Sensitivity/Control", "/Canvas/SettingsPanel/Box/Sensitivity/Control"}));
+    EXPECT_TRUE(exitAsked);
+    EXPECT_TRUE(exitClosed);
+    std::string window, headless;
+    SaveAndReplay(recorder, 400, "MainMenu", window, headless);
+    EXPECT_NE(window.find(R"("key":"Difficulty","value":2)"), std::string::npos) << window;
+    const auto at = window.find(R"("key":"MouseSensivity","value":)");
+    ASSERT_NE(at, std::string::npos) << window;
+    EXPECT_NEAR(std::stod(window.substr(at + 31)), 1.0 + 0.28, 1e-5) << "a tenth of 0.2..3 up from 1";
     EXPECT_EQ(window, headless);
 }
 

@@ -18,14 +18,17 @@ const char* SHOP_SCENE = R"({
           "catModels": ["/Cats/Cat0", "/Cats/Cat1", "/Cats/Cat2", "/Cats/Cat3", "/Cats/Cat4"],
           "buyButton": "./Buy#Button", "selectButton": "./Select#Button", "priceText": "./Price#Text",
           "gemsText": "./Gems#Text", "notEnoughGemsText": "./NotEnough#Text", "ModeSelection": "/Canvas/ModePanel",
-          "CatSelection": "/Canvas/CatPanel", "NoAdAvailableText": "./NoAd" } ],
+          "CatSelection": "/Canvas/CatPanel", "NoAdAvailableText": "./NoAd", "WatchVideocat": "./Unlock",
+          "catNames": ["Ginger", "Midnight", "Snow"], "catNameText": "./Name#Text" } ],
         "children": [
           { "name": "Buy", "components": [ { "type": "Image" }, { "type": "Button" } ] },
           { "name": "Select", "components": [ { "type": "Image" }, { "type": "Button" } ] },
           { "name": "Price", "components": [ { "type": "Text" } ] },
           { "name": "Gems", "components": [ { "type": "Text" } ] },
           { "name": "NotEnough", "active": false, "components": [ { "type": "Text", "text": "Not enough gems" } ] },
-          { "name": "NoAd", "active": false } ] },
+          { "name": "NoAd", "active": false },
+          { "name": "Unlock", "components": [ { "type": "Image" }, { "type": "Button" } ] },
+          { "name": "Name", "components": [ { "type": "Text" } ] } ] },
       { "name": "ModePanel", "active": false } ] }
   ]
 })";
@@ -74,13 +77,13 @@ TEST_F(CatSelectionTest, FirstStartShowsTheFreeCatAndThePriceOfTheNext) {
     EXPECT_TRUE(BuyShown());
     EXPECT_FALSE(SelectShown());
     EXPECT_TRUE(Shown("/Canvas/CatPanel/Price"));
-    EXPECT_EQ(Label("/Canvas/CatPanel/Price"), "$100");
+    EXPECT_EQ(Label("/Canvas/CatPanel/Price"), "100 gems");
     // Browsing stores nothing; back from the first cat is the last.
     EXPECT_FALSE(store().Has("SelectedCat"));
     shop().PreviousCat();
     shop().PreviousCat();
     EXPECT_EQ(OnlyCatShown(), 4);
-    EXPECT_EQ(Label("/Canvas/CatPanel/Price"), "$400");
+    EXPECT_EQ(Label("/Canvas/CatPanel/Price"), "400 gems");
     shop().NextCat();
     EXPECT_EQ(OnlyCatShown(), 0);
 }
@@ -137,7 +140,7 @@ TEST_F(CatSelectionTest, SelectingAnUnlockedCatSavesItAndMovesOnToTheModePanel) 
     EXPECT_EQ(OnlyCatShown(), 3);
 }
 
-TEST_F(CatSelectionTest, VideoOffersGrantOnlyWhenAnAdCouldBeAskedFor) {
+TEST_F(CatSelectionTest, VideoOffersPayOnlyWhenTheNetworkReportsTheReward) {
     Start();
     // No ad manager: the no-ad message for two seconds, nothing granted.
     SetAdFlags(true, true);
@@ -149,38 +152,61 @@ TEST_F(CatSelectionTest, VideoOffersGrantOnlyWhenAnAdCouldBeAskedFor) {
 
     auto& ads = AddAds();
     shop().RewardVideoForGems();
+    EXPECT_EQ(shop().gems, 0) << "asking for the video pays nothing";
+    EXPECT_TRUE(shop().InterShowCheck);
+    ads.Reward();
     EXPECT_EQ(shop().gems, 100);
     EXPECT_EQ(store().GetInt("PlayerGems", 0), 100);
     EXPECT_EQ(Label("/Canvas/CatPanel/Gems"), "100");
     EXPECT_FALSE(shop().InterShowCheck);
     EXPECT_TRUE(world->log.Contains("Rewarded 100 Gems! New Gems: 100"));
+    // The interstitial standing in for the video pays when the network says so, too.
     SetAdFlags(true, false);
     shop().RewardVideoForGems();
+    ads.Reward();
     EXPECT_EQ(shop().gems, 200);
     EXPECT_EQ(ads.requests, (std::vector<std::string>{"rewarded", "max"}));
 
+    // None ready: the message, and a reward reported later for nothing pays nothing.
+    ads.ready = false;
+    shop().RewardVideoForGems();
+    EXPECT_TRUE(Shown("/Canvas/CatPanel/NoAd"));
+    ads.Reward();
+    EXPECT_EQ(shop().gems, 200);
+    ads.ready = true;
     // Ads switched off: the message and nothing else.
     SetAdFlags(false, true);
+    ads.requests.clear();
     shop().RewardVideoForGems();
     EXPECT_EQ(shop().gems, 200);
-    EXPECT_TRUE(Shown("/Canvas/CatPanel/NoAd"));
+    EXPECT_TRUE(ads.requests.empty());
+}
 
-    // The unlock offer on an unlocked cat asks for the ad and changes nothing; then on a locked cat.
+TEST_F(CatSelectionTest, TheUnlockOfferIsOnlyOnALockedCatAndUnlocksTheCatItWasAskedFor) {
+    store().SetInt("Cat2", 1);
+    Start();
+    auto& ads = AddAds();
     SetAdFlags(true, true);
-    ads.requests.clear();
+    // Cat 0 is owned: the offer is hidden, and asks for no video.
+    EXPECT_FALSE(Shown("/Canvas/CatPanel/Unlock"));
     shop().RewardVideoToUnlockCat();
-    EXPECT_EQ(ads.requests.size(), 1u);
-    EXPECT_FALSE(store().Has("SelectedCat"));
+    EXPECT_TRUE(ads.requests.empty());
     shop().NextCat();
-    SetAdFlags(false, true);
+    EXPECT_TRUE(Shown("/Canvas/CatPanel/Unlock"));
+    EXPECT_EQ(Label("/Canvas/CatPanel/Name"), "Midnight");
+    EXPECT_EQ(Label("/Canvas/CatPanel/Price"), "100 gems");
     shop().RewardVideoToUnlockCat();
-    EXPECT_FALSE(shop().catUnlocked[1]);
-    SetAdFlags(true, true);
-    shop().RewardVideoToUnlockCat();
+    EXPECT_FALSE(shop().catUnlocked[1]) << "nothing before the reward";
+    shop().NextCat(); // on to cat 2 while the video runs
+    ads.Reward();
     EXPECT_TRUE(shop().catUnlocked[1]);
     EXPECT_EQ(store().GetInt("Cat1", 0), 1);
     EXPECT_EQ(store().GetInt("SelectedCat", -1), 1);
     EXPECT_TRUE(world->log.Contains("Cat Unlocked via Reward Video!"));
+    EXPECT_EQ(shop().selectedCatIndex, 2);
+    shop().PreviousCat();
+    EXPECT_FALSE(Shown("/Canvas/CatPanel/Unlock"));
+    EXPECT_TRUE(SelectShown());
 }
 
 TEST_F(CatSelectionTest, AStoredCatOutsideTheListFallsBackToTheFirstWithOneWarning) {

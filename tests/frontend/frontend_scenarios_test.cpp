@@ -85,7 +85,7 @@ TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
     Trace first;
     ASSERT_EQ(Run("frontend_buy_cat.json", 12, first), 0);
     EXPECT_TRUE(first.All("script_error").empty());
-    EXPECT_EQ(Value(first, "/Canvas/CatPanel/PriceText#Text.text"), "$100");
+    EXPECT_EQ(Value(first, "/Canvas/CatPanel/PriceText#Text.text"), "100 gems");
     ASSERT_FALSE(first.Stores("Cat1").empty());
     EXPECT_EQ(first.Stores("Cat1").back()["value"], 1);
     EXPECT_EQ(first.Stores("PlayerGems").back()["value"], 50);
@@ -99,6 +99,65 @@ TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
     EXPECT_EQ(Value(second, "/Turntable/Cat 0#GameObject.activeSelf"), false);
     EXPECT_EQ(Scenes(second).back(), "GamePlayTZ");
     EXPECT_EQ(Value(second, "/Player/Camera/Paws#PlayerCatSkin.appliedSkin"), 1);
+}
+
+TEST_F(FrontendScenario, TheShopsVideoOffersPayOnlyForAVideoWatchedToItsEnd) {
+    // The shipped ad profile: the videos fill, and the script forces how each one ends.
+    Trace trace;
+    ASSERT_EQ(test_support::RunHeadless("", 42, dir.Path(), "frontend_video_offers.json", ++runs, trace), 0);
+    EXPECT_TRUE(trace.All("script_error").empty());
+    const auto gems = trace.ValuesOf("/CatShop#CatSelectionManager.gems");
+    ASSERT_EQ(gems.size(), 2u);
+    EXPECT_EQ(gems[0], 0) << "a video closed at once pays nothing";
+    EXPECT_EQ(gems[1], 100) << "a video watched to its end pays 100";
+    ASSERT_FALSE(trace.Stores("PlayerGems").empty());
+    EXPECT_EQ(trace.Stores("PlayerGems")[0]["value"], 100) << "the closed video stored no gems";
+    EXPECT_EQ(Value(trace, "/Canvas/CatPanel/VideoUnlockButton#GameObject.activeSelf"), false)
+        << "no unlock offer on the cat the player owns";
+    // The unlock offer: a video that fails to show unlocks nothing, a watched one unlocks Midnight.
+    const auto unlocked = trace.ValuesOf("/CatShop#CatSelectionManager.catUnlocked");
+    ASSERT_EQ(unlocked.size(), 2u);
+    EXPECT_EQ(unlocked[0][1], false);
+    EXPECT_EQ(unlocked[1][1], true);
+    EXPECT_EQ(Value(trace, "/Canvas/CatPanel/VideoUnlockButton#GameObject.activeSelf", 1), false);
+    EXPECT_EQ(Value(trace, "/Canvas/CatPanel/CatNameText#Text.text"), "Midnight");
+    const auto last = trace.All("click").back();
+    EXPECT_EQ(last["path"], "/Canvas/CatPanel/VideoUnlockButton");
+    EXPECT_EQ(last["handled"], false) << "the offer is gone once the cat is owned";
+}
+
+TEST_F(FrontendScenario, TheSettingsListsAndTheSliderWorkByClickAndDrag) {
+    Trace trace;
+    ASSERT_EQ(Run("frontend_settings_lists.json", 16, trace), 0);
+    EXPECT_TRUE(trace.All("script_error").empty());
+    // "Hard" in the open list, not the box behind it.
+    ASSERT_FALSE(trace.Stores("Difficulty").empty());
+    EXPECT_EQ(trace.Stores("Difficulty").back()["value"], 2);
+    EXPECT_EQ(trace.All("click", [](const Json& j) { return j["path"] == "/DropdownList/Hard"; }).at(0)["handled"],
+              true);
+    // While one list is open the other cannot open over it: the tap lands on the list's blocker,
+    // which closes it.
+    const auto blocked = trace.All("click", [](const Json& j) { return j["handled"] == false; });
+    ASSERT_EQ(blocked.size(), 1u);
+    EXPECT_EQ(blocked[0]["path"], "/Canvas/SettingsPanel/Box/Quality/Control");
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel/Box/Difficulty/Control#Dropdown.expanded"), true);
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel/Box/Quality/Control#Dropdown.expanded"), false);
+    EXPECT_EQ(trace.Stores("QualitySetting").back()["value"], 1) << "\"Low\" chosen once the other list closed";
+    // The slider follows the press and the drag: a quarter, then three quarters of 0.2..3.
+    const auto look = trace.Stores("MouseSensivity");
+    ASSERT_EQ(look.size(), 2u);
+    EXPECT_NEAR(look[0]["value"].get<double>(), 0.9, 1e-5);
+    EXPECT_NEAR(look[1]["value"].get<double>(), 2.3, 1e-5);
+    EXPECT_EQ(trace.Stores("Music").back()["value"], 0);
+    // Brightness: the middle of 0.5..2, then dragged to the end, each stored under its own key.
+    const auto brightness = trace.Stores("Brightness");
+    ASSERT_EQ(brightness.size(), 2u);
+    EXPECT_NEAR(brightness[0]["value"].get<double>(), 1.25, 1e-5);
+    EXPECT_NEAR(brightness[1]["value"].get<double>(), 2.0, 1e-5);
+    // The controls open from the settings and close back to them.
+    const auto help = trace.ValuesOf("/Canvas/SettingsPanel/Box/KeyHelp#GameObject.activeInHierarchy");
+    EXPECT_EQ(help, (std::vector<Json>{true, false}));
+    EXPECT_EQ(Value(trace, "/Canvas/SettingsPanel#GameObject.activeInHierarchy"), true);
 }
 
 } // namespace

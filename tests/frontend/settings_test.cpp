@@ -9,6 +9,8 @@
 #include "platform/ui/toggle.h"
 #include "tests/frontend/frontend_world.h"
 
+#include <cmath>
+
 namespace game::test {
 namespace {
 
@@ -18,12 +20,15 @@ const char* SETTINGS_SCENE = R"({
     { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
       { "name": "Settings", "components": [ { "type": "SettingsScript", "Difficulties": ["Easy", "Normal", "Hard"],
           "Slider_Mouse": "./Mouse#Slider", "DropDown_Difficulty": "./Difficulty#Dropdown",
-          "DropDown_Quality": "./Quality#Dropdown", "Toggle_SoundFX": "./Music#Toggle" } ],
+          "DropDown_Quality": "./Quality#Dropdown", "Toggle_SoundFX": "./Music#Toggle",
+          "Slider_Brightness": "./Brightness#Slider", "KeyHelp": "./Keys" } ],
         "children": [
           { "name": "Mouse", "components": [ { "type": "Slider", "minValue": 0.1, "maxValue": 3, "value": 0.5 } ] },
           { "name": "Difficulty", "components": [ { "type": "Dropdown" } ] },
           { "name": "Quality", "components": [ { "type": "Dropdown", "options": ["old"], "value": 0 } ] },
-          { "name": "Music", "components": [ { "type": "Toggle", "isOn": false } ] } ] } ] }
+          { "name": "Music", "components": [ { "type": "Toggle", "isOn": false } ] },
+          { "name": "Brightness", "components": [ { "type": "Slider" } ] },
+          { "name": "Keys" } ] } ] }
   ]
 })";
 
@@ -111,6 +116,26 @@ TEST_F(SettingsTest, ChangesAreStoredAtOnceAndMusicMutesAndRestoresAllSound) {
     music.SetIsOn(true);
     EXPECT_EQ(store().GetInt("Music", -1), 1);
     EXPECT_EQ(platform::AudioSystem::ListenerVolume(*world), 1.0f);
+}
+
+TEST_F(SettingsTest, BrightnessShowsTheStoredValueAndChangesThePictureWhileTheSliderMoves) {
+    store().SetFloat("Brightness", 1.5f);
+    device().SetBrightness(1.5f); // as the session applies it at start
+    Start();
+    auto& slider = Component<platform::Slider>("/Canvas/Settings/Brightness");
+    EXPECT_EQ(slider.minValue(), platform::Device::MIN_BRIGHTNESS);
+    EXPECT_EQ(slider.maxValue(), platform::Device::MAX_BRIGHTNESS);
+    EXPECT_EQ(slider.value(), 1.5f);
+    EXPECT_FALSE(Shown("/Canvas/Settings/Keys")) << "the controls wait for their button";
+    for (float v : {1.8f, 0.6f, 2.0f}) {
+        slider.SetValue(v);
+        EXPECT_EQ(device().brightness(), v) << "each step of the drag shows at once";
+        EXPECT_EQ(store().GetFloat("Brightness", 0), v);
+    }
+    device().SetBrightness(9);
+    EXPECT_EQ(device().brightness(), platform::Device::MAX_BRIGHTNESS);
+    device().SetBrightness(std::nanf(""));
+    EXPECT_EQ(device().brightness(), 1.0f);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(LevelGoals, BrokenItemsAreRecountedEachHalfSecondAndTheThirdStartsTheCele
     EXPECT_TRUE(Shown("/Canvas/BreakSuccessPanel"));
 }
 
-TEST_F(LevelGoals, TheThirdHitStartsTheSuccessOnceAndLaterHitsOnlyCount) {
+TEST_F(LevelGoals, TheThirdHitStartsTheSuccessOnceAndLaterHitsCountWithoutPassingTheGoalOnScreen) {
     auto& goal = *ZadizuHitManager::instance;
     goal.RegisterHit();
     goal.RegisterHit();
@@ -62,7 +62,8 @@ TEST_F(LevelGoals, TheThirdHitStartsTheSuccessOnceAndLaterHitsOnlyCount) {
     EXPECT_TRUE(Shown("/Canvas/HitSuccessPanel"));
     Object("/Canvas/HitSuccessPanel").SetActive(false);
     goal.RegisterHit();
-    EXPECT_EQ(Label("/Canvas/HitCounter"), "4 / 3");
+    EXPECT_EQ(goal.currentHits, 4);
+    EXPECT_EQ(Label("/Canvas/HitCounter"), "3 / 3") << "the counter never passes its goal";
     Run(2.1);
     EXPECT_FALSE(Shown("/Canvas/HitSuccessPanel"));
     EXPECT_EQ(CountLog("Item hit Zadizu! Current hits: 4"), 1);

@@ -28,7 +28,7 @@ struct Shot {
     std::vector<std::uint8_t> rgba;
 };
 
-bool Run(const std::string& command) {
+bool RunCommand(const std::string& command) {
     const int rc = std::system(command.c_str());
     return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
@@ -40,8 +40,9 @@ bool SeedNight(const fs::path& data, const fs::path& temp, int night) {
     std::ofstream(script) << R"([{"at": 0.1, "call": "/LevelSequence#LevelParentManager.NextLevel"},)"
                           << R"( {"at": 0.2, "app": "quit"}])";
     for (int i = 0; i < night; ++i)
-        if (!Run("'" + std::string(ZADIZU_BIN) + "' headless --scene 'Cat Main GamePlay1' --seconds 1 --data-dir '" +
-                 data.string() + "' --script '" + script.string() + "' >/dev/null 2>&1"))
+        if (!RunCommand("'" + std::string(ZADIZU_BIN) +
+                        "' headless --scene 'Cat Main GamePlay1' --seconds 1 --data-dir '" + data.string() +
+                        "' --script '" + script.string() + "' >/dev/null 2>&1"))
             return false;
     return true;
 }
@@ -53,9 +54,9 @@ bool TakeShot(int night, const fs::path& png, Shot& shot) {
     const fs::path look = temp.Path() / "look.json";
     std::ofstream(look) << R"([{"at": 0.1, "look": [5, 0]}])";
     fs::remove(png);
-    return Run("xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
-               "' play --scene 'Cat Main GamePlay1' --data-dir '" + data.string() + "' --script '" + look.string() +
-               "' --screenshot '" + png.string() + "' --screenshot-at 3 2>/dev/null") &&
+    return RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
+                      "' play --scene 'Cat Main GamePlay1' --data-dir '" + data.string() + "' --script '" +
+                      look.string() + "' --screenshot '" + png.string() + "' --screenshot-at 3 2>/dev/null") &&
            test_support::ReadPng(png, shot.width, shot.height, shot.rgba);
 }
 
@@ -99,6 +100,46 @@ TEST(Gameplay1Window, EachNightIsLitShowsItsBriefingAndLooksItsOwn) {
                            30;
             EXPECT_GT(changed, 2000) << "nights " << a + 1 << " and " << b + 1 << " look the same";
         }
+}
+
+// Each night's level-up banner, as its goal shows it (switched on here): the night's own mark on
+// its dark tile beside "Night cleared!", never a plain square.
+TEST(Gameplay1Window, EachNightsLevelUpBannerShowsItsPicture) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
+    const fs::path shots = fs::path(ZADIZU_ARTIFACTS) / "screenshots";
+    fs::create_directories(shots);
+    struct Mark {
+        int r, g, b; // the sprite's fill
+    };
+    const Mark marks[] = {{255, 140, 25}, {191, 25, 20}, {115, 242, 255}};
+    for (int night = 0; night < 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night + 1));
+        test_support::TempDir temp("gameplay1-levelup");
+        const fs::path data = temp.Path() / "data";
+        ASSERT_TRUE(SeedNight(data, temp.Path(), night));
+        const fs::path script = temp.Path() / "levelup.json";
+        std::ofstream(script) << R"([{"at": 0.5, "set": "/Canvas/LevelUp#GameObject.activeSelf", "value": true}])";
+        const fs::path png = shots / ("gameplay1-levelup-night" + std::to_string(night + 1) + ".png");
+        fs::remove(png);
+        Shot s;
+        ASSERT_TRUE(RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
+                               "' play --scene 'Cat Main GamePlay1' --data-dir '" + data.string() + "' --script '" +
+                               script.string() + "' --screenshot '" + png.string() +
+                               "' --screenshot-at 1.5 2>/dev/null") &&
+                    test_support::ReadPng(png, s.width, s.height, s.rgba));
+        // The tile: 92 x 92 canvas pixels at the banner's left end (window pixels from the top left).
+        int mark = 0, tile = 0;
+        for (int y = 114; y < 206; ++y)
+            for (int x = 354; x < 446; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * s.width + x) * 4;
+                const int r = s.rgba[i], g = s.rgba[i + 1], b = s.rgba[i + 2];
+                mark += std::abs(r - marks[night].r) + std::abs(g - marks[night].g) + std::abs(b - marks[night].b) < 60;
+                tile += r + g + b < 60;
+            }
+        EXPECT_GT(mark, 600) << "the night's mark is missing in " << png;
+        EXPECT_GT(tile, 1500) << "no dark tile behind the mark in " << png;
+    }
 }
 
 } // namespace

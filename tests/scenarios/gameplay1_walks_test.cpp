@@ -100,7 +100,8 @@ TEST_F(Gameplay1Walk, TheFirstNightsSpoiledStockIsBombedWithTheFreezersBombsAndL
     EXPECT_EQ(counts[0], "0 / 4");
     EXPECT_LT(std::stoi(counts[1]), 4);
     EXPECT_GT(std::stoi(counts[1]), 0);
-    EXPECT_GE(std::stoi(counts[2]), 4);
+    EXPECT_EQ(counts[2], "4 / 4")
+        << "the second blast took more crates than were left, and the counter stops at the goal";
     ExpectSuccessSequence("/Canvas/BreakSuccessPanel");
     EXPECT_FALSE(FirstActive("/Canvas/BloodPanel", true)) << "a careful player is never caught";
     ExpectNextNight(1);

@@ -56,6 +56,10 @@ TEST_F(LostRun, TheLastCatchPlaysTheCaptureSceneThenShowsTheFailPanelAndFreezes)
     EXPECT_DOUBLE_EQ(First(trace.Active("/Player", false)), on);
     EXPECT_DOUBLE_EQ(First(trace.Active("/Zadizu", false)), on);
     EXPECT_DOUBLE_EQ(First(trace.Active("/CatchCutscene/DeadCat", true)), on + 2);
+    // Nothing of play is drawn over the scene: the HUD, joystick included, goes with it.
+    for (const char* hud :
+         {"/Canvas/Joystick", "/Canvas/MoveControls", "/Canvas/PauseButton", "/Canvas/DayLabel", "/Canvas/Crosshair"})
+        EXPECT_DOUBLE_EQ(First(trace.Active(hud, false)), on) << hud;
     const auto hit =
         trace.All("audio", [](const Json& e) { return e["path"] == "/CatchCutscene/ZadizuCutScene/HitSound"; });
     const auto meow = trace.All("audio", [](const Json& e) { return e["path"] == "/CatchCutscene/DeadCat/Sound"; });

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 namespace game::test {
 namespace {
 
@@ -50,13 +53,25 @@ TEST_F(Typing, TypesOneCharacterEachStepWithAClickForEveryOne) {
     EXPECT_EQ(Clicks(), 9) << "the sound restarts on every character, playing or not";
 }
 
-TEST_F(Typing, MarkupIsTypedOneCharacterAtATime) {
-    ASSERT_TRUE(LoadLabel("<b>go</b>"));
-    EXPECT_EQ(Shown(), "<");
-    Run(0.1);
-    EXPECT_EQ(Shown(), "<b");
-    Run(0.2);
-    EXPECT_EQ(Shown(), "<b>g");
+TEST_F(Typing, AMarkupTagGoesInWholeSoNoHalfTagIsEverShown) {
+    // Each step shows one more visible character; tags come with the character after them, and a
+    // "<" that no ">" closes is an ordinary character.
+    ASSERT_TRUE(LoadLabel("Go <color=#FF4040>now</color> a<b"));
+    const std::vector<std::string> steps{"G",
+                                         "Go",
+                                         "Go ",
+                                         "Go <color=#FF4040>n",
+                                         "Go <color=#FF4040>no",
+                                         "Go <color=#FF4040>now",
+                                         "Go <color=#FF4040>now</color> ",
+                                         "Go <color=#FF4040>now</color> a",
+                                         "Go <color=#FF4040>now</color> a<",
+                                         "Go <color=#FF4040>now</color> a<b"};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(Shown(), steps[i]) << "step " << i;
+        Run(0.1);
+    }
+    EXPECT_EQ(Clicks(), 10) << "a tag costs no time and makes no click";
 }
 
 TEST_F(Typing, StartingAgainTypesOnlyTheNewMessageFromItsFirstCharacter) {

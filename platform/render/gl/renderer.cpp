@@ -230,7 +230,8 @@ struct Renderer::State {
     GLint flatModel = -1, flatViewProj = -1, flatOffset = -1, flatColor = -1;
     GLint bbViewProj = -1, bbTexture = -1, bbCameraPos = -1, bbFogColor = -1, bbFogDensity = -1;
     GLint uiViewport = -1, uiTexture = -1;
-    GLint presentTexture = -1;
+    GLint presentTexture = -1, presentGamma = -1;
+    float brightness = 1;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<std::string, GLuint> surfaces; // 0: unknown name, drawn untextured
@@ -327,6 +328,9 @@ bool Renderer::initialized() const {
 void Renderer::SetQuality(int level) {
     state->quality = std::clamp(level, 0, static_cast<int>(QUALITY.size()) - 1);
 }
+void Renderer::SetBrightness(float value) {
+    state->brightness = value;
+}
 int Renderer::quality() const {
     return state->quality;
 }
@@ -384,6 +388,7 @@ bool Renderer::Initialize(std::string& error) {
     s.uiViewport = s.ui.Uniform("uViewport");
     s.uiTexture = s.ui.Uniform("uTexture");
     s.presentTexture = s.present.Uniform("uTexture");
+    s.presentGamma = s.present.Uniform("uGamma");
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
 
     PixelImage one;
@@ -1108,6 +1113,7 @@ void Renderer::State::PresentPass(const Frame& f) {
     glDisable(GL_STENCIL_TEST);
     glUseProgram(present.id);
     glUniform1i(presentTexture, 0);
+    glUniform1f(presentGamma, 1.0f / std::max(brightness, 0.01f));
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

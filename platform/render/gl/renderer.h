@@ -77,6 +77,8 @@ public:
     // supersamples), MSAA, shadows and their softness, and how many lights shade a frame.
     // Takes effect at the next Render.
     void SetQuality(int level);
+    // The player's brightness over the 3D picture (Device::brightness): 1 draws it as it is.
+    void SetBrightness(float value);
     int quality() const;
 
     // The last rendered picture, top row first, RGBA. False before the first Render.

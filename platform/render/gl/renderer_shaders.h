@@ -226,8 +226,9 @@ void main() {
 inline constexpr const char* PRESENT_FRAGMENT = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
+uniform float uGamma; // 1 / the player's brightness: below 1 lifts the darks
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+void main() { fragColor = vec4(pow(texture(uTexture, vUv).rgb, vec3(uGamma)), 1.0); }
 )";
 
 } // namespace platform::shaders

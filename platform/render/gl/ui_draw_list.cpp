@@ -60,7 +60,13 @@ UiDrawList::UiDrawList()
                                        {"radius", 6},
                                        {"fill", {0.1, 0.1, 0.12, 0.9}},
                                        {"border", {{"width", 2}, {"color", {0.85, 0.85, 0.85, 1}}}},
-                                       {"slice", {10, 10, 10, 10}}})) {}
+                                       {"slice", {10, 10, 10, 10}}})),
+      focusRing(MakeSprite("(focus)", Json{{"size", {32, 32}},
+                                           {"shape", "rounded_rect"},
+                                           {"radius", 8},
+                                           {"fill", {1, 1, 1, 0}},
+                                           {"border", {{"width", 3}, {"color", {1, 1, 1, 1}}}},
+                                           {"slice", {10, 10, 10, 10}}})) {}
 
 UiDrawList::~UiDrawList() = default;
 
@@ -89,13 +95,8 @@ void UiDrawList::Build(World& w, const CanvasScaler& s, SpriteTextures& textures
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.found < b.found;
     });
-    for (const CanvasEntry& c : canvases) {
-        openLists.clear();
+    for (const CanvasEntry& c : canvases)
         DrawTree(*c.object, 1.0f, Canvas::ReferenceRect());
-        // Open dropdown lists cover the rest of their canvas.
-        for (const OpenList& list : openLists)
-            DrawOpenList(list);
-    }
 }
 
 void UiDrawList::FindCanvases(GameObject& object) {
@@ -154,6 +155,10 @@ void UiDrawList::DrawTree(GameObject& object, float alpha, const Rect& parentRec
     }
     for (GameObject* child : object.children())
         DrawTree(*child, alpha, rect);
+    // The keyboard's and the controller's focus: a bright frame just outside the widget.
+    if (const UiSystem* ui = world->Get<UiSystem>(); ui && ui->focused() == &object && alpha > 0)
+        DrawSprite(focusRing, Rect{rect.x - 4, rect.y - 4, rect.width + 8, rect.height + 8},
+                   Vec4{1, 0.85f, 0.2f, alpha}, 0, 1);
     if (!rootCanvas) ApplyLocalTransform(object, rt ? rt->pivot : Vec2{0.5f, 0.5f}, rect, firstVertex);
 }
 
@@ -307,25 +312,7 @@ void UiDrawList::DrawWidgets(GameObject& object, const Rect& rect, float alpha) 
             DrawText("\u25BC", scaler->CanvasToWindow(Rect{rect.x, rect.y, rect.width - 8, rect.height}),
                      pixelSize * 2 / 3, TextAnchor::MiddleRight, withAlpha({1, 1, 1, 1}));
         }
-        if (d->expanded()) openLists.push_back(OpenList{d, rect, alpha});
         order.push_back(d);
-    }
-}
-
-void UiDrawList::DrawOpenList(const OpenList& list) {
-    const auto* d = static_cast<const Dropdown*>(list.dropdown);
-    const Rect& r = list.rect;
-    const auto& options = d->options();
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        Rect row{r.x, r.y - r.height * static_cast<float>(i + 1), r.width, r.height};
-        bool chosen = static_cast<int>(i) == d->value();
-        Vec4 bg = chosen ? Vec4{0.3f, 0.3f, 0.34f, 0.95f} : Vec4{0.12f, 0.12f, 0.14f, 0.95f};
-        DrawSprite(nullptr, row, Vec4{Vec3{bg}, bg.w * list.alpha}, 0, 1);
-        if (font) {
-            int pixelSize = static_cast<int>(std::lround(r.height * 0.5f * scaler->scale));
-            DrawText(options[i], scaler->CanvasToWindow(Rect{row.x + 10, row.y, row.width - 20, row.height}), pixelSize,
-                     TextAnchor::MiddleLeft, Vec4{1, 1, 1, list.alpha});
-        }
     }
 }
 

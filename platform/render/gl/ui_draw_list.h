@@ -41,7 +41,7 @@ struct UiBatch {
 // slice borders) tinted by their colour and cut by fillAmount; Texts are laid out with word
 // wrap inside their rectangle at fontSize scaled to the window; a Slider, Toggle or Dropdown
 // with no child objects draws a plain look of its own (track and handle, check box, value
-// label and the open list). Alphas of CanvasGroups multiply down the tree, the same as
+// label; a drop-down's open list is a canvas of its own). Alphas of CanvasGroups multiply down the tree, the same as
 // Graphic::EffectiveColor, without a walk up the parents for every widget. Selectables tint
 // their own Image darker while pressed and fade it while not interactable. A widget's transform
 // (local position in canvas pixels, rotation, scale) moves, turns and scales it with its
@@ -92,11 +92,6 @@ private:
         float width;
         float skip, ascent; // of the line's tallest size
     };
-    struct OpenList {
-        const Component* dropdown;
-        Rect rect;
-        float alpha;
-    };
 
     void FindCanvases(GameObject& object);
     void DrawTree(GameObject& object, float alpha, const Rect& parentRect);
@@ -105,7 +100,6 @@ private:
     void DrawSprite(const std::shared_ptr<const Sprite>& sprite, const Rect& canvasRect, Vec4 color, int fillMethod,
                     float fill);
     void DrawWidgets(GameObject& object, const Rect& rect, float alpha);
-    void DrawOpenList(const OpenList& list);
     // rich: the text's markup sets bold, italic, colour and size instead of showing.
     void DrawText(std::string_view text, const Rect& windowRect, int pixelSize, TextAnchor alignment, Vec4 color,
                   bool rich = false);
@@ -128,9 +122,9 @@ private:
     std::vector<LineSpan> lines;
     std::vector<RichSpan> spans;
     std::vector<LaidGlyph> laid;
-    std::vector<OpenList> openLists;
     std::shared_ptr<const Sprite> circle;
     std::shared_ptr<const Sprite> frame;
+    std::shared_ptr<const Sprite> focusRing; // a bright border only, around the focused widget
 };
 
 } // namespace platform
