@@ -401,6 +401,7 @@ int DesktopGame::Run() {
 
     SessionOptions setup;
     setup.scene = options.scene;
+    setup.sceneFile = options.sceneFile;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;

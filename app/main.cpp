@@ -1,6 +1,10 @@
 // The zadizu command: the desktop game, the headless runner and the scene checker.
 
+#include "app/build_info.h"
+#include "app/engine.h"
 #include "app/runner.h"
+#include "platform/core/asset_root.h"
+#include "platform/core/crash_report.h"
 #ifdef ZADIZU_HAVE_DESKTOP
 #include "app/desktop.h"
 #endif
@@ -12,6 +16,11 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Zadizu: a first-person horror game. Run without a subcommand to play."};
     cli.require_subcommand(0, 1);
+    bool showVersion = false;
+    cli.add_flag("--version", showVersion, "Print the version, the commit it was built from and the assets folder");
+    // Crashes on purpose once the game is set to report it (checks the crash report); not listed.
+    std::string forcedCrash;
+    cli.add_option("--crash", forcedCrash)->group("")->check(CLI::IsMember({"segv", "abort", "exception"}));
 
     app::HeadlessOptions headless;
     auto* run = cli.add_subcommand("headless", "Play a scene without window or sound and write a trace");
@@ -45,13 +54,15 @@ int main(int argc, char** argv) {
 
     std::string playNetwork;
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
-    std::filesystem::path playDataDir, playAdProfile;
+    std::filesystem::path playDataDir, playAdProfile, playSceneFile;
     std::string playRemoteConfig;
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
     auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
     play->add_option("--scene", playScene, "Scene name to start on");
+    play->add_option("--scene-file", playSceneFile, "A scene file to play, from anywhere (a modder's own level)")
+        ->excludes("--scene");
     play->add_option("--data-dir", playDataDir, "Data directory (settings store, log, screenshots)");
     play->add_flag("--fullscreen", playFullscreen, "Start in full screen (F11 toggles)");
     play->add_option("--size", playSize, "Window size WxH (default 1280x720)");
@@ -79,12 +90,26 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : app::EXIT_BAD_USAGE;
     }
 
+    if (showVersion) {
+        std::cout << "zadizu " << app::BuildVersion() << " (commit " << app::BuildCommit() << ")\n";
+        const auto assets = platform::FindAssetRoot();
+        std::cout << "assets: " << (assets.root.empty() ? std::string("not found") : assets.root.string()) << "\n";
+        return app::EXIT_DONE;
+    }
+    // A crash of a game run leaves its backtrace in that run's log.
+    if (*run || (!*check && !*serve)) {
+        std::filesystem::path dataDir = *run ? headless.dataDir : playDataDir;
+        if (dataDir.empty()) dataDir = app::DefaultDataDir();
+        platform::CrashReport::Install(dataDir / "zadizu.log");
+        if (!forcedCrash.empty()) (void)platform::CrashReport::Force(forcedCrash);
+    }
     if (*run) return app::RunHeadless(headless, std::cerr);
     if (*check) return app::CheckScenes(sceneFiles, std::cout);
     if (*serve) return app::ServeRemoteConfig(servedFile, servePort, std::cout, std::cerr);
 #ifdef ZADIZU_HAVE_DESKTOP
     app::DesktopOptions desktop;
     desktop.scene = playScene;
+    desktop.sceneFile = playSceneFile;
     desktop.dataDir = playDataDir;
     desktop.fullscreen = playFullscreen;
     if (!playSize.empty() && !app::ParseWindowSize(playSize, desktop.width, desktop.height)) {

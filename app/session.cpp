@@ -3,6 +3,7 @@
 #include "app/engine.h"
 #include "app/runner.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/asset_root.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
@@ -359,6 +360,13 @@ int Session::Open(const SessionOptions& options) {
 
     gameWorld = std::make_unique<platform::World>();
     platform::World& w = *gameWorld;
+    if (std::error_code ec; !std::filesystem::is_regular_file(w.assets.root() / "scene-list.json", ec)) {
+        err << "zadizu: cannot find the game's assets (a folder with scene-list.json); looked in:\n";
+        for (const auto& dir : platform::FindAssetRoot().tried)
+            err << "  " << dir.string() << "\n";
+        err << "set ZADIZU_ASSETS to the assets folder\n";
+        return EXIT_SCENE_NOT_LOADED;
+    }
     w.SetObserver(&tw);
     w.log.SetConsole(false);
     w.log.AddSink([&tw, this](platform::LogLevel level, std::string_view msg) {
