@@ -402,6 +402,7 @@ int DesktopGame::Run() {
     SessionOptions setup;
     setup.scene = options.scene;
     setup.sceneFile = options.sceneFile;
+    setup.trackInterval = options.track;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;

@@ -443,6 +443,7 @@ int Session::Open(const SessionOptions& options) {
         return EXIT_SCENE_NOT_LOADED;
     }
     applier = std::make_unique<ActionApplier>(w, tw);
+    if (options.trackInterval > 0) tracker = std::make_unique<NightTracker>(w, tw, options.trackInterval);
     return EXIT_DONE;
 }
 
@@ -482,6 +483,7 @@ void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& ne
 void Session::Step() {
     if (quitRequested) return;
     gameWorld->FinishStep();
+    if (tracker) tracker->Sample(time());
     if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
 }
 
@@ -501,6 +503,7 @@ int Session::Close() {
     }
     if (quitRequested) traceWriter->Write("quit");
     gameWorld->SetObserver(nullptr);
+    tracker.reset();
     gameWorld.reset();
     if (traceOut) traceOut->flush();
     // Progress that could not be saved is a failure of the run, whatever the script did.
