@@ -2,6 +2,7 @@
 
 #include "app/engine.h"
 #include "app/runner.h"
+#include "platform/core/asset_root.h"
 #include "platform/core/json_input.h"
 #include "platform/navigation/nav_floor_plan.h"
 #include "platform/navigation/navigation_system.h"
@@ -371,10 +372,7 @@ int RunMap(const std::vector<std::filesystem::path>& traces, const std::filesyst
         nights.push_back(std::move(night));
     }
     std::filesystem::path level = sceneFile;
-    if (level.empty()) {
-        platform::World probe;
-        level = probe.assets.root() / "scenes" / (nights.front().scene + ".scene.json");
-    }
+    if (level.empty()) level = platform::FindAssetRoot().root / "scenes" / (nights.front().scene + ".scene.json");
     NightMap map;
     std::string error;
     if (!map.LoadLevel(level, error)) {

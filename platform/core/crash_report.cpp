@@ -84,6 +84,11 @@ void OnTerminate() {
 } // namespace
 
 void CrashReport::Install(const std::filesystem::path& logFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own reports of a fault are the better ones: their handlers stay.
+    (void)logFile;
+    return;
+#endif
     const std::string path = logFile.string();
     std::snprintf(logPath, sizeof logPath, "%s", path.size() < sizeof logPath ? path.c_str() : "");
     struct sigaction action {};

@@ -9,7 +9,7 @@ namespace platform {
 // or an exception nobody caught appends a symbolised backtrace to the log file and tells the
 // player on standard error where it is, then the process dies of the signal as it would have.
 // A signal's handler is the process's, not a world's: the zadizu command installs it once,
-// tests do not.
+// tests do not, and a sanitizer build keeps the sanitizers' handlers.
 class CrashReport {
 public:
     // Reports into logFile (appended) from now on. Calling it again moves the report elsewhere.
