@@ -30,11 +30,13 @@ AssetRootSearch FindAssetRoot() {
         consider((dir / ".." / "share" / "zadizu" / "assets").lexically_normal());
         consider(dir / "assets");
     }
-#ifdef ZADIZU_INSTALL_ASSETS_DIR
-    consider(ZADIZU_INSTALL_ASSETS_DIR);
-#endif
+    // A program of the build tree that is not the game (a test, a benchmark) reads the tree it
+    // was built from before an install that may be older; a player's machine has no such tree.
 #ifdef ZADIZU_SOURCE_DIR
     consider(std::filesystem::path(ZADIZU_SOURCE_DIR) / "assets");
+#endif
+#ifdef ZADIZU_INSTALL_ASSETS_DIR
+    consider(ZADIZU_INSTALL_ASSETS_DIR);
 #endif
     return search;
 }

@@ -9,8 +9,8 @@ namespace platform {
 // folder, taken as it is), else the first of these that holds a scene list (scene-list.json):
 //   1. beside the executable: <exe dir>/../share/zadizu/assets (an install, the unpacked
 //      archive, the build tree), then <exe dir>/assets (a folder carried next to the binary);
-//   2. the install prefix the game was built for (<prefix>/share/zadizu/assets);
-//   3. the source tree it was built from (a developer's build).
+//   2. the source tree it was built from, when it is there (a developer's machine);
+//   3. the install prefix the game was built for (<prefix>/share/zadizu/assets).
 // `root` is empty when none of them does; `tried` lists every place looked at, in order.
 struct AssetRootSearch {
     std::filesystem::path root;

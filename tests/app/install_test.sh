@@ -32,3 +32,12 @@ rm -rf "$work/data"
 "$build/app/zadizu" "${night[@]}" --data-dir "$work/data" --trace "$work/built.jsonl"
 grep -q '"ev":"scene","name":"GamePlayTZ"' "$work/installed.jsonl" || { echo "the night did not start"; exit 1; }
 cmp "$work/installed.jsonl" "$work/built.jsonl"
+
+# Assets named by hand win, and a folder without them is said so, with where the game looked.
+set +e
+ZADIZU_ASSETS="$work/nowhere" "$work/moved/bin/zadizu" headless --data-dir "$work/data" 2>"$work/stderr"
+code=$?
+set -e
+[ "$code" -eq 3 ] || { echo "exit $code with no assets, not 3"; exit 1; }
+grep -q "cannot find the game's assets" "$work/stderr" && grep -q "^  $work/nowhere\$" "$work/stderr" ||
+    { cat "$work/stderr"; exit 1; }
