@@ -103,15 +103,23 @@ public:
         }
     }
 
-    // Digits, "." and "m" in a 3x5 pixel font, scaled; the top left corner at `at`.
+    // Digits, capitals, "." and "m" in a 3x5 pixel font, scaled; the top left corner at `at`.
     void Label(glm::vec2 at, const std::string& text, int scale, MapColour c) {
-        static const char* GLYPHS[] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+        static const char* DIGITS[] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
                                        "101101111001001", "111100111001111", "111100111101111", "111001001001001",
                                        "111101111101111", "111101111001111"};
+        static const char* LETTERS[] = {"010101111101101", "110101110101110", "011100100100011", "110101101101110",
+                                        "111100110100111", "111100110100100", "011100101101011", "101101111101101",
+                                        "111010010010111", "001001001101010", "101101110101101", "100100100100111",
+                                        "101111111101101", "110101101101101", "010101101101010", "110101110100100",
+                                        "010101101110011", "110101110101101", "011100010001110", "111010010010010",
+                                        "101101101101111", "101101101101010", "101101111111101", "101101010101101",
+                                        "101101010010010", "111001010100111"};
         int x = static_cast<int>(at.x);
         for (char ch : text) {
             const char* glyph = nullptr;
-            if (ch >= '0' && ch <= '9') glyph = GLYPHS[ch - '0'];
+            if (ch >= '0' && ch <= '9') glyph = DIGITS[ch - '0'];
+            if (ch >= 'A' && ch <= 'Z') glyph = LETTERS[ch - 'A'];
             if (ch == '.') glyph = "000000000000010";
             if (ch == 'm') glyph = "000000111111101";
             if (glyph) {
@@ -139,6 +147,45 @@ MapColour StateColour(const std::string& state) {
     if (state == "Dead") return {150, 150, 150};
     return {110, 220, 110}; // Wander
 }
+
+namespace {
+
+// The legend under the plan: a swatch and a word for each colour the picture uses.
+struct LegendItem {
+    MapColour colour;
+    const char* word;
+};
+constexpr int LEGEND_SCALE = 2;                  // font pixels per glyph pixel
+constexpr int LEGEND_ROW = 5 * LEGEND_SCALE + 8; // px
+constexpr int SWATCH = 10;                       // px
+
+std::vector<LegendItem> LegendItems(bool heat) {
+    if (heat) return {{{255, 60, 20}, "CHASES"}, {{255, 255, 200}, "MOST"}, {CATCH_COLOUR, "CATCH"}};
+    return {{PLAYER_COLOUR, "PLAYER"},
+            {StateColour("Wander"), "WANDER"},
+            {StateColour("Chase"), "CHASE"},
+            {StateColour("SearchHide"), "SEARCH"},
+            {StateColour("Attack"), "ATTACK"},
+            {NOISE_COLOUR, "NOISE"},
+            {HIDE_COLOUR, "HIDE"},
+            {CATCH_COLOUR, "CATCH"},
+            {{90, 200, 160}, "DOOR OPEN"},
+            {{170, 110, 60}, "DOOR SHUT"}};
+}
+
+// Where each item goes, left to right and wrapping, in a strip `width` wide; rows used.
+int LayOutLegend(const std::vector<LegendItem>& items, int width, std::vector<glm::ivec2>* at) {
+    int x = 8, row = 0;
+    for (const auto& item : items) {
+        const int w = SWATCH + 6 + 4 * LEGEND_SCALE * static_cast<int>(std::string_view(item.word).size()) + 14;
+        if (x + w > width && x > 8) x = 8, ++row;
+        if (at) at->push_back({x, row * LEGEND_ROW});
+        x += w;
+    }
+    return row + 1;
+}
+
+} // namespace
 
 bool NightTrace::Read(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -252,7 +299,8 @@ bool NightMap::LoadLevel(const std::filesystem::path& sceneFile, std::string& er
     max += glm::vec2(MARGIN);
     constexpr int MAX_SIDE = 4096;
     pictureWidth = std::clamp(static_cast<int>(std::ceil((max.x - min.x) * PIXELS_PER_METRE)), 16, MAX_SIDE);
-    pictureHeight = std::clamp(static_cast<int>(std::ceil((max.y - min.y) * PIXELS_PER_METRE)), 16, MAX_SIDE);
+    plan = std::clamp(static_cast<int>(std::ceil((max.y - min.y) * PIXELS_PER_METRE)), 16, MAX_SIDE);
+    pictureHeight = plan + LayOutLegend(LegendItems(false), pictureWidth, nullptr) * LEGEND_ROW + 8;
     return true;
 }
 
@@ -260,6 +308,21 @@ glm::ivec2 NightMap::ToPixel(glm::vec2 p) const {
     return {static_cast<int>(std::floor((p.x - min.x) * PIXELS_PER_METRE)),
             static_cast<int>(std::floor((max.y - p.y) * PIXELS_PER_METRE))};
 }
+
+namespace {
+void DrawLegendAt(Canvas& canvas, int top, bool heat) {
+    const auto items = LegendItems(heat);
+    std::vector<glm::ivec2> at;
+    LayOutLegend(items, canvas.width, &at);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const glm::vec2 corner{static_cast<float>(at[i].x), static_cast<float>(top + 6 + at[i].y)};
+        canvas.FillPolygon(
+            {corner, corner + glm::vec2{SWATCH, 0}, corner + glm::vec2{SWATCH, SWATCH}, corner + glm::vec2{0, SWATCH}},
+            items[i].colour);
+        canvas.Label(corner + glm::vec2{SWATCH + 6, 0}, items[i].word, LEGEND_SCALE, {200, 200, 210});
+    }
+}
+} // namespace
 
 std::vector<std::uint8_t> NightMap::Draw(const std::vector<NightTrace>& nights, bool heat) const {
     Canvas canvas(pictureWidth, pictureHeight, BACKGROUND_COLOUR);
@@ -300,7 +363,7 @@ std::vector<std::uint8_t> NightMap::Draw(const std::vector<NightTrace>& nights, 
         }
         const float peak = *std::max_element(sum.begin(), sum.end());
         if (peak > 0)
-            for (int y = 0; y < pictureHeight; ++y)
+            for (int y = 0; y < plan; ++y)
                 for (int x = 0; x < pictureWidth; ++x) {
                     const float v = sum[static_cast<std::size_t>(y) * pictureWidth + x] / peak;
                     if (v < 0.02f) continue;
@@ -311,6 +374,7 @@ std::vector<std::uint8_t> NightMap::Draw(const std::vector<NightTrace>& nights, 
         for (const auto& night : nights)
             for (const auto& c : night.catches)
                 canvas.Disc(px(c.player), 2, CATCH_COLOUR);
+        DrawLegendAt(canvas, plan, true);
         return std::move(canvas.rgba);
     }
 
@@ -351,6 +415,7 @@ std::vector<std::uint8_t> NightMap::Draw(const std::vector<NightTrace>& nights, 
                          CATCH_COLOUR);
         }
     }
+    DrawLegendAt(canvas, plan, false);
     return std::move(canvas.rgba);
 }
 

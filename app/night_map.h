@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool LoadLevel(const std::filesystem::path& sceneFile, std::string& error);
 
     int width() const { return pictureWidth; }
-    int height() const { return pictureHeight; }
+    int height() const { return pictureHeight; } // the plan, then its legend below
+    int planHeight() const { return plan; }
     // The pixel (column, row from the top) of a floor position; north (+Z) is up.
     glm::ivec2 ToPixel(glm::vec2 floor) const;
 
@@ -61,7 +62,7 @@ private:
     std::vector<std::vector<glm::vec2>> floor;     // walkable polygons
     std::vector<std::vector<glm::vec2>> obstacles; // collider footprints (triangles)
     glm::vec2 min{0}, max{0};
-    int pictureWidth = 0, pictureHeight = 0;
+    int pictureWidth = 0, pictureHeight = 0, plan = 0;
 };
 
 // zadizu map TRACE... --out PNG [--heat] [--scene-file FILE]: returns an ExitCode.

@@ -71,7 +71,8 @@ TEST_F(NightMapTest, PathsCatchesAndNoisesLieWhereTheTracePutsThem) {
 
     // The floor plan: about 12 m x 10 m with its margin, the pillar drawn over the floor.
     EXPECT_NEAR(map.width(), 12 * app::NightMap::PIXELS_PER_METRE, 16);
-    EXPECT_NEAR(map.height(), 10 * app::NightMap::PIXELS_PER_METRE, 16);
+    EXPECT_NEAR(map.planHeight(), 10 * app::NightMap::PIXELS_PER_METRE, 16);
+    EXPECT_GT(map.height(), map.planHeight()); // the legend below it
     const auto rgba = map.Draw({night}, false);
     EXPECT_EQ(At(rgba, {3, 2}), Of(app::OBSTACLE_COLOUR));
     EXPECT_EQ(At(rgba, {2, -3.5f}), Of(app::FLOOR_COLOUR));
