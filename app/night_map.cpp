@@ -160,7 +160,7 @@ constexpr int LEGEND_ROW = 5 * LEGEND_SCALE + 8; // px
 constexpr int SWATCH = 10;                       // px
 
 std::vector<LegendItem> LegendItems(bool heat) {
-    if (heat) return {{{255, 60, 20}, "CHASES"}, {{255, 255, 200}, "MOST"}, {CATCH_COLOUR, "CATCH"}};
+    if (heat) return {{{150, 35, 40}, "CHASED"}, {{255, 240, 170}, "CHASED MOST"}, {CATCH_COLOUR, "CATCH"}};
     return {{PLAYER_COLOUR, "PLAYER"},
             {StateColour("Wander"), "WANDER"},
             {StateColour("Chase"), "CHASE"},
