@@ -22,6 +22,12 @@ namespace app {
 
 namespace {
 
+// A number of the line, or the fallback when it is missing or not a number.
+double NumberOr(const nlohmann::json& line, const char* key, double fallback) {
+    auto it = line.find(key);
+    return it != line.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>() : fallback;
+}
+
 bool ReadFloor(const nlohmann::json& j, glm::vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = {j[0].get<float>(), j[1].get<float>()};
@@ -209,7 +215,7 @@ bool NightTrace::Read(const std::filesystem::path& file, std::string& error) {
         } else if (ev == "track") {
             if (scene.empty()) scene = lastScene;
             Sample s;
-            s.t = j.value("t", 0.0);
+            s.t = NumberOr(j, "t", 0.0);
             if (j.contains("player")) s.hasPlayer = ReadFloor(j["player"], s.player);
             if (j.contains("zadizu")) s.hasZadizu = ReadFloor(j["zadizu"], s.zadizu);
             if (j.contains("state") && j["state"].is_string()) s.state = j["state"].get<std::string>();
@@ -218,7 +224,7 @@ bool NightTrace::Read(const std::filesystem::path& file, std::string& error) {
             Catch c;
             if (j.contains("player") && j.contains("zadizu") && ReadFloor(j["player"], c.player) &&
                 ReadFloor(j["zadizu"], c.zadizu)) {
-                c.distance = j.value("distance", static_cast<double>(glm::length(c.player - c.zadizu)));
+                c.distance = NumberOr(j, "distance", static_cast<double>(glm::length(c.player - c.zadizu)));
                 catches.push_back(c);
             }
         } else if (ev == "noise" || ev == "hide") {
@@ -227,7 +233,7 @@ bool NightTrace::Read(const std::filesystem::path& file, std::string& error) {
         } else if (ev == "door") {
             Door d;
             if (j.contains("at") && ReadFloor(j["at"], d.at)) {
-                d.open = j.value("open", false);
+                d.open = j.contains("open") && j["open"].is_boolean() && j["open"].get<bool>();
                 doors.push_back(d);
             }
         }

@@ -106,11 +106,28 @@ TEST_F(NightMapTest, TheCommandWritesAPictureAndRefusesATraceWithoutTracks) {
         << err.str();
     EXPECT_GT(fs::file_size(png), 100u);
 
-    std::ofstream(dir.Path() / "plain.jsonl") << R"({"t":0,"f":0,"ev":"scene","name":"Room","index":5})"
-                                              << "\n";
-    EXPECT_EQ(app::RunMap({dir.Path() / "plain.jsonl"}, png, false, dir.Path() / "Room.scene.json", err),
-              app::EXIT_BAD_USAGE);
-    EXPECT_NE(err.str().find("no \"track\" lines"), std::string::npos) << err.str();
+    // What a map cannot be drawn from is refused with the reason; odd values in a line are
+    // read past, never a crash.
+    const struct {
+        const char* lines;
+        int code;
+        const char* says;
+    } CASES[] = {
+        {R"({"t":0,"f":0,"ev":"scene","name":"Room","index":5})", app::EXIT_BAD_USAGE, "no \"track\" lines"},
+        {"{\"t\":0,\"ev\":\"track\"}\nnot json", app::EXIT_BAD_USAGE, "plain.jsonl:2: not a trace line"},
+        {R"({"t":"soon","ev":"track","player":[1,"x"],"zadizu":[0,0,0],"state":7}
+{"t":1,"ev":"catch","player":[0,0],"zadizu":[1,0],"distance":"far"}
+{"t":1,"ev":"door","at":[0,0],"open":"yes"})",
+         app::EXIT_DONE, ""},
+    };
+    for (const auto& c : CASES) {
+        std::ofstream(dir.Path() / "plain.jsonl") << c.lines << "\n";
+        err.str("");
+        EXPECT_EQ(app::RunMap({dir.Path() / "plain.jsonl"}, png, false, dir.Path() / "Room.scene.json", err), c.code)
+            << c.lines << "\n"
+            << err.str();
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
 }
 
 } // namespace
