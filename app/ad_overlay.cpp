@@ -1,5 +1,6 @@
 #include "app/ad_overlay.h"
 
+#include "app/overlay_canvas.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_simulation.h"
 #include "platform/ui/button.h"
@@ -47,17 +48,6 @@ std::string FormatTitle(platform::AdFormat f) {
     }
     return "app-open ad";
 }
-
-// While the overlay changes, the world reports to nobody: these objects are the desktop's own.
-class Unobserved {
-public:
-    explicit Unobserved(platform::World& w) : world(w), saved(w.observer()) { w.SetObserver(nullptr); }
-    ~Unobserved() { world.SetObserver(saved); }
-
-private:
-    platform::World& world;
-    platform::WorldObserver* saved;
-};
 
 platform::GameObject& Box(platform::World& world, platform::GameObject& parent, const std::string& name,
                           platform::Vec2 anchor, platform::Vec2 position, platform::Vec2 size, platform::Color color,
@@ -114,13 +104,7 @@ void AdOverlay::Sync(platform::World& world) {
 void AdOverlay::Build(platform::World& world, const std::string&) {
     auto& sim = world.Require<platform::AdSimulation>();
     world.BeginBuild();
-    platform::GameObject& canvas = world.CreateObject(std::string(ROOT_PATH).substr(1));
-    canvas.AddComponent<platform::Canvas>().sortingOrder = 900;
-    auto& canvasRect = canvas.AddComponent<platform::RectTransform>();
-    canvasRect.anchorMin = {0, 0};
-    canvasRect.anchorMax = {1, 1};
-    canvasRect.sizeDelta = {0, 0};
-    world.DontDestroyOnLoad(canvas); // scene loads leave it to Sync, unseen by the trace
+    platform::GameObject& canvas = OverlayCanvas(world, ROOT_PATH, 900);
 
     for (const auto& p : sim.VisiblePlacards()) {
         const platform::Vec2 anchor = AnchorOf(p.anchor);

@@ -4,6 +4,7 @@
 #include "app/desktop_driver.h"
 #include "app/desktop_input.h"
 #include "app/engine.h"
+#include "app/perf_overlay.h"
 #include "app/pointer_capture.h"
 #include "app/recorder.h"
 #include "app/runner.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_call_counter.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -243,6 +245,7 @@ private:
     std::vector<SDL_GameController*> pads;
     DesktopInput input;
     HelpOverlay help;
+    PerfOverlay performance;
     AdOverlay adOverlay;
     std::optional<platform::Device> linkOpener;
     int checkedScene = -1;
@@ -380,6 +383,11 @@ void DesktopGame::WindowRequests(const InputFrame& in) {
             err << "zadizu: cannot switch full screen (" << SDL_GetError() << ")\n";
     }
     if (in.toggleHelp) help.Toggle(session.world());
+    if (in.togglePerformance) {
+        // GL calls are counted from the first time the overlay is asked for.
+        platform::gl_calls::Install([](const char* name) { return SDL_GL_GetProcAddress(name); });
+        performance.Toggle(session.world());
+    }
 }
 
 int DesktopGame::Run() {
@@ -405,6 +413,8 @@ int DesktopGame::Run() {
 
     SessionOptions setup;
     setup.scene = options.scene;
+    setup.sceneFile = options.sceneFile;
+    setup.trackInterval = options.track;
     setup.dataDir = options.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;
@@ -477,6 +487,7 @@ int DesktopGame::Run() {
         last = now;
         // The first pass has no frame before it to measure from.
         if (options.stats && loops++ > 0) frameStats.Frame(real * 1000.0);
+        double simMs = 0;
         int steps = 1;
         if (!screenshotRun) {
             // Real time in whole fixed steps; after a stall, catch up a little and drop the rest.
@@ -493,10 +504,10 @@ int DesktopGame::Run() {
                 // The step's time: World::Step with the frame's script actions and input.
                 auto stepStarted = std::chrono::steady_clock::now();
                 driver->RunFrame(s == 0 ? &in : nullptr);
-                if (options.stats)
-                    frameStats.Simulation(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted)
-                            .count());
+                const double stepMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted).count();
+                simMs += stepMs;
+                if (options.stats) frameStats.Simulation(stepMs);
             }
             for (const std::string& url : session.TakeLinks())
                 linkOpener->OpenURL(url);
@@ -525,8 +536,16 @@ int DesktopGame::Run() {
         // rendering): the picture is the same, the frames before it cost nothing to draw.
         const bool shotDue = screenshotRun && session.frame() >= screenshotFrame;
         if (!screenshotRun || options.stats || shotDue) {
+            const std::uint64_t callsBefore = platform::gl_calls::counts.calls;
             Draw();
             if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
+            PerfOverlay::Frame frame{real * 1000.0, simMs, 0, 0, 0, platform::gl_calls::counts.calls - callsBefore};
+            if (rendererReady) {
+                frame.renderMs = renderer->stats().cpuMs;
+                frame.uiMs = renderer->stats().uiMs;
+                frame.draws = renderer->stats().drawCalls;
+            }
+            performance.Record(session.world(), frame);
         }
         if (shotDue) {
             screenshotFailed = !SaveScreenshot(options.screenshot);

@@ -22,6 +22,8 @@ struct DesktopOptions {
     std::string network;      // online | offline | carrier | local; empty: the machine's own state
     std::filesystem::path adProfile; // empty: assets/ads/profile.json
     std::string remoteConfig;        // address of the remote-config document; empty: none
+    std::filesystem::path sceneFile; // a scene file to play instead of the scene list's
+    double track = 0;                // seconds between the trace's "track" lines; 0: none
 };
 
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.

@@ -170,6 +170,9 @@ void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {
         case SDLK_F1:
             pending.toggleHelp = true;
             return;
+        case SDLK_F3:
+            pending.togglePerformance = true;
+            return;
         case SDLK_F11:
             pending.toggleFullscreen = true;
             return;

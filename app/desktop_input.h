@@ -64,6 +64,7 @@ struct InputFrame {
     bool quit = false;
     bool toggleFullscreen = false;
     bool toggleHelp = false;
+    bool togglePerformance = false; // F3
     bool screenshot = false;
     bool focusLost = false;
     bool focusGained = false;

@@ -1,6 +1,11 @@
-// The zadizu command: the desktop game, the headless runner and the scene checker.
+// The zadizu command: the desktop game, the headless runner, the scene checker and the map of a night.
 
+#include "app/build_info.h"
+#include "app/engine.h"
+#include "app/night_map.h"
 #include "app/runner.h"
+#include "platform/core/asset_root.h"
+#include "platform/core/crash_report.h"
 #ifdef ZADIZU_HAVE_DESKTOP
 #include "app/desktop.h"
 #endif
@@ -12,6 +17,11 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Zadizu: a first-person horror game. Run without a subcommand to play."};
     cli.require_subcommand(0, 1);
+    bool showVersion = false;
+    cli.add_flag("--version", showVersion, "Print the version, the commit it was built from and the assets folder");
+    // Crashes on purpose once the game is set to report it (checks the crash report); not listed.
+    std::string forcedCrash;
+    cli.add_option("--crash", forcedCrash)->group("")->check(CLI::IsMember({"segv", "abort", "exception"}));
 
     app::HeadlessOptions headless;
     auto* run = cli.add_subcommand("headless", "Play a scene without window or sound and write a trace");
@@ -29,6 +39,10 @@ int main(int argc, char** argv) {
                     "Ad network simulation profile (default assets/ads/profile.json)")
         ->check(CLI::ExistingFile);
     run->add_option("--remote-config", headless.remoteConfig, "Address of the remote-config document (http or https)");
+    run->add_option("--track", headless.track,
+                    "Write where the player and Zadizu are into the trace every SECONDS, with noises, hides, "
+                    "catches and doors (for 'zadizu map')")
+        ->check(CLI::Range(0.01, 60.0));
     run->get_option("--scene-file")->excludes("--scene");
 
     std::filesystem::path servedFile;
@@ -43,21 +57,37 @@ int main(int argc, char** argv) {
     auto* check = cli.add_subcommand("check-scene", "Validate scene and template files");
     check->add_option("files", sceneFiles, "Scene or template files")->required()->check(CLI::ExistingFile);
 
+    std::vector<std::filesystem::path> mapTraces;
+    std::filesystem::path mapOut, mapSceneFile;
+    bool mapHeat = false;
+    auto* map = cli.add_subcommand("map", "Draw a night (or, with --heat, many) from traces written with --track");
+    map->add_option("traces", mapTraces, "Trace files")->required()->check(CLI::ExistingFile);
+    map->add_option("--out", mapOut, "The PNG to write")->required();
+    map->add_flag("--heat", mapHeat, "Where catches and chases happened over all the traces, as a heat map");
+    map->add_option("--scene-file", mapSceneFile, "The level's scene file (default: the scene the trace names)")
+        ->check(CLI::ExistingFile);
+
     std::string playNetwork;
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
-    std::filesystem::path playDataDir, playAdProfile;
+    std::filesystem::path playDataDir, playAdProfile, playSceneFile;
     std::string playRemoteConfig;
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
     auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
     play->add_option("--scene", playScene, "Scene name to start on");
+    play->add_option("--scene-file", playSceneFile, "A scene file to play, from anywhere (a modder's own level)")
+        ->excludes("--scene");
     play->add_option("--data-dir", playDataDir, "Data directory (settings store, log, screenshots)");
     play->add_flag("--fullscreen", playFullscreen, "Start in full screen (F11 toggles)");
     play->add_option("--size", playSize, "Window size WxH (default 1280x720)");
     play->add_option("--script", playScript, "Runner script applied in the window at its times");
     play->add_option("--record", playRecord, "Write the session's input as a runner script");
     play->add_option("--trace", playTrace, "Trace file, or - for standard output");
+    double playTrack = 0;
+    play->add_option("--track", playTrack,
+                     "With --trace: where the player and Zadizu are every SECONDS (for 'zadizu map')")
+        ->check(CLI::Range(0.01, 60.0));
     auto* shot = play->add_option("--screenshot", playShot, "Save a PNG at --screenshot-at and exit");
     auto* shotAt = play->add_option("--screenshot-at", playShotAt, "Simulated seconds of the screenshot");
     play->add_option("--network", playNetwork, "Network reachability (default: the machine's own, as it changes)")
@@ -79,12 +109,28 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : app::EXIT_BAD_USAGE;
     }
 
+    if (showVersion) {
+        std::cout << "zadizu " << app::BuildVersion() << " (commit " << app::BuildCommit() << ")\n";
+        const auto assets = platform::FindAssetRoot();
+        std::cout << "assets: " << (assets.root.empty() ? std::string("not found") : assets.root.string()) << "\n";
+        return app::EXIT_DONE;
+    }
+    if (*map) return app::RunMap(mapTraces, mapOut, mapHeat, mapSceneFile, std::cerr);
+    // A crash of a game run leaves its backtrace in that run's log.
+    if (*run || (!*check && !*serve)) {
+        std::filesystem::path dataDir = *run ? headless.dataDir : playDataDir;
+        if (dataDir.empty()) dataDir = app::DefaultDataDir();
+        platform::CrashReport::Install(dataDir / "zadizu.log");
+        if (!forcedCrash.empty()) (void)platform::CrashReport::Force(forcedCrash);
+    }
     if (*run) return app::RunHeadless(headless, std::cerr);
     if (*check) return app::CheckScenes(sceneFiles, std::cout);
     if (*serve) return app::ServeRemoteConfig(servedFile, servePort, std::cout, std::cerr);
 #ifdef ZADIZU_HAVE_DESKTOP
     app::DesktopOptions desktop;
     desktop.scene = playScene;
+    desktop.sceneFile = playSceneFile;
+    desktop.track = playTrack;
     desktop.dataDir = playDataDir;
     desktop.fullscreen = playFullscreen;
     if (!playSize.empty() && !app::ParseWindowSize(playSize, desktop.width, desktop.height)) {

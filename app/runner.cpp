@@ -38,6 +38,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& err) {
     setup.network = options.network;
     setup.adProfile = options.adProfile;
     setup.remoteConfig = options.remoteConfig;
+    setup.trackInterval = options.track;
     Session session(err);
     if (int code = session.Open(setup); code != EXIT_DONE) return code;
 

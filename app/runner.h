@@ -35,6 +35,7 @@ struct HeadlessOptions {
     std::string network = "online"; // online | offline | carrier | local
     std::filesystem::path adProfile;
     std::string remoteConfig;
+    double track = 0; // seconds between "track" lines in the trace; 0: none
 };
 
 // Plays a scene without window or sound, as fast as the machine allows, applying the script's

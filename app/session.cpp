@@ -3,6 +3,7 @@
 #include "app/engine.h"
 #include "app/runner.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/asset_root.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
@@ -374,6 +375,13 @@ int Session::Open(const SessionOptions& options) {
 
     gameWorld = std::make_unique<platform::World>();
     platform::World& w = *gameWorld;
+    if (std::error_code ec; !std::filesystem::is_regular_file(w.assets.root() / "scene-list.json", ec)) {
+        err << "zadizu: cannot find the game's assets (a folder with scene-list.json); looked in:\n";
+        for (const auto& dir : platform::FindAssetRoot().tried)
+            err << "  " << dir.string() << "\n";
+        err << "set ZADIZU_ASSETS to the assets folder\n";
+        return EXIT_SCENE_NOT_LOADED;
+    }
     w.SetObserver(&tw);
     w.log.SetConsole(false);
     w.log.AddSink([&tw, this](platform::LogLevel level, std::string_view msg) {
@@ -452,6 +460,7 @@ int Session::Open(const SessionOptions& options) {
         return EXIT_SCENE_NOT_LOADED;
     }
     applier = std::make_unique<ActionApplier>(w, tw);
+    if (options.trackInterval > 0) tracker = std::make_unique<NightTracker>(w, tw, options.trackInterval);
     return EXIT_DONE;
 }
 
@@ -491,6 +500,7 @@ void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& ne
 void Session::Step() {
     if (quitRequested) return;
     gameWorld->FinishStep();
+    if (tracker) tracker->Sample(time());
     if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
 }
 
@@ -510,6 +520,7 @@ int Session::Close() {
     }
     if (quitRequested) traceWriter->Write("quit");
     gameWorld->SetObserver(nullptr);
+    tracker.reset();
     gameWorld.reset();
     if (traceOut) traceOut->flush();
     // Progress that could not be saved is a failure of the run, whatever the script did.

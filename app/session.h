@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/night_tracker.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "platform/audio/audio_backend.h"
@@ -73,6 +74,8 @@ struct SessionOptions {
     std::string remoteConfig;        // address of the remote-config document; empty: none
     bool autoCloseAds = true;        // full-screen ads close after the profile's watch time
     bool holdForOutsideRequests = true;
+    // Seconds between the trace's "track" lines of where the night happens (NightTracker); 0: none.
+    double trackInterval = 0;
     // Makes the audio backend; unset: the silent one.
     std::function<std::unique_ptr<platform::AudioBackend>(platform::Log&)> makeAudioBackend;
 };
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<TraceWriter> traceWriter;
     std::unique_ptr<platform::World> gameWorld;
     std::unique_ptr<ActionApplier> applier;
+    std::unique_ptr<NightTracker> tracker;
     std::vector<std::string> links;
     std::uint64_t currentFrame = 0;
     bool quitRequested = false;

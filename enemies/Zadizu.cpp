@@ -251,7 +251,9 @@ void Zadizu::StopChase() {
     nextWanderMoveTime = Now() + NextWanderWait();
 }
 
-void Zadizu::OnSoundHeard(platform::Vec3) {
+void Zadizu::OnSoundHeard(platform::Vec3 soundPosition) {
+    ++soundsHeard;
+    lastSoundPosition = soundPosition;
     if (!isAlive || isAttacking) return;
     StartChaseToPlayer(true);
 }

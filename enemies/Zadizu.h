@@ -109,6 +109,9 @@ public:
     // True while, her search given up, she walks off to a wander point before the player is told
     // they are safe (the state stays SearchHide meanwhile).
     bool isLeavingHide = false;
+    // The noises she was told of and where the last came from, for the tools that show a night.
+    int soundsHeard = 0;
+    platform::Vec3 lastSoundPosition{0, 0, 0};
 
     void Awake() override;
     void Start() override;

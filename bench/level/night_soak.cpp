@@ -10,8 +10,14 @@
 //     none; the level's reach check),
 // and the time one simulated hour took.
 //
-// bench_night_soak [--seconds S] [--seed N]
+// With --trace FILE it also writes where the night happened (the player, Zadizu and her state
+// every 0.25 s, noises, hides, catches, doors) for `zadizu map FILE... --heat`; the timings are
+// then not the ones to quote.
+//
+// bench_night_soak [--seconds S] [--seed N] [--trace FILE]
 #include "app/engine.h"
+#include "app/night_tracker.h"
+#include "app/trace_writer.h"
 #include "enemies/HideSpot.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
@@ -39,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -293,7 +300,9 @@ private:
 int main(int argc, char** argv) {
     double seconds = 3600;
     unsigned seed = 1;
+    std::string traceFile;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--trace") == 0) traceFile = argv[i + 1];
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
     }
@@ -327,6 +336,19 @@ int main(int argc, char** argv) {
     world->FindObjectsOfType(doors);
     platform::GameObject* player = world->Find("/Player");
     Player script(*world, seed);
+    std::ofstream traceOut;
+    std::unique_ptr<app::TraceWriter> trace;
+    std::unique_ptr<app::NightTracker> tracker;
+    if (!traceFile.empty()) {
+        traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceOut) {
+            std::fprintf(stderr, "night soak: cannot write %s\n", traceFile.c_str());
+            return 1;
+        }
+        trace = std::make_unique<app::TraceWriter>(&traceOut);
+        trace->Write("scene", nlohmann::ordered_json{{"name", "GamePlayTZ"}});
+        tracker = std::make_unique<app::NightTracker>(*world, *trace, 0.25);
+    }
 
     double nearDoor = 0, longestNearDoor = 0, still = 0, longestStill = 0, frozen = 0;
     int catches = 0, farCatches = 0;
@@ -337,6 +359,10 @@ int main(int argc, char** argv) {
         const float now = world->time().time();
         script.Update(now);
         world->Step(FRAME);
+        if (tracker) {
+            trace->SetClock((f + 1) * static_cast<double>(FRAME), static_cast<std::uint64_t>(f + 1));
+            tracker->Sample((f + 1) * static_cast<double>(FRAME));
+        }
         if (world->timeScale() == 0) frozen += FRAME;
 
         const Vec3 her = zadizu->transform().position();

@@ -13,7 +13,7 @@
 // software GL under xvfb-run).
 
 #include "app/engine.h"
-#include "bench/render/gl_call_counter.h"
+#include "platform/render/gl/gl_call_counter.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -188,18 +188,18 @@ bool PrintGamePlayTz() {
         renderer.Render(world, WIDTH, HEIGHT);
         SDL_GL_SwapWindow(window);
     }
-    bench_gl::Install([](const char* name) { return SDL_GL_GetProcAddress(name); });
+    platform::gl_calls::Install([](const char* name) { return SDL_GL_GetProcAddress(name); });
     double seconds = 0;
     std::uint64_t calls = 0, draws = 0;
     for (int i = 0; i < FRAMES; ++i) {
         world.Step(STEP);
-        const bench_gl::Counts before = bench_gl::counts;
+        const platform::gl_calls::Counts before = platform::gl_calls::counts;
         const auto start = std::chrono::steady_clock::now();
         renderer.Render(world, WIDTH, HEIGHT);
         finishGl();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        calls += bench_gl::counts.calls - before.calls; // glFinish comes from SDL, uncounted
-        draws += bench_gl::counts.draws - before.draws;
+        calls += platform::gl_calls::counts.calls - before.calls; // glFinish comes from SDL, uncounted
+        draws += platform::gl_calls::counts.draws - before.draws;
         SDL_GL_SwapWindow(window);
     }
     if (world.timeScale() != 1.0f) {

@@ -1,5 +1,6 @@
 #include "platform/core/assets.h"
 
+#include "platform/core/asset_root.h"
 #include "platform/core/log.h"
 
 #include <algorithm>
@@ -8,12 +9,7 @@
 namespace platform {
 
 std::filesystem::path DefaultAssetRoot() {
-    if (const char* env = std::getenv("ZADIZU_ASSETS"); env && *env) return env;
-#ifdef ZADIZU_SOURCE_DIR
-    return std::filesystem::path(ZADIZU_SOURCE_DIR) / "assets";
-#else
-    return "assets";
-#endif
+    return FindAssetRoot().root;
 }
 
 AssetCatalog::AssetCatalog(Log& logger) : log(logger), assetRoot(DefaultAssetRoot()) {}

@@ -27,7 +27,7 @@ public:
 
     explicit AssetCatalog(Log& log);
 
-    // The assets folder: $ZADIZU_ASSETS, else the source tree's assets/ (set at build time).
+    // The assets folder (FindAssetRoot); empty when there is none.
     const std::filesystem::path& root() const { return assetRoot; }
     void SetRoot(std::filesystem::path root) { assetRoot = std::move(root); }
 
@@ -54,7 +54,7 @@ private:
     mutable std::vector<std::pair<std::string, std::string>> loading;
 };
 
-// Default assets folder (see AssetCatalog::root).
+// Default assets folder: FindAssetRoot's answer (empty when nothing was found).
 std::filesystem::path DefaultAssetRoot();
 
 } // namespace platform

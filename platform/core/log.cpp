@@ -1,6 +1,6 @@
 #include "platform/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -61,10 +61,15 @@ void Log::Write(LogLevel level, std::string_view text) {
         sink(level, text);
 }
 
+// The log file keeps to a few MB: past LOG_FILE_BYTES it is renamed (zadizu.log to zadizu.1.log,
+// that one to zadizu.2.log) and a new one started; the oldest beyond KEPT_LOG_FILES goes.
+constexpr std::size_t LOG_FILE_BYTES = 4 * 1024 * 1024;
+constexpr std::size_t KEPT_LOG_FILES = 3;
+
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, LOG_FILE_BYTES, KEPT_LOG_FILES);
         auto logger = std::make_shared<spdlog::logger>("file", sink);
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         logger->flush_on(spdlog::level::info);

@@ -663,8 +663,10 @@ std::shared_ptr<SceneDescription> SceneParser::ParseSceneChecked(const Json& j, 
         ctx.AddRectTransforms(r, false);
         LinkParents(r);
     }
-    if (problems.size() == before) {
-        // References and value types, against the whole expanded scene.
+    {
+        // References and value types, against the whole expanded scene: checked even when the
+        // file has other problems, so one pass reports them all (an object or component that
+        // could not be read is left out, and what refers to it reads as unresolved).
         DescResolver resolver(types, desc->roots, false, assets, &desc->localTemplates);
         for (auto& r : desc->roots)
             CheckFields(r, resolver, problems);
@@ -712,7 +714,7 @@ std::shared_ptr<Template> SceneParser::ParseTemplateChecked(const Json& j, const
     ctx.ParseObject(j, "", tmpl->root, &name);
     ctx.AddRectTransforms(tmpl->root, false);
     LinkParents(tmpl->root);
-    if (problems.size() == before) {
+    {
         std::vector<DescNode> lone{tmpl->root};
         LinkParents(lone[0]);
         DescResolver resolver(types, lone, true, assets, nullptr);

@@ -113,6 +113,31 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameTrace) {
     EXPECT_EQ(a, b);
 }
 
+// A modder's scene file from anywhere plays in the window; it joins the scene list after the
+// listed scenes.
+TEST_F(DesktopWindow, ASceneFileFromAnywherePlays) {
+    std::ifstream in(fs::path(ZADIZU_ASSETS_DIR) / "scenes" / "Engine Test.scene.json");
+    std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "\"name\": \"Engine Test\"";
+    ASSERT_NE(scene.find(name), std::string::npos);
+    scene.replace(scene.find(name), name.size(), "\"name\": \"My Mod\"");
+    fs::create_directories(root / "mods");
+    std::ofstream(root / "mods" / "mine.scene.json") << scene;
+    ASSERT_EQ(Zadizu("play --scene-file " + Quote((root / "mods" / "mine.scene.json").string()) + " --data-dir " +
+                         Quote(FreshDataDir().string()) + " --trace " + Quote((root / "mod.jsonl").string()) +
+                         " --screenshot " + Quote((root / "mod.png").string()) + " --screenshot-at 0.5",
+                     true),
+              0)
+        << lastErrors;
+    EXPECT_NE(Read(root / "mod.jsonl").find(R"("ev":"scene","name":"My Mod")"), std::string::npos);
+    EXPECT_EQ(Zadizu("play --scene-file " + Quote((root / "mods" / "none.scene.json").string()) + " --data-dir " +
+                         Quote(FreshDataDir().string()) + " --screenshot " + Quote((root / "none.png").string()) +
+                         " --screenshot-at 0.5",
+                     true),
+              3)
+        << lastErrors;
+}
+
 // Progress that cannot be saved is said once to the player (on the console in a screenshot
 // run, where no dialog may wait for a click) and the game ends with code 1.
 TEST_F(DesktopWindow, AFailedSaveIsToldOnceAndEndsWithCodeOne) {

@@ -407,6 +407,22 @@ TEST(CheckScenes, ReportsEveryProblemAndFailsOnlyForBadFiles) {
     EXPECT_EQ(out.str(), (tmp / "bad.scene.json").string() + ": /objects/0/layer: unknown layer \"Nope\"\n");
 }
 
+TEST(CheckScenes, AnUnknownTypeDoesNotHideTheBadFieldsBesideIt) {
+    test_support::TempDir temp("check-one-pass");
+    const fs::path file = temp.Path() / "mod.scene.json";
+    std::ofstream(file) << R"({"name": "Mod", "objects": [{"name": "Crate", "components": [
+        {"type": "NoSuchThing"},
+        {"type": "BoxCollider", "size": "big", "isTrigger": 3},
+        {"type": "Light", "intensity": "bright", "range": [1]}]}]})";
+    std::stringstream out;
+    EXPECT_EQ(app::CheckScenes({file.string()}, out), app::EXIT_SCENE_NOT_LOADED);
+    const std::string f = file.string();
+    for (const char* pointer :
+         {"/objects/0/components/0/type", "/objects/0/components/1/size", "/objects/0/components/1/isTrigger",
+          "/objects/0/components/2/intensity", "/objects/0/components/2/range"})
+        EXPECT_NE(out.str().find(f + ": " + pointer + ": "), std::string::npos) << pointer << " in\n" << out.str();
+}
+
 TEST(CheckScenes, SoundRecipesAndTheSpriteListAreCheckedToo) {
     test_support::TempDir temp("check-recipes");
     const fs::path tmp = temp.Path();

@@ -724,7 +724,9 @@ void Renderer::Render(World& world, int widthPx, int heightPx) {
         s.ClearScene(f);
     }
     s.PresentPass(f);
+    const auto uiStarted = std::chrono::steady_clock::now();
     s.UiPass(f);
+    s.stats.uiMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiStarted).count();
     s.lastW = widthPx;
     s.lastH = heightPx;
     s.rendered = true;

@@ -24,6 +24,7 @@ struct RenderStats {
     int sceneHeight = 0;
     int samples = 0; // its MSAA samples per pixel (0: none)
     float cpuMs = 0;
+    float uiMs = 0; // of cpuMs, the canvases' share
 };
 
 // Draws a World with OpenGL 3.3 core (or OpenGL ES 3.0): the main camera's view, then every

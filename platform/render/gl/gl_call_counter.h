@@ -1,16 +1,17 @@
 #pragma once
 
-// Counts the GL calls of whatever draws on the current context: every GL entry point the
-// renderer uses is a libepoxy function pointer, and Install points each one at a wrapper that
-// counts the call and forwards it to the driver's function, looked up by name with lookup
-// (SDL_GL_GetProcAddress, say). Install once a context is current.
+// Counts the GL calls of whatever draws on the current context (the desktop's F3 overlay, the
+// render benchmark): every GL entry point the renderer uses is a libepoxy function pointer, and
+// Install points each one at a wrapper that counts the call and forwards it to the driver's
+// function, looked up by name with lookup (SDL_GL_GetProcAddress, say). Install once a context is
+// current.
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <type_traits>
 
-namespace bench_gl {
+namespace platform::gl_calls {
 
 struct Counts {
     std::uint64_t calls = 0; // every GL call
@@ -33,7 +34,7 @@ template <auto& Slot, bool Draw, class R, class... A> struct Hook<Slot, Draw, R 
     }
 };
 
-#define BENCH_GL_CALLS(X)                                                                                              \
+#define GL_COUNTER_CALLS(X)                                                                                              \
     X(ActiveTexture)                                                                                                   \
     X(AttachShader) X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) X(BindRenderbuffer)          \
         X(BindTexture) X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) X(BufferData)           \
@@ -53,15 +54,15 @@ template <auto& Slot, bool Draw, class R, class... A> struct Hook<Slot, Draw, R 
                                                                 X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram)  \
                                                                     X(VertexAttribDivisor) X(VertexAttribPointer)      \
                                                                         X(Viewport)
-#define BENCH_GL_DRAWS(X) X(DrawArrays) X(DrawElements) X(DrawElementsInstanced) X(DrawArraysInstanced)
+#define GL_COUNTER_DRAWS(X) X(DrawArrays) X(DrawElements) X(DrawElementsInstanced) X(DrawArraysInstanced)
 
 template <class Lookup> void Install(Lookup lookup) {
-#define BENCH_GL_HOOK(name) Hook<epoxy_gl##name, false>::Install("gl" #name, lookup);
-#define BENCH_GL_DRAW_HOOK(name) Hook<epoxy_gl##name, true>::Install("gl" #name, lookup);
-    BENCH_GL_CALLS(BENCH_GL_HOOK)
-    BENCH_GL_DRAWS(BENCH_GL_DRAW_HOOK)
-#undef BENCH_GL_HOOK
-#undef BENCH_GL_DRAW_HOOK
+#define GL_COUNTER_HOOK(name) Hook<epoxy_gl##name, false>::Install("gl" #name, lookup);
+#define GL_COUNTER_DRAW_HOOK(name) Hook<epoxy_gl##name, true>::Install("gl" #name, lookup);
+    GL_COUNTER_CALLS(GL_COUNTER_HOOK)
+    GL_COUNTER_DRAWS(GL_COUNTER_DRAW_HOOK)
+#undef GL_COUNTER_HOOK
+#undef GL_COUNTER_DRAW_HOOK
 }
 
-} // namespace bench_gl
+} // namespace platform::gl_calls
