@@ -100,7 +100,7 @@ void Zadizu::Start() {
 }
 
 void Zadizu::Update() {
-    if (!isAlive || !player) return;
+    if (!isAlive || !player || standingDown) return;
     platform::NavMeshAgent* a = agent.Get();
     if (!a || !a->enabled()) return;
 
@@ -224,7 +224,7 @@ platform::Routine Zadizu::LeaveHideRoutine() {
 }
 
 void Zadizu::StartChaseToPlayer(bool forceRepath) {
-    if (!isAlive || isAttacking) return;
+    if (!isAlive || isAttacking || standingDown) return;
     currentState = AIState::Chase;
     isChasing = true;
     isSearchingHide = false;
@@ -252,7 +252,7 @@ void Zadizu::StopChase() {
 }
 
 void Zadizu::OnSoundHeard(platform::Vec3) {
-    if (!isAlive || isAttacking) return;
+    if (!isAlive || isAttacking || standingDown) return;
     StartChaseToPlayer(true);
 }
 
@@ -548,6 +548,7 @@ void Zadizu::ResetForDay(int dayIndex) {
     BloodPanelCheck = true;
     isAlive = true;
     isAttacking = false;
+    standingDown = false;
     isSearchingHide = false;
     isLeavingHide = false;
     ReleasePlayer();
@@ -569,6 +570,21 @@ void Zadizu::ResetForDay(int dayIndex) {
     nextRepathTime = 0;
     PlayClipIfNeeded(idleClipName, false);
     nextWanderMoveTime = Now() + NextWanderWait();
+}
+
+void Zadizu::StandDown() {
+    if (standingDown) return;
+    standingDown = true;
+    if (!isAlive) return; // dying already: her death effect runs its course
+    StopAllRoutines();
+    isAttacking = false;
+    ReleasePlayer();
+    Show(BloodPanel, false);
+    StopChase();
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) {
+        a->SetStopped(true);
+        a->ResetPath();
+    }
 }
 
 void Zadizu::ResetZadizu() {
@@ -721,6 +737,7 @@ void Zadizu::Describe(platform::TypeRegistry& registry) {
         .Field("lastStuckCheckTimer", &Z::lastStuckCheckTimer)
         .Field("currentPlayingClip", &Z::currentPlayingClip)
         .Field("currentState", &Z::currentState)
+        .Field("standingDown", &Z::standingDown)
         // Queries, readable from scripts.
         .Property<bool>(
             "IsPlayerHidden", [](const Z& z) { return z.IsPlayerHidden(); }, nullptr)
@@ -733,6 +750,7 @@ void Zadizu::Describe(platform::TypeRegistry& registry) {
         .Method("ResetForDay", &Z::ResetForDay)
         .Method("ResetZadizu", &Z::ResetZadizu)
         .Method("TakeDamage", &Z::TakeDamage)
+        .Method("StandDown", &Z::StandDown)
         .Method("StartChaseToPlayer", &Z::StartChaseToPlayer)
         .Method("MoveToRandomPoint", &Z::MoveToRandomPoint)
         .Method("CheckDoorAhead", &Z::CheckDoorAhead)

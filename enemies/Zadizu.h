@@ -109,6 +109,8 @@ public:
     // True while, her search given up, she walks off to a wander point before the player is told
     // they are safe (the state stays SearchHide meanwhile).
     bool isLeavingHide = false;
+    // Set by StandDown, cleared by ResetForDay.
+    bool standingDown = false;
 
     void Awake() override;
     void Start() override;
@@ -130,6 +132,11 @@ public:
     void ResetZadizu();
     // Direct damage (the laser gun); ignored while dead or once an attack has started.
     void TakeDamage(int amount);
+    // The night is won: she gives up the hunt where she stands (an attack under way is called
+    // off and the player let go) and hunts no more until her next reset.
+    void StandDown();
+    // True from the start of her attack until the player is let go (a reset or her death).
+    bool IsHoldingPlayer() const { return holdingPlayer; }
 
     void StartChaseToPlayer(bool forceRepath);
     bool CanSeePlayer();
