@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,6 +96,26 @@ void DoorInteractable::CloseDoor() {
 void DoorInteractable::PlayLockedFeedback() {
     if (!lockedClipName.empty() && HasClip(lockedClipName)) StartClip(lockedClipName);
     PlayClip(lockedSound);
+    if (platform::Text* label = messageLabel.Get()) {
+        label->SetText(LockedMessage());
+        label->gameObject().SetActive(true);
+        CancelInvoke("HideMessage");
+        Invoke("HideMessage", messageSeconds, [this] { HideMessage(); });
+    }
+}
+
+std::string DoorInteractable::LockedMessage() const {
+    if (!lockedMessage.empty()) return lockedMessage;
+    if (requiresKey && requiresRemote) return "Locked: needs the key or the remote";
+    if (requiresKey) return "Locked: needs the key";
+    if (requiresRemote) return "Locked: needs the remote";
+    return "Locked";
+}
+
+void DoorInteractable::HideMessage() {
+    // The label is shared by every door: only this door's message is taken down.
+    if (platform::Text* label = messageLabel.Get(); label && label->text() == LockedMessage())
+        label->gameObject().SetActive(false);
 }
 
 void DoorInteractable::StartClip(std::string_view name) {
@@ -165,6 +186,9 @@ void DoorInteractable::Describe(platform::TypeRegistry& registry) {
         .Field("openSound", &D::openSound)
         .Field("closeSound", &D::closeSound)
         .Field("lockedSound", &D::lockedSound)
+        .Field("messageLabel", &D::messageLabel)
+        .Field("lockedMessage", &D::lockedMessage)
+        .Field("messageSeconds", &D::messageSeconds)
         .Field("isPlaying", &D::isPlaying)
         .Field("animationEndTime", &D::animationEndTime)
         .Method("Interact", &D::Interact)
