@@ -2,6 +2,7 @@
 
 #include "enemies/HideSpot.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/PlayerDetection.h"
@@ -251,7 +252,8 @@ void Zadizu::StopChase() {
     nextWanderMoveTime = Now() + NextWanderWait();
 }
 
-void Zadizu::OnSoundHeard(platform::Vec3) {
+void Zadizu::OnSoundHeard(platform::Vec3 soundPosition) {
+    SoundCaptions::Report("A noise you made", soundPosition);
     if (!isAlive || isAttacking || standingDown) return;
     StartChaseToPlayer(true);
 }

@@ -6,6 +6,7 @@
 #include "gameplay/LevelParentManager.h"
 #include "gameplay/PlayerCatSkin.h"
 #include "gameplay/PlayerPreferences.h"
+#include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "platform/core/reflection.h"
@@ -23,6 +24,7 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     GemsManager::Describe(registry);
     PlayerCatSkin::Describe(registry);
     PlayerPreferences::Describe(registry);
+    SoundCaptions::Describe(registry);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "interaction/DoorInteractable.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/SoundCaptions.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_clip.h"
@@ -74,6 +75,7 @@ void DoorInteractable::OpenDoor() {
     isOpen = true;
     StartClip(openClipName);
     PlayClip(openSound);
+    SoundCaptions::Report("A door opening", transform().position());
     if (autoControlBlocking) {
         CancelInvoke("DisableBlockingForOpen");
         Invoke("DisableBlockingForOpen", std::min(GetClipLengthSafe(openClipName), BLOCKING_RELEASE_DELAY),
@@ -91,6 +93,7 @@ void DoorInteractable::CloseDoor() {
     isOpen = false;
     StartClip(closeClipName);
     PlayClip(closeSound);
+    SoundCaptions::Report("A door closing", transform().position());
 }
 
 void DoorInteractable::PlayLockedFeedback() {
