@@ -17,6 +17,7 @@ constexpr const char* QUALITY_KEY = "QualitySetting";
 constexpr const char* DIFFICULTY_KEY = "Difficulty";
 constexpr const char* SENSITIVITY_KEY = "MouseSensivity";
 constexpr const char* MUSIC_KEY = "Music";
+constexpr const char* CAPTIONS_KEY = "Captions";
 } // namespace
 
 void SettingsScript::Start() {
@@ -24,6 +25,7 @@ void SettingsScript::Start() {
     AddDifficultyOptions();
     GetMouseSlider();
     GetMusicToggle();
+    GetCaptionsToggle();
 }
 
 void SettingsScript::AddQualityOptions() {
@@ -78,6 +80,14 @@ void SettingsScript::GetMusicToggle() {
     toggle->onValueChanged.AddListener([this](bool) { ChangeMusic(Toggle_SoundFX); });
 }
 
+void SettingsScript::GetCaptionsToggle() {
+    platform::Toggle* toggle = Toggle_Captions.Get();
+    if (!toggle) return;
+    auto* store = world().Get<platform::SettingsStore>();
+    toggle->SetIsOnWithoutNotify((store ? store->GetInt(CAPTIONS_KEY, 0) : 0) == 1);
+    toggle->onValueChanged.AddListener([this](bool) { ChangeCaptions(Toggle_Captions); });
+}
+
 void SettingsScript::SelectQualityLevel(platform::Ref<platform::Dropdown> dropdown) {
     platform::Dropdown* d = dropdown.Get();
     if (!d) return;
@@ -105,6 +115,12 @@ void SettingsScript::ChangeMusic(platform::Ref<platform::Toggle> toggle) {
     platform::AudioSystem::SetListenerVolume(world(), t->isOn() ? 1.0f : 0.0f);
 }
 
+void SettingsScript::ChangeCaptions(platform::Ref<platform::Toggle> toggle) {
+    platform::Toggle* t = toggle.Get();
+    if (!t) return;
+    if (auto* store = world().Get<platform::SettingsStore>()) store->SetInt(CAPTIONS_KEY, t->isOn() ? 1 : 0);
+}
+
 void SettingsScript::Describe(platform::TypeRegistry& registry) {
     registry.Register<SettingsScript>("SettingsScript")
         .Field("Difficulties", &SettingsScript::Difficulties)
@@ -112,14 +128,17 @@ void SettingsScript::Describe(platform::TypeRegistry& registry) {
         .Field("DropDown_Difficulty", &SettingsScript::DropDown_Difficulty)
         .Field("DropDown_Quality", &SettingsScript::DropDown_Quality)
         .Field("Toggle_SoundFX", &SettingsScript::Toggle_SoundFX)
+        .Field("Toggle_Captions", &SettingsScript::Toggle_Captions)
         .Method("AddQualityOptions", &SettingsScript::AddQualityOptions)
         .Method("AddDifficultyOptions", &SettingsScript::AddDifficultyOptions)
         .Method("GetMouseSlider", &SettingsScript::GetMouseSlider)
         .Method("GetMusicToggle", &SettingsScript::GetMusicToggle)
+        .Method("GetCaptionsToggle", &SettingsScript::GetCaptionsToggle)
         .Method("SelectQualityLevel", &SettingsScript::SelectQualityLevel)
         .Method("SelectDifficulty", &SettingsScript::SelectDifficulty)
         .Method("ChangeMouse", &SettingsScript::ChangeMouse)
-        .Method("ChangeMusic", &SettingsScript::ChangeMusic);
+        .Method("ChangeMusic", &SettingsScript::ChangeMusic)
+        .Method("ChangeCaptions", &SettingsScript::ChangeCaptions);
 }
 
 } // namespace game

@@ -28,6 +28,8 @@ public:
     platform::Ref<platform::Dropdown> DropDown_Difficulty;
     platform::Ref<platform::Dropdown> DropDown_Quality;
     platform::Ref<platform::Toggle> Toggle_SoundFX;
+    // Captions of the game's sound cues ("Captions", off by default).
+    platform::Ref<platform::Toggle> Toggle_Captions;
 
     void Start() override;
 
@@ -35,10 +37,12 @@ public:
     void AddDifficultyOptions();
     void GetMouseSlider();
     void GetMusicToggle();
+    void GetCaptionsToggle();
     void SelectQualityLevel(platform::Ref<platform::Dropdown> dropdown);
     void SelectDifficulty(platform::Ref<platform::Dropdown> dropdown);
     void ChangeMouse(platform::Ref<platform::Slider> slider);
     void ChangeMusic(platform::Ref<platform::Toggle> toggle);
+    void ChangeCaptions(platform::Ref<platform::Toggle> toggle);
 };
 
 } // namespace game
