@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/GemsManager.h"
+#include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LevelParentManager.h"
 #include "gameplay/PlayerCatSkin.h"
@@ -25,6 +26,7 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     PlayerCatSkin::Describe(registry);
     PlayerPreferences::Describe(registry);
     SoundCaptions::Describe(registry);
+    GoalLine::Describe(registry);
 }
 
 } // namespace game

@@ -132,7 +132,7 @@ TEST_F(GamePlayTZWalk, ZadizuOpensTheOfficeDoorThePlayerShutBehindThemAndComesIn
 
 TEST_F(GamePlayTZWalk, AWalkingPlayerIsCaughtAndHeldWhereTheAttackBegan) {
     Walk("gameplaytz_walk_caught_walking.json", 18);
-    EXPECT_EQ(Audio("/Hall/Squeaky Floor/Creak", "DoorLocked").size(), 1u) << "the floor creaked";
+    EXPECT_EQ(Audio("/Hall/Squeaky Floor/Creak", "FloorCreak").size(), 1u) << "the floor creaked";
     auto rows = With("/Zadizu#Zadizu.isAttacking");
     std::optional<Frame> start;
     for (const auto& [t, f] : rows)
