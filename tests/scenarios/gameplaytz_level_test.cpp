@@ -4,6 +4,7 @@
 // shipped navmesh is made from the same inputs whether read from its scene file or from the level.
 
 #include "tests/enemies/hunt_world.h"
+#include "tests/support/hide_reach.h"
 #include "tests/support/level_reach.h"
 
 #include "platform/navigation/navigation_system.h"
@@ -38,6 +39,18 @@ TEST_F(GamePlayTZLevel, NothingBehindALockedDoorIsWithinTheDetectorsReachFromThe
         breaks << b.thing << " (behind " << b.door << ") from (" << b.from.x << ", " << b.from.z << ") at "
                << b.distance << " m\n";
     EXPECT_TRUE(report.breaks.empty()) << breaks.str();
+}
+
+TEST_F(GamePlayTZLevel, EveryPointOfTheFloorIsASprintFromAHidingPlace) {
+    const test_support::HideReachReport report = test_support::CheckHideReach(*world, Where("/Spawn"), 15.0f);
+    EXPECT_GT(report.floorPoints, 2000) << "the navmesh covers the store";
+    EXPECT_GE(report.spots, 6);
+    std::ostringstream far;
+    for (const auto& p : report.beyond)
+        far << "(" << p.x << ", " << p.z << ") ";
+    EXPECT_TRUE(report.beyond.empty()) << report.beyond.size() << " points farther than 15 m, the farthest "
+                                       << report.farthest << " m at (" << report.farthestPoint.x << ", "
+                                       << report.farthestPoint.z << "): " << far.str();
 }
 
 TEST_F(GamePlayTZLevel, PickablesHaveCollidersAFingerCanHit) {
