@@ -61,16 +61,22 @@ void ThreatCues::Update() {
             if (platform::GameObject* o = her->gameObject().FindChild(breathChild))
                 breath = o->GetComponent<platform::AudioSource>();
         }
-        wasChasing = wasAttacking = stepsInRange = false;
+        wasChasing = wasAttacking = stepsInRange = hadDistance = false;
+        closingSpeed = 0;
     }
     if (!present) {
         Silence();
-        wasChasing = wasAttacking = stepsInRange = false;
+        wasChasing = wasAttacking = stepsInRange = hadDistance = false;
+        closingSpeed = 0;
         return;
     }
     const platform::Vec3 self = transform().position();
     const platform::Vec3 at = her->transform().position();
+    const float last = distanceToHer;
     distanceToHer = std::hypot(at.x - self.x, at.z - self.z);
+    const float dt = world().time().deltaTime();
+    if (hadDistance && dt > 0) closingSpeed += ((last - distanceToHer) / dt - closingSpeed) * std::min(1.0f, dt * 8);
+    hadDistance = true;
     const float nearness = std::clamp(1.0f - distanceToHer / std::max(hearingDistance, 0.01f), 0.0f, 1.0f);
     const float volume = nearness > 0 ? farVolume + (nearVolume - farVolume) * nearness : 0.0f;
 
@@ -79,13 +85,18 @@ void ThreatCues::Update() {
     Loop(steps.Get(), moving ? volume : 0.0f);
     Loop(breath.Get(), volume);
 
-    heartbeatOn = distanceToHer <= her->detectionRadius + heartbeatMargin;
+    const float now = world().time().time();
+    if (closingSpeed > 0.5f && distanceToHer < hearingDistance &&
+        (distanceToHer - her->catchDistance) / closingSpeed <= warningSeconds)
+        heartbeatUntil = now + 1.0f;
+    // A metre of slack before it stops, so a heartbeat at the edge does not flicker on and off.
+    heartbeatOn = distanceToHer <= her->detectionRadius + heartbeatMargin + (heartbeatOn ? 1.0f : 0.0f) ||
+                  now < heartbeatUntil;
     if (platform::AudioSource* beat = heartbeat.Get()) {
         beat->pitch = 1.0f + 0.5f * std::clamp(1.0f - distanceToHer / std::max(her->detectionRadius, 0.01f), 0.0f, 1.0f);
         Loop(beat, heartbeatOn ? 0.6f + 0.4f * nearness : 0.0f);
     }
 
-    const float now = world().time().time();
     const bool inRange = nearness > 0 && moving;
     if (inRange && (!stepsInRange || now >= nextStepsCaption)) {
         SoundCaptions::Report("Her steps", at);
@@ -117,6 +128,8 @@ void ThreatCues::Describe(platform::TypeRegistry& registry) {
         .Field("farVolume", &T::farVolume)
         .Field("nearVolume", &T::nearVolume)
         .Field("heartbeatMargin", &T::heartbeatMargin)
+        .Field("warningSeconds", &T::warningSeconds)
+        .Field("closingSpeed", &T::closingSpeed)
         .Field("captionInterval", &T::captionInterval)
         .Field("distanceToHer", &T::distanceToHer)
         .Field("heartbeatOn", &T::heartbeatOn);

@@ -47,18 +47,21 @@ protected:
     platform::AudioSource& At(std::string_view path) { return Get<platform::AudioSource>(path); }
 };
 
-TEST_F(ThreatCuesTest, HerBreathSwellsAsSheNearsAndTheHeartbeatBeatsOnlyInsideHerSight) {
+TEST_F(ThreatCuesTest, HerBreathSwellsAsSheNearsAndTheHeartbeatBeatsInsideHerSightOrWhenTheGapClosesFast) {
     ThreatCues& cues = AddCues();
     zadizu().detectionRadius = 5;
     // She stands by the south wall; the player comes nearer through the west room, behind the
     // divider, so she never sees them.
     Place("/Zadizu", {8, 0, -13});
     agent().SetStopped(true);
+    agent().ResetPath();
+    zadizu().wanderWaitMin = zadizu().wanderWaitMax = 1000;
+    zadizu().nextWanderMoveTime = 1000; // she waits where she stands
     const Vec3 spots[] = {{-10, 0.02f, 13}, {-10, 0.02f, -4}, {-8, 0.02f, -13}, {2.5f, 0.02f, -13.5f}};
     float lastVolume = -1;
     for (const Vec3& spot : spots) {
         Place("/Player", spot);
-        Frames(2);
+        Run(1.5); // the jump of a teleport is no approach: let it pass
         const float d = cues.distanceToHer;
         SCOPED_TRACE(d);
         const platform::AudioSource& breath = At("/Zadizu/Breath");
@@ -73,6 +76,18 @@ TEST_F(ThreatCuesTest, HerBreathSwellsAsSheNearsAndTheHeartbeatBeatsOnlyInsideHe
         EXPECT_FALSE(At("/Zadizu/Steps").isPlaying()) << "she stands: no steps";
     }
     EXPECT_GT(lastVolume, 0.75f);
+
+    // Running at her from beyond that radius: the heartbeat starts while she is still 2.5 s away.
+    Place("/Player", {-8, 0.02f, -13.5f});
+    Run(1.5);
+    ASSERT_FALSE(At("/Player/Heartbeat").isPlaying());
+    bool warned = false;
+    for (Vec3 at{-8, 0.02f, -13.5f}; at.x < -1; at.x += 0.1f) { // 5 m/s
+        Place("/Player", at);
+        Frames(1);
+        warned = warned || (At("/Player/Heartbeat").isPlaying() && cues.distanceToHer > 5 + cues.heartbeatMargin);
+    }
+    EXPECT_TRUE(warned) << "a fast approach is warned of before her sight radius";
 
     // Walking, she is heard by her steps too; dead, nothing of her is heard.
     agent().SetStopped(false);
