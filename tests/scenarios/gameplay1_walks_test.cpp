@@ -124,6 +124,21 @@ TEST_F(Gameplay1Walk, TheSecondNightIsWonByThreeThrowsAtHerWhileTheGhostsDrift) 
     ExpectSuccessSequence("/Canvas/HitSuccessPanel");
     EXPECT_EQ(Last("/Levels/Night 2/Zadizu#Zadizu.isChasing"), false) << "the success stopped her chase";
     EXPECT_LT(Last("/GameManager#GameManager.currentDay").get<int>(), 5) << "won before the last day";
+    // The player stays by her for eight seconds after the win: no catch lands, no day is lost.
+    const auto won = FirstActive("/Canvas/LevelUp", true);
+    ASSERT_TRUE(won);
+    for (const auto& e : trace.Active("/Canvas/BloodPanel", true))
+        EXPECT_LT(e["t"].get<double>(), *won) << "caught after the night was won";
+    const double wonAt = *won;
+    const auto next = trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/HitSuccessPanel/NextButton"; });
+    ASSERT_EQ(next.size(), 1u);
+    const double nextAt = next[0]["t"].get<double>();
+    EXPECT_GT(nextAt - wonAt, 8.0);
+    EXPECT_TRUE(trace.All("text", [wonAt, nextAt](const Json& j) {
+                         const double t = j["t"].get<double>();
+                         return j["path"] == "/Canvas/DayLabel" && t > wonAt && t < nextAt;
+                     }).empty())
+        << "a day went by after the win";
     ExpectNextNight(2);
 }
 
