@@ -153,6 +153,33 @@ TEST_F(GamePlayTZWalk, AWalkingPlayerIsCaughtAndHeldWhereTheAttackBegan) {
     EXPECT_EQ(trace.Texts("/Canvas/DayLabel"), (std::vector<std::string>{"Day 1", "Day 2"}));
 }
 
+TEST_F(GamePlayTZWalk, AThrowPressedWhileSheHoldsThePlayerDoesNothing) {
+    Walk("gameplaytz_walk_throw_during_catch.json", 18.5);
+    const auto caught = FirstActive("/Canvas/BloodPanel", true);
+    ASSERT_TRUE(caught) << "she never caught the player";
+    // A good in paw when she comes: the throw button is up until her attack starts.
+    const auto picked = FirstActive("/Canvas/ThrowButton", true);
+    ASSERT_TRUE(picked);
+    EXPECT_LT(*picked, *caught);
+    const double until = trace.Texts("/Canvas/DayLabel").size() > 1
+                             ? trace.All("text", [](const Json& j) {
+                                   return j["path"] == "/Canvas/DayLabel" && j["value"] == "Day 2";
+                               })[0]["t"].get<double>()
+                             : 1e9;
+    int pressed = 0;
+    for (const auto& e : trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/ThrowButton"; })) {
+        const double t = e["t"].get<double>();
+        if (t < *caught || t > until) continue;
+        ++pressed;
+        EXPECT_EQ(e["handled"], false) << "a throw at " << t << " s went through during the catch";
+    }
+    EXPECT_GE(pressed, 6);
+    // One catch, one blink, one day; nothing thrown starts another.
+    EXPECT_EQ(trace.Active("/Canvas/HitPanel", true).size(), 1u);
+    EXPECT_EQ(trace.Active("/Canvas/BloodPanel", true).size(), 1u);
+    EXPECT_EQ(trace.Texts("/Canvas/DayLabel"), (std::vector<std::string>{"Day 1", "Day 2"}));
+}
+
 TEST_F(GamePlayTZWalk, ASprintingPlayerReachesTheHallLockerAheadOfHer) {
     Walk("gameplaytz_walk_sprint_to_locker.json", 38.7);
     auto rows = With("/Player#PlayerDetection.isHidden");
