@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -104,6 +105,29 @@ TEST_F(Gameplay1Walk, TheFirstNightsSpoiledStockIsBombedWithTheFreezersBombsAndL
     ExpectSuccessSequence("/Canvas/BreakSuccessPanel");
     EXPECT_FALSE(FirstActive("/Canvas/BloodPanel", true)) << "a careful player is never caught";
     ExpectNextNight(1);
+}
+
+TEST_F(Gameplay1Walk, ASprintFromTheRacksMiddleLaneReachesTheBayLockerAheadOfHerAndSheGivesUp) {
+    Walk(0, "gameplay1_walk_night1_sprint_to_locker.json");
+    const std::string her = "/Levels/Night 1/Zadizu#";
+    const auto hidden = trace.ValuesOf("/Player#PlayerDetection.isHidden");
+    const auto states = trace.ValuesOf(her + "Zadizu.currentState");
+    const auto at = trace.ValuesOf(her + "Transform.position");
+    const auto me = trace.ValuesOf("/Player#Transform.position");
+    ASSERT_FALSE(hidden.empty());
+    ASSERT_EQ(hidden.size(), states.size());
+    ASSERT_EQ(hidden.size(), at.size());
+    ASSERT_EQ(hidden.size(), me.size());
+    EXPECT_EQ(hidden.front(), true) << "hidden from the first watched frame";
+    EXPECT_EQ(states.front(), "Chase") << "hidden in the middle of her chase";
+    const double gap = std::hypot(at.front()[0].get<double>() - me.front()[0].get<double>(),
+                                  at.front()[2].get<double>() - me.front()[2].get<double>());
+    EXPECT_GT(gap, 2.0) << "she was at the player's heels";
+    EXPECT_NE(std::find(states.begin(), states.end(), "SearchHide"), states.end());
+    EXPECT_EQ(states.back(), "Wander") << "she gave the locker up";
+    EXPECT_EQ(hidden.back(), true);
+    EXPECT_EQ(trace.ValuesOf("/Canvas/SafeText#GameObject.activeSelf").back(), true);
+    EXPECT_FALSE(FirstActive("/Canvas/BloodPanel", true));
 }
 
 TEST_F(Gameplay1Walk, TheSecondNightIsWonByThreeThrowsAtHerWhileTheGhostsDrift) {
