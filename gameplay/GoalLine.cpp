@@ -11,7 +11,8 @@ void platform::RecordTraits<game::GoalStep>::Describe(platform::RecordBuilder<ga
         .Field("untilShown", &game::GoalStep::untilShown)
         .Field("untilOpen", &game::GoalStep::untilOpen)
         .Field("untilKey", &game::GoalStep::untilKey)
-        .Field("untilRemote", &game::GoalStep::untilRemote);
+        .Field("untilRemote", &game::GoalStep::untilRemote)
+        .Field("seconds", &game::GoalStep::seconds);
 }
 
 namespace game {
@@ -27,6 +28,9 @@ void GoalLine::Start() {
 
 bool GoalLine::IsDone(std::size_t index) const {
     const GoalStep& step = steps[index];
+    if (step.seconds > 0 && static_cast<int>(index) == currentStep &&
+        world().time().time() - stepShownAt >= step.seconds)
+        return true;
     bool any = false;
     if (index < watchesGone.size() && watchesGone[index]) {
         any = true;
@@ -59,6 +63,7 @@ void GoalLine::Update() {
 }
 
 void GoalLine::Show() {
+    stepShownAt = world().time().time();
     platform::Text* text = label.Get();
     if (!text) return;
     const bool any = currentStep < static_cast<int>(steps.size());

@@ -35,6 +35,7 @@ private:
     // Per step: it watches an object going away (taken at start, since a destroyed object's
     // reference reads as unset afterwards).
     std::vector<bool> watchesGone;
+    float stepShownAt = 0; // game time the current step came up, s
 };
 
 } // namespace game

@@ -14,7 +14,9 @@ class DoorInteractable;
 // One step toward a level's way out, edited in the scene: the short title the HUD shows while it
 // is the next step, and what marks it done. Each condition that is set must hold: an object gone
 // (picked up, broken or switched off), the key or the remote collected, a door opened, an object
-// shown (a success panel). A step with no condition is never done (the last words of a level).
+// shown (a success panel). A hint may also give way by itself: with seconds set, the step is done
+// once it has been the current step that long, whatever else it waits for. A step with no
+// condition is never done (the last words of a level).
 struct GoalStep {
     std::string title;
     platform::Ref<platform::GameObject> untilGone;
@@ -22,6 +24,7 @@ struct GoalStep {
     platform::Ref<DoorInteractable> untilOpen;
     bool untilKey = false;
     bool untilRemote = false;
+    float seconds = 0; // of game time as the current step; 0: no limit
 };
 
 } // namespace game

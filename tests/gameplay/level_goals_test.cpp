@@ -82,14 +82,22 @@ TEST_F(LevelGoals, TheGoalLineShowsTheFirstStepNotDoneInOrderAndADoneStepStaysDo
         s.title = std::move(title);
         return s;
     };
-    line.steps = {step("Break the first crate"), step("Find the key"), step("Open the door"),
-                  step("Hit her three times"), step("Night won")};
-    line.steps[0].untilGone = &Object("/Breakables/Crate 1");
-    line.steps[1].untilKey = true;
-    line.steps[2].untilOpen = &Get<DoorInteractable>("/Door");
-    line.steps[3].untilShown = &Object("/Canvas/HitSuccessPanel");
+    line.steps = {step("Switch on your torch"), step("Break the first crate"), step("Find the key"),
+                  step("Open the door"), step("Hit her three times"), step("Night won")};
+    platform::GameObject& torch = world->CreateObject("Torch");
+    torch.SetActive(false);
+    line.steps[0].untilShown = &torch;
+    line.steps[0].seconds = 1.5f; // a hint: it gives way by itself
+    line.steps[1].untilGone = &Object("/Breakables/Crate 1");
+    line.steps[2].untilKey = true;
+    line.steps[3].untilOpen = &Get<DoorInteractable>("/Door");
+    line.steps[4].untilShown = &Object("/Canvas/HitSuccessPanel");
     Frames(1);
-    EXPECT_EQ(text.text(), "Break the first crate");
+    EXPECT_EQ(text.text(), "Switch on your torch");
+    Run(1.4);
+    EXPECT_EQ(text.text(), "Switch on your torch");
+    Run(0.2);
+    EXPECT_EQ(text.text(), "Break the first crate") << "the hint gave way";
 
     // A later step done early waits for the ones before it.
     Get<GameManager>("/GameManager").CollectKey();

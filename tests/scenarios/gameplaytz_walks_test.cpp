@@ -88,6 +88,11 @@ TEST_F(GamePlayTZWalk, TheNightIsWonOnFootGunKeyStorageDoorRemoteAndTheEscapeDoo
     EXPECT_TRUE(trace.Active("/Canvas/BloodPanel", true).empty()) << "never caught on the way";
     ASSERT_TRUE(FirstActive("/Canvas/CompletePanel", true));
     EXPECT_EQ(trace.All("timescale").back()["value"], 0.0);
+    // The goal line leads the way, one step at a time; the torch hint gives way by itself.
+    EXPECT_EQ(trace.Texts("/Canvas/GoalLabel"),
+              (std::vector<std::string>{"Switch on your torch (top right)", "Find the key in the cold room",
+                                        "Open the storage room with the key", "Take the remote from the storage room",
+                                        "Open the front door with the remote", ""}));
 }
 
 TEST_F(GamePlayTZWalk, TheRemoteCannotBeTakenThroughTheStorageRoomsWallsSoTheEscapeStaysLocked) {
