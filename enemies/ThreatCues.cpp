@@ -81,7 +81,8 @@ void ThreatCues::Update() {
     const float volume = nearness > 0 ? farVolume + (nearVolume - farVolume) * nearness : 0.0f;
 
     const platform::NavMeshAgent* agent = her->agent.Get();
-    const bool moving = agent && agent->enabled() && !agent->isStopped() && glm::length(agent->velocity()) > MOVING_SPEED;
+    const bool moving =
+        agent && agent->enabled() && !agent->isStopped() && glm::length(agent->velocity()) > MOVING_SPEED;
     Loop(steps.Get(), moving ? volume : 0.0f);
     Loop(breath.Get(), volume);
 
@@ -90,10 +91,11 @@ void ThreatCues::Update() {
         (distanceToHer - her->catchDistance) / closingSpeed <= warningSeconds)
         heartbeatUntil = now + 1.0f;
     // A metre of slack before it stops, so a heartbeat at the edge does not flicker on and off.
-    heartbeatOn = distanceToHer <= her->detectionRadius + heartbeatMargin + (heartbeatOn ? 1.0f : 0.0f) ||
-                  now < heartbeatUntil;
+    heartbeatOn =
+        distanceToHer <= her->detectionRadius + heartbeatMargin + (heartbeatOn ? 1.0f : 0.0f) || now < heartbeatUntil;
     if (platform::AudioSource* beat = heartbeat.Get()) {
-        beat->pitch = 1.0f + 0.5f * std::clamp(1.0f - distanceToHer / std::max(her->detectionRadius, 0.01f), 0.0f, 1.0f);
+        beat->pitch =
+            1.0f + 0.5f * std::clamp(1.0f - distanceToHer / std::max(her->detectionRadius, 0.01f), 0.0f, 1.0f);
         Loop(beat, heartbeatOn ? 0.6f + 0.4f * nearness : 0.0f);
     }
 

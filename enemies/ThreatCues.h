@@ -36,12 +36,12 @@ public:
     platform::Ref<platform::AudioSource> chaseSting;
     platform::Ref<platform::AudioSource> attackSting;
     platform::Ref<platform::AudioSource> heartbeat; // looping, flat
-    float hearingDistance = 18.0f; // m: steps and breath silent beyond
-    float farVolume = 0.35f;       // at hearingDistance
-    float nearVolume = 1.0f;       // at her side
-    float heartbeatMargin = 4.0f;  // m beyond her sight radius
-    float warningSeconds = 2.5f;   // s before the gap would close to her catch distance
-    float captionInterval = 4.0f;  // s between two captions of her steps
+    float hearingDistance = 18.0f;                  // m: steps and breath silent beyond
+    float farVolume = 0.35f;                        // at hearingDistance
+    float nearVolume = 1.0f;                        // at her side
+    float heartbeatMargin = 4.0f;                   // m beyond her sight radius
+    float warningSeconds = 2.5f;                    // s before the gap would close to her catch distance
+    float captionInterval = 4.0f;                   // s between two captions of her steps
     // Read by the soak and the tests: the last frame's state.
     float distanceToHer = 0; // m, horizontal
     float closingSpeed = 0;  // m/s the gap shrinks by, smoothed

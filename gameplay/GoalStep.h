@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/game_object.h"
-#include "platform/core/reflection.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflection.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // One-hour nights in the shipped levels, headless and seeded: the supermarket "GamePlayTZ" and
 // each of the three nights of the basement "Cat Main GamePlay1". A scripted player wanders the
 // level, takes goods off the shelves and throws them, opens and shuts the doors, and runs for the
-// nearest hiding spot away from her whenever Zadizu hunts them, coming out a while after she gives up. It is live play at
-// time scale 1: the run is kept from ending (a day limit no catch reaches, no ad break), nothing is
-// paused. For each level it prints what a player would suffer from:
+// nearest hiding spot away from her whenever Zadizu hunts them, coming out a while after she gives up. It is live play
+// at time scale 1: the run is kept from ending (a day limit no catch reaches, no ad break), nothing is paused. For each
+// level it prints what a player would suffer from:
 //   - the longest she stood within 2 m of a closed door she could open (goal: under 2 s),
 //   - the longest she stood still while wandering,
 //   - the catches that landed with the player more than 2 m from her (goal: none),
@@ -18,18 +18,18 @@
 //
 // bench_night_soak [--seconds S] [--seed N]
 #include "app/engine.h"
-#include "enemies/ThreatCues.h"
 #include "enemies/HideSpot.h"
+#include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/Item.h"
 #include "interaction/PlayerDetection.h"
-#include "platform/core/game_object.h"
-#include "platform/core/ref.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_backend.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 #include "platform/core/world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
@@ -79,8 +79,8 @@ constexpr Level LEVELS[] = {{"GamePlayTZ", 0, "the supermarket"},
                             {"Cat Main GamePlay1", 0, "the basement, night 1"},
                             {"Cat Main GamePlay1", 1, "the basement, night 2"},
                             {"Cat Main GamePlay1", 2, "the basement, night 3"}};
-constexpr float AUDIBLE = 0.25f;     // a cue's gain at the ears against the ambience's volume
-constexpr float LEAD_GOAL = 1.5f;    // s from the first audible cue to her attack
+constexpr float AUDIBLE = 0.25f;  // a cue's gain at the ears against the ambience's volume
+constexpr float LEAD_GOAL = 1.5f; // s from the first audible cue to her attack
 const char* const WON_PANELS[] = {"/Canvas/CompletePanel", "/Canvas/BreakSuccessPanel", "/Canvas/HitSuccessPanel"};
 
 std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, unsigned seed, const Level& level) {
@@ -321,7 +321,6 @@ private:
     float progressTime = 0;
 };
 
-
 struct Figures {
     double longestNearDoor = 0, longestStill = 0, frozen = 0, wall = 0;
     int catches = 0, farCatches = 0, wonCatches = 0, breaks = 0, farFromHiding = 0;
@@ -466,8 +465,8 @@ int main(int argc, char** argv) {
         std::printf("  sequence breaks found by the reach check: %d (goal: 0)\n", f.breaks);
         std::printf("  floor points farther than 15 m from a hiding place: %d, the farthest %.1f m (goal: 0)\n",
                     f.farFromHiding, f.farthestFromHiding);
-        std::printf("  the player hid %d times, took %d goods, threw %d, used doors %d times; %.1f s frozen\n",
-                    f.hides, f.picks, f.throws, f.doorUses, f.frozen);
+        std::printf("  the player hid %d times, took %d goods, threw %d, used doors %d times; %.1f s frozen\n", f.hides,
+                    f.picks, f.throws, f.doorUses, f.frozen);
         const bool met = f.longestNearDoor < 2.0 && f.farCatches == 0 && f.wonCatches == 0 && f.breaks == 0 &&
                          f.farFromHiding == 0 && (leads.empty() || minLead >= LEAD_GOAL);
         std::printf("  goals %s\n", met ? "met" : "NOT met");

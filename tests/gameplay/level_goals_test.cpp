@@ -5,8 +5,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
-#include "interaction/DoorInteractable.h"
 #include "gameplay/ZadizuHitManager.h"
+#include "interaction/DoorInteractable.h"
 
 namespace game::test {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(LevelGoals, TheGoalLineShowsTheFirstStepNotDoneInOrderAndADoneStepStaysDo
         return s;
     };
     line.steps = {step("Switch on your torch"), step("Break the first crate"), step("Find the key"),
-                  step("Open the door"), step("Hit her three times"), step("Night won")};
+                  step("Open the door"),        step("Hit her three times"),   step("Night won")};
     platform::GameObject& torch = world->CreateObject("Torch");
     torch.SetActive(false);
     line.steps[0].untilShown = &torch;

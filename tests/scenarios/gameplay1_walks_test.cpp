@@ -154,14 +154,18 @@ TEST_F(Gameplay1Walk, TheSecondNightIsWonByThreeThrowsAtHerWhileTheGhostsDrift) 
     for (const auto& e : trace.Active("/Canvas/BloodPanel", true))
         EXPECT_LT(e["t"].get<double>(), *won) << "caught after the night was won";
     const double wonAt = *won;
-    const auto next = trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/HitSuccessPanel/NextButton"; });
+    const auto next =
+        trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/HitSuccessPanel/NextButton"; });
     ASSERT_EQ(next.size(), 1u);
     const double nextAt = next[0]["t"].get<double>();
     EXPECT_GT(nextAt - wonAt, 8.0);
-    EXPECT_TRUE(trace.All("text", [wonAt, nextAt](const Json& j) {
-                         const double t = j["t"].get<double>();
-                         return j["path"] == "/Canvas/DayLabel" && t > wonAt && t < nextAt;
-                     }).empty())
+    EXPECT_TRUE(trace
+                    .All("text",
+                         [wonAt, nextAt](const Json& j) {
+                             const double t = j["t"].get<double>();
+                             return j["path"] == "/Canvas/DayLabel" && t > wonAt && t < nextAt;
+                         })
+                    .empty())
         << "a day went by after the win";
     ExpectNextNight(2);
 }

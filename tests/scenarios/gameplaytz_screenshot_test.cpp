@@ -112,8 +112,8 @@ TEST_F(GamePlayTZWindow, WithoutTheTorchTheWalkedViewsReadAndTheGoalLineLeadsAtE
     struct Shape {
         const char* name;
         int width, height;
-    } shapes[] = {{"gameplaytz-goal-16x9", 1280, 720}, {"gameplaytz-goal-19.5x9", 1560, 720},
-                  {"gameplaytz-goal-4x3", 960, 720}};
+    } shapes[] = {
+        {"gameplaytz-goal-16x9", 1280, 720}, {"gameplaytz-goal-19.5x9", 1560, 720}, {"gameplaytz-goal-4x3", 960, 720}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
         Shot shot;
@@ -128,8 +128,9 @@ TEST_F(GamePlayTZWindow, TheLockedStorageDoorSaysItNeedsTheKeyAndTheExitSignSays
     ASSERT_NO_FATAL_FAILURE(Take("gameplaytz-locked-door", Place(-4, 7.6f, 0, 0),
                                  R"({"at": 0.4, "click": "/Canvas/DoorButton"})", 0.9, door));
     // The message in its orange type under the crosshair.
-    EXPECT_GT(door.Count(340, 400, 940, 460, [](int r, int g, int b) { return r > 200 && g > 130 && g < 220 && b < 150; }),
-              300)
+    EXPECT_GT(
+        door.Count(340, 400, 940, 460, [](int r, int g, int b) { return r > 200 && g > 130 && g < 220 && b < 150; }),
+        300)
         << "no locked-door message";
 
     Shot sign;

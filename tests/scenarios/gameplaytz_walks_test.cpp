@@ -166,11 +166,13 @@ TEST_F(GamePlayTZWalk, AThrowPressedWhileSheHoldsThePlayerDoesNothing) {
     const auto picked = FirstActive("/Canvas/ThrowButton", true);
     ASSERT_TRUE(picked);
     EXPECT_LT(*picked, *caught);
-    const double until = trace.Texts("/Canvas/DayLabel").size() > 1
-                             ? trace.All("text", [](const Json& j) {
-                                   return j["path"] == "/Canvas/DayLabel" && j["value"] == "Day 2";
-                               })[0]["t"].get<double>()
-                             : 1e9;
+    const double until =
+        trace.Texts("/Canvas/DayLabel").size() > 1
+            ? trace
+                  .All("text",
+                       [](const Json& j) { return j["path"] == "/Canvas/DayLabel" && j["value"] == "Day 2"; })[0]["t"]
+                  .get<double>()
+            : 1e9;
     int pressed = 0;
     for (const auto& e : trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/ThrowButton"; })) {
         const double t = e["t"].get<double>();

@@ -28,7 +28,7 @@ namespace test_support {
 struct HideReachReport {
     int floorPoints = 0;
     int spots = 0;
-    float farthest = 0;                // m along the navmesh
+    float farthest = 0; // m along the navmesh
     platform::Vec3 farthestPoint{0, 0, 0};
     std::vector<platform::Vec3> beyond; // floor points farther than the limit
 };
