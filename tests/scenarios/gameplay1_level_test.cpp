@@ -102,12 +102,7 @@ TEST_P(Gameplay1Level, EveryPointOfTheFloorIsASprintFromAHidingPlace) {
     Load(GetParam());
     const test_support::HideReachReport report = test_support::CheckHideReach(*world, Where("/Spawn"), 15.0f);
     EXPECT_GT(report.floorPoints, 2000) << "the navmesh covers the basement";
-    std::ostringstream far;
-    for (const auto& p : report.beyond)
-        far << "(" << p.x << ", " << p.z << ") ";
-    EXPECT_TRUE(report.beyond.empty()) << report.beyond.size() << " points farther than 15 m, the farthest "
-                                       << report.farthest << " m at (" << report.farthestPoint.x << ", "
-                                       << report.farthestPoint.z << "): " << far.str();
+    EXPECT_TRUE(report.beyond.empty()) << test_support::DescribeBeyond(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachNight, Gameplay1Level, ::testing::Values(0, 1, 2));

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -41,6 +43,16 @@ inline float PathLength(const platform::NavMeshPath& path, platform::Vec3 from) 
         at = c;
     }
     return length;
+}
+
+// The points beyond the limit and the farthest one, for a failure message.
+inline std::string DescribeBeyond(const HideReachReport& report) {
+    std::ostringstream out;
+    out << report.beyond.size() << " points beyond the limit, the farthest " << report.farthest << " m at ("
+        << report.farthestPoint.x << ", " << report.farthestPoint.z << "):";
+    for (const auto& p : report.beyond)
+        out << " (" << p.x << ", " << p.z << ")";
+    return out.str();
 }
 
 // Runs on a world whose level is loaded and whose navmesh is baked; opens every door on the
