@@ -7,7 +7,7 @@
 //   - the longest she stood within 2 m of a closed door she could open (goal: under 2 s),
 //   - the longest she stood still while wandering,
 //   - the catches that landed with the player more than 2 m from her (goal: none),
-//   - the catches that landed after the night was won (goal: none),
+//   - the catches that landed after the night was won (goal: none; the hit night is won halfway),
 //   - for every catch, how long before her attack began the player could hear her cues above the
 //     ambience without a break (her steps, breath, chase sound, the heartbeat, the stings; goal:
 //     at least 1.5 s for every catch; minimum and median),
@@ -22,6 +22,7 @@
 #include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/Item.h"
 #include "interaction/PlayerDetection.h"
@@ -74,10 +75,11 @@ struct Level {
     const char* scene;
     int night; // the saved "CurrentLevel" the level starts with
     const char* name;
+    bool winHalfway = false; // the night's goal is met halfway through
 };
 constexpr Level LEVELS[] = {{"GamePlayTZ", 0, "the supermarket"},
                             {"Cat Main GamePlay1", 0, "the basement, night 1"},
-                            {"Cat Main GamePlay1", 1, "the basement, night 2"},
+                            {"Cat Main GamePlay1", 1, "the basement, night 2", true},
                             {"Cat Main GamePlay1", 2, "the basement, night 3"}};
 constexpr float AUDIBLE = 0.25f;  // a cue's gain at the ears against the ambience's volume
 constexpr float LEAD_GOAL = 1.5f; // s from the first audible cue to her attack
@@ -392,8 +394,17 @@ bool Soak(const Level& level, double seconds, unsigned seed, Figures& out) {
     bool attacking = false;
     const auto frames = static_cast<long>(seconds / FRAME);
     const auto started = std::chrono::steady_clock::now();
+    bool winPending = level.winHalfway;
     for (long f = 0; f < frames; ++f) {
         const float now = world->time().time();
+        // Halfway through the hit night its goal is met, as the player's third hit would: from
+        // then on no catch may land.
+        if (winPending && now >= seconds / 2)
+            if (game::ZadizuHitManager* goal = game::ZadizuHitManager::instance.Get()) {
+                while (goal->currentHits < goal->zadizuHitItem)
+                    goal->RegisterHit();
+                winPending = false;
+            }
         script.Update(now);
         world->Step(FRAME);
         if (world->timeScale() == 0) out.frozen += FRAME;
