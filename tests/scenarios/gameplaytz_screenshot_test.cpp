@@ -1,8 +1,9 @@
 // The supermarket in a real window, on a virtual X display (xvfb-run), with the torch off: the
 // views up the front lane, the west lane and the back corridor read at a mean brightness of at
 // least 30 of 255; the HUD's goal line leads at 16:9, 19.5:9 and 4:3; the storage door, tried
-// while locked, says what it needs; the exit sign says EXIT. Skipped where xvfb-run is missing; the
-// pictures stay in the build tree's artifacts directory.
+// while locked, says what it needs; the exit sign says EXIT; the basement's goal line leads at the
+// same three shapes. Skipped where xvfb-run is missing; the pictures stay in the build tree's
+// artifacts directory.
 
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_dir.h"
@@ -62,18 +63,17 @@ protected:
     // The level with the player placed at a spot, then the script's own actions, in a window of
     // the given size; the picture at `at` seconds.
     void Take(const std::string& name, const std::string& place, const std::string& actions, double at, Shot& shot,
-              int width = 1280, int height = 720) {
+              int width = 1280, int height = 720, const std::string& scene = "GamePlayTZ") {
         test_support::TempDir temp("gameplaytz-shot");
         const fs::path script = temp.Path() / "script.json";
         std::ofstream(script) << "[" << place << (actions.empty() ? "" : ", ") << actions << "]";
         const fs::path png = artifacts / (name + ".png");
         fs::remove(png);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        const std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' '" + std::string(ZADIZU_BIN) +
-                                    "' play --scene GamePlayTZ --size " + size + " --data-dir '" +
-                                    (temp.Path() / "data").string() + "' --script '" + script.string() +
-                                    "' --screenshot '" + png.string() + "' --screenshot-at " + std::to_string(at) +
-                                    " >/dev/null 2>&1";
+        const std::string command =
+            "xvfb-run -a -s '-screen 0 " + size + "x24' '" + std::string(ZADIZU_BIN) + "' play --scene '" + scene +
+            "' --size " + size + " --data-dir '" + (temp.Path() / "data").string() + "' --script '" + script.string() +
+            "' --screenshot '" + png.string() + "' --screenshot-at " + std::to_string(at) + " >/dev/null 2>&1";
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
         ASSERT_TRUE(test_support::ReadPng(png, shot.width, shot.height, shot.rgba)) << png;
@@ -140,6 +140,22 @@ TEST_F(GamePlayTZWindow, TheLockedStorageDoorSaysItNeedsTheKeyAndTheExitSignSays
     const int green = sign.Count(540, 300, 740, 400, [](int r, int g, int b) { return g > 150 && r < 120 && b < 160; });
     EXPECT_GT(white, 150) << "no letters on the exit sign";
     EXPECT_GT(green, 300) << "no green board";
+}
+
+TEST_F(GamePlayTZWindow, TheBasementsGoalLineLeadsAtEveryShape) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    } shapes[] = {
+        {"gameplay1-goal-16x9", 1280, 720}, {"gameplay1-goal-19.5x9", 1560, 720}, {"gameplay1-goal-4x3", 960, 720}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        Shot shot;
+        ASSERT_NO_FATAL_FAILURE(
+            Take(s.name, Place(0, -9.5f, 0), "", 0.6, shot, s.width, s.height, "Cat Main GamePlay1"));
+        const int cx = s.width / 2;
+        EXPECT_GT(shot.Count(cx - 250, 0, cx + 250, s.height / 4, Amber), 300) << "no goal line at the top centre";
+    }
 }
 
 } // namespace
