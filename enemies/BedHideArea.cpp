@@ -1,5 +1,6 @@
 #include "enemies/BedHideArea.h"
 
+#include "gameplay/GameManager.h"
 #include "interaction/PlayerRootMarker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -54,6 +55,7 @@ void BedHideArea::OnTriggerExit(platform::Collider& other) {
 }
 
 void BedHideArea::HidePlayer() {
+    if (GameManager::PlayerActionsOff()) return;
     if (currentActiveArea.Get() != this || !playerInside || !currentPlayer || isHidden) return;
     platform::GameObject* point = hidePoint.Get();
     if (!point || !exitPoint) {
@@ -83,6 +85,7 @@ void BedHideArea::HidePlayer() {
 }
 
 void BedHideArea::UnhidePlayer() {
+    if (GameManager::PlayerActionsOff()) return;
     if (!isHidden || !currentPlayer) return;
     platform::GameObject& p = *currentPlayer;
     if (platform::GameObject* point = exitPoint.Get()) {

@@ -2,6 +2,7 @@
 
 #include "enemies/HideSpot.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/PlayerDetection.h"
@@ -100,7 +101,7 @@ void Zadizu::Start() {
 }
 
 void Zadizu::Update() {
-    if (!isAlive || !player) return;
+    if (!isAlive || !player || standingDown) return;
     platform::NavMeshAgent* a = agent.Get();
     if (!a || !a->enabled()) return;
 
@@ -224,7 +225,7 @@ platform::Routine Zadizu::LeaveHideRoutine() {
 }
 
 void Zadizu::StartChaseToPlayer(bool forceRepath) {
-    if (!isAlive || isAttacking) return;
+    if (!isAlive || isAttacking || standingDown) return;
     currentState = AIState::Chase;
     isChasing = true;
     isSearchingHide = false;
@@ -254,7 +255,8 @@ void Zadizu::StopChase() {
 void Zadizu::OnSoundHeard(platform::Vec3 soundPosition) {
     ++soundsHeard;
     lastSoundPosition = soundPosition;
-    if (!isAlive || isAttacking) return;
+    SoundCaptions::Report("A noise you made", soundPosition);
+    if (!isAlive || isAttacking || standingDown) return;
     StartChaseToPlayer(true);
 }
 
@@ -550,6 +552,7 @@ void Zadizu::ResetForDay(int dayIndex) {
     BloodPanelCheck = true;
     isAlive = true;
     isAttacking = false;
+    standingDown = false;
     isSearchingHide = false;
     isLeavingHide = false;
     ReleasePlayer();
@@ -571,6 +574,21 @@ void Zadizu::ResetForDay(int dayIndex) {
     nextRepathTime = 0;
     PlayClipIfNeeded(idleClipName, false);
     nextWanderMoveTime = Now() + NextWanderWait();
+}
+
+void Zadizu::StandDown() {
+    if (standingDown) return;
+    standingDown = true;
+    if (!isAlive) return; // dying already: her death effect runs its course
+    StopAllRoutines();
+    isAttacking = false;
+    ReleasePlayer();
+    Show(BloodPanel, false);
+    StopChase();
+    if (platform::NavMeshAgent* a = agent.Get(); a && a->enabled()) {
+        a->SetStopped(true);
+        a->ResetPath();
+    }
 }
 
 void Zadizu::ResetZadizu() {
@@ -723,6 +741,7 @@ void Zadizu::Describe(platform::TypeRegistry& registry) {
         .Field("lastStuckCheckTimer", &Z::lastStuckCheckTimer)
         .Field("currentPlayingClip", &Z::currentPlayingClip)
         .Field("currentState", &Z::currentState)
+        .Field("standingDown", &Z::standingDown)
         // Queries, readable from scripts.
         .Property<bool>(
             "IsPlayerHidden", [](const Z& z) { return z.IsPlayerHidden(); }, nullptr)
@@ -735,6 +754,7 @@ void Zadizu::Describe(platform::TypeRegistry& registry) {
         .Method("ResetForDay", &Z::ResetForDay)
         .Method("ResetZadizu", &Z::ResetZadizu)
         .Method("TakeDamage", &Z::TakeDamage)
+        .Method("StandDown", &Z::StandDown)
         .Method("StartChaseToPlayer", &Z::StartChaseToPlayer)
         .Method("MoveToRandomPoint", &Z::MoveToRandomPoint)
         .Method("CheckDoorAhead", &Z::CheckDoorAhead)

@@ -112,6 +112,8 @@ public:
     // The noises she was told of and where the last came from, for the tools that show a night.
     int soundsHeard = 0;
     platform::Vec3 lastSoundPosition{0, 0, 0};
+    // Set by StandDown, cleared by ResetForDay.
+    bool standingDown = false;
 
     void Awake() override;
     void Start() override;
@@ -133,6 +135,11 @@ public:
     void ResetZadizu();
     // Direct damage (the laser gun); ignored while dead or once an attack has started.
     void TakeDamage(int amount);
+    // The night is won: she gives up the hunt where she stands (an attack under way is called
+    // off and the player let go) and hunts no more until her next reset.
+    void StandDown();
+    // True from the start of her attack until the player is let go (a reset or her death).
+    bool IsHoldingPlayer() const { return holdingPlayer; }
 
     void StartChaseToPlayer(bool forceRepath);
     bool CanSeePlayer();

@@ -6,6 +6,7 @@
 #include "enemies/HideSpot.h"
 #include "enemies/ImpactRelay.h"
 #include "enemies/NoiseTrigger.h"
+#include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "enemies/ZadizuAI.h"
 #include "enemies/ZadizuEnemy.h"
@@ -29,6 +30,7 @@ void RegisterEnemiesTypes(platform::TypeRegistry& registry) {
     ZadizuEnemy::Describe(registry);
     ZadizuHitDetector::Describe(registry);
     ImpactRelay::Describe(registry);
+    ThreatCues::Describe(registry);
 }
 
 } // namespace game

@@ -18,6 +18,7 @@ constexpr const char* DIFFICULTY_KEY = "Difficulty";
 constexpr const char* SENSITIVITY_KEY = "MouseSensivity";
 constexpr const char* MUSIC_KEY = "Music";
 constexpr const char* BRIGHTNESS_KEY = "Brightness";
+constexpr const char* CAPTIONS_KEY = "Captions";
 } // namespace
 
 void SettingsScript::Start() {
@@ -27,6 +28,7 @@ void SettingsScript::Start() {
     GetMusicToggle();
     GetBrightnessSlider();
     if (platform::GameObject* help = KeyHelp.Get()) help->SetActive(false);
+    GetCaptionsToggle();
 }
 
 void SettingsScript::AddQualityOptions() {
@@ -81,6 +83,14 @@ void SettingsScript::GetMusicToggle() {
     toggle->onValueChanged.AddListener([this](bool) { ChangeMusic(Toggle_SoundFX); });
 }
 
+void SettingsScript::GetCaptionsToggle() {
+    platform::Toggle* toggle = Toggle_Captions.Get();
+    if (!toggle) return;
+    auto* store = world().Get<platform::SettingsStore>();
+    toggle->SetIsOnWithoutNotify((store ? store->GetInt(CAPTIONS_KEY, 0) : 0) == 1);
+    toggle->onValueChanged.AddListener([this](bool) { ChangeCaptions(Toggle_Captions); });
+}
+
 void SettingsScript::SelectQualityLevel(platform::Ref<platform::Dropdown> dropdown) {
     platform::Dropdown* d = dropdown.Get();
     if (!d) return;
@@ -129,6 +139,12 @@ void SettingsScript::ToggleKeyHelp() {
     if (platform::GameObject* help = KeyHelp.Get()) help->SetActive(!help->activeSelf());
 }
 
+void SettingsScript::ChangeCaptions(platform::Ref<platform::Toggle> toggle) {
+    platform::Toggle* t = toggle.Get();
+    if (!t) return;
+    if (auto* store = world().Get<platform::SettingsStore>()) store->SetInt(CAPTIONS_KEY, t->isOn() ? 1 : 0);
+}
+
 void SettingsScript::Describe(platform::TypeRegistry& registry) {
     registry.Register<SettingsScript>("SettingsScript")
         .Field("Difficulties", &SettingsScript::Difficulties)
@@ -138,17 +154,20 @@ void SettingsScript::Describe(platform::TypeRegistry& registry) {
         .Field("Toggle_SoundFX", &SettingsScript::Toggle_SoundFX)
         .Field("Slider_Brightness", &SettingsScript::Slider_Brightness)
         .Field("KeyHelp", &SettingsScript::KeyHelp)
+        .Field("Toggle_Captions", &SettingsScript::Toggle_Captions)
         .Method("AddQualityOptions", &SettingsScript::AddQualityOptions)
         .Method("AddDifficultyOptions", &SettingsScript::AddDifficultyOptions)
         .Method("GetMouseSlider", &SettingsScript::GetMouseSlider)
         .Method("GetMusicToggle", &SettingsScript::GetMusicToggle)
+        .Method("GetCaptionsToggle", &SettingsScript::GetCaptionsToggle)
         .Method("SelectQualityLevel", &SettingsScript::SelectQualityLevel)
         .Method("SelectDifficulty", &SettingsScript::SelectDifficulty)
         .Method("ChangeMouse", &SettingsScript::ChangeMouse)
         .Method("ChangeMusic", &SettingsScript::ChangeMusic)
         .Method("GetBrightnessSlider", &SettingsScript::GetBrightnessSlider)
         .Method("ChangeBrightness", &SettingsScript::ChangeBrightness)
-        .Method("ToggleKeyHelp", &SettingsScript::ToggleKeyHelp);
+        .Method("ToggleKeyHelp", &SettingsScript::ToggleKeyHelp)
+        .Method("ChangeCaptions", &SettingsScript::ChangeCaptions);
 }
 
 } // namespace game

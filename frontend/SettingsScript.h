@@ -32,6 +32,8 @@ public:
     platform::Ref<platform::Toggle> Toggle_SoundFX;
     platform::Ref<platform::Slider> Slider_Brightness;
     platform::Ref<platform::GameObject> KeyHelp;
+    // Captions of the game's sound cues ("Captions", off by default).
+    platform::Ref<platform::Toggle> Toggle_Captions;
 
     void Start() override;
 
@@ -39,6 +41,7 @@ public:
     void AddDifficultyOptions();
     void GetMouseSlider();
     void GetMusicToggle();
+    void GetCaptionsToggle();
     void SelectQualityLevel(platform::Ref<platform::Dropdown> dropdown);
     void SelectDifficulty(platform::Ref<platform::Dropdown> dropdown);
     void ChangeMouse(platform::Ref<platform::Slider> slider);
@@ -46,6 +49,7 @@ public:
     void GetBrightnessSlider();
     void ChangeBrightness(platform::Ref<platform::Slider> slider);
     void ToggleKeyHelp();
+    void ChangeCaptions(platform::Ref<platform::Toggle> toggle);
 };
 
 } // namespace game

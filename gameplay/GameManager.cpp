@@ -106,6 +106,12 @@ void GameManager::OnPlayerHitByZadizu() {
     StartRoutine(DayTransitionRoutine());
 }
 
+bool GameManager::PlayerActionsOff() {
+    if (const Zadizu* enemy = Zadizu::instance.Get(); enemy && enemy->IsHoldingPlayer()) return true;
+    const GameManager* manager = instance.Get();
+    return manager && manager->dayTransitionRunning;
+}
+
 platform::Routine GameManager::DayTransitionRoutine() {
     dayTransitionRunning = true;
     SetShown(HitPanel, true);
@@ -253,6 +259,7 @@ void GameManager::EnableLevel(int lvl) {
 // ---- end of the run, pause and scene changes -------------------------------------
 
 void GameManager::PlayerEscaped() {
+    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->StandDown();
     SetShown(CompletePanel, true);
     world().SetTimeScale(0);
 }
@@ -291,12 +298,14 @@ void GameManager::MenuPlay() {
 }
 
 void GameManager::FlashOn() {
+    if (PlayerActionsOff()) return;
     SetShown(FlashLight, true);
     SetShown(FlashOffButton, true);
     SetShown(FlashOnButton, false);
 }
 
 void GameManager::FlashOff() {
+    if (PlayerActionsOff()) return;
     SetShown(FlashLight, false);
     SetShown(FlashOffButton, false);
     SetShown(FlashOnButton, true);

@@ -100,6 +100,10 @@ public:
 
     // Called by Zadizu at the end of her attack: starts the day transition unless one runs.
     void OnPlayerHitByZadizu();
+    // True from the start of Zadizu's attack until the day transition has put the player back:
+    // every action of the player (pick, throw, put, doors, hiding, soup, carts, the gun, the
+    // torch) is off meanwhile, not only moving and looking.
+    static bool PlayerActionsOff();
     void Reset_Ad_Time();
     void CollectKey();
     void CollectRemote();

@@ -33,7 +33,8 @@ platform::Routine TypeDescription(platform::Ref<platform::Text> label, std::stri
 
 platform::Routine Celebrate(platform::Ref<platform::AudioSource> sound, platform::Ref<platform::GameObject> banner,
                             platform::Ref<platform::GameObject> panel) {
-    if (Zadizu* zadizu = Zadizu::instance.Get(); zadizu && zadizu->isChasing) zadizu->StopChase();
+    // The night is won: no catch may land after it, so she gives up the hunt for good.
+    if (Zadizu* zadizu = Zadizu::instance.Get()) zadizu->StandDown();
     if (platform::AudioSource* s = sound.Get()) s->Play();
     Show(banner, true);
     co_await platform::WaitSeconds(2.0f);

@@ -2,10 +2,12 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/GemsManager.h"
+#include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LevelParentManager.h"
 #include "gameplay/PlayerCatSkin.h"
 #include "gameplay/PlayerPreferences.h"
+#include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "platform/core/reflection.h"
@@ -23,6 +25,8 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     GemsManager::Describe(registry);
     PlayerCatSkin::Describe(registry);
     PlayerPreferences::Describe(registry);
+    SoundCaptions::Describe(registry);
+    GoalLine::Describe(registry);
 }
 
 } // namespace game

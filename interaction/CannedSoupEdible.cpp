@@ -1,5 +1,6 @@
 #include "interaction/CannedSoupEdible.h"
 
+#include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/Item.h"
 #include "platform/core/reflection.h"
@@ -78,6 +79,7 @@ void CannedSoupEdible::CheckRayHit() {
 }
 
 void CannedSoupEdible::OnPickButtonClicked() {
+    if (GameManager::PlayerActionsOff()) return;
     EatCurrentTarget();
 }
 

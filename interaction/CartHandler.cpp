@@ -1,5 +1,6 @@
 #include "interaction/CartHandler.h"
 
+#include "gameplay/GameManager.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
@@ -34,6 +35,7 @@ void CartHandler::Update() {
 }
 
 void CartHandler::DropCart() {
+    if (GameManager::PlayerActionsOff()) return;
     if (isHoldingCart) isHoldingCart = false;
     if (platform::Rigidbody* body = cartRb.Get()) {
         body->SetVelocity({0, 0, 0});

@@ -1,6 +1,7 @@
 #include "interaction/DoorInteractable.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/SoundCaptions.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_clip.h"
@@ -9,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +75,7 @@ void DoorInteractable::OpenDoor() {
     isOpen = true;
     StartClip(openClipName);
     PlayClip(openSound);
+    SoundCaptions::Report("A door opening", transform().position());
     if (autoControlBlocking) {
         CancelInvoke("DisableBlockingForOpen");
         Invoke("DisableBlockingForOpen", std::min(GetClipLengthSafe(openClipName), BLOCKING_RELEASE_DELAY),
@@ -90,11 +93,32 @@ void DoorInteractable::CloseDoor() {
     isOpen = false;
     StartClip(closeClipName);
     PlayClip(closeSound);
+    SoundCaptions::Report("A door closing", transform().position());
 }
 
 void DoorInteractable::PlayLockedFeedback() {
     if (!lockedClipName.empty() && HasClip(lockedClipName)) StartClip(lockedClipName);
     PlayClip(lockedSound);
+    if (platform::Text* label = messageLabel.Get()) {
+        label->SetText(LockedMessage());
+        label->gameObject().SetActive(true);
+        CancelInvoke("HideMessage");
+        Invoke("HideMessage", messageSeconds, [this] { HideMessage(); });
+    }
+}
+
+std::string DoorInteractable::LockedMessage() const {
+    if (!lockedMessage.empty()) return lockedMessage;
+    if (requiresKey && requiresRemote) return "Locked: needs the key or the remote";
+    if (requiresKey) return "Locked: needs the key";
+    if (requiresRemote) return "Locked: needs the remote";
+    return "Locked";
+}
+
+void DoorInteractable::HideMessage() {
+    // The label is shared by every door: only this door's message is taken down.
+    if (platform::Text* label = messageLabel.Get(); label && label->text() == LockedMessage())
+        label->gameObject().SetActive(false);
 }
 
 void DoorInteractable::StartClip(std::string_view name) {
@@ -165,6 +189,9 @@ void DoorInteractable::Describe(platform::TypeRegistry& registry) {
         .Field("openSound", &D::openSound)
         .Field("closeSound", &D::closeSound)
         .Field("lockedSound", &D::lockedSound)
+        .Field("messageLabel", &D::messageLabel)
+        .Field("lockedMessage", &D::lockedMessage)
+        .Field("messageSeconds", &D::messageSeconds)
         .Field("isPlaying", &D::isPlaying)
         .Field("animationEndTime", &D::animationEndTime)
         .Method("Interact", &D::Interact)

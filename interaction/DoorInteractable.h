@@ -13,6 +13,7 @@ class AudioClip;
 class AudioSource;
 class Collider;
 class NavMeshObstacle;
+class Text;
 } // namespace platform
 
 namespace game {
@@ -24,7 +25,9 @@ class PlayerDetection;
 // open only once (openOnlyDoor), or be the escape door whose opening ends the level. While it
 // is closed its solid collider and navigation obstacle block the way; both are switched off a
 // moment (at most 0.15 s) after it starts to open and on again as soon as it starts to close.
-// While one of its clips plays, the door ignores every use. Times are seconds of game time.
+// While one of its clips plays, the door ignores every use. A locked door the player tries also
+// says what it needs on the HUD's messageLabel for messageSeconds ("Locked: needs the key").
+// Times are seconds of game time.
 class DoorInteractable : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -47,6 +50,10 @@ public:
     std::shared_ptr<const platform::AudioClip> openSound;
     std::shared_ptr<const platform::AudioClip> closeSound;
     std::shared_ptr<const platform::AudioClip> lockedSound;
+    platform::Ref<platform::Text> messageLabel;
+    // Shown when the player tries the door while it is locked; empty: from what it needs.
+    std::string lockedMessage;
+    float messageSeconds = 2.5f;
     bool isPlaying = false;
     float animationEndTime = 0; // seconds since start
 
@@ -64,6 +71,8 @@ public:
     void OpenDoor();
     void CloseDoor();
     void PlayLockedFeedback();
+    // What the door says when tried while locked.
+    std::string LockedMessage() const;
     void StartClip(std::string_view name);
     void PlayClip(const std::shared_ptr<const platform::AudioClip>& clip);
     bool HasClip(std::string_view name) const;
@@ -74,6 +83,7 @@ public:
 
 private:
     void SetBlocking(bool blocking);
+    void HideMessage();
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "interaction/LaserGun.h"
 
 #include "enemies/Zadizu.h"
+#include "gameplay/GameManager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -20,6 +21,7 @@ constexpr float IMPACT_EFFECT_LIFETIME = 0.01f; // s
 }
 
 void LaserGun::OnShootButtonDown() {
+    if (GameManager::PlayerActionsOff()) return;
     isFiring = true;
     StartRoutine(FireLaserContinuously());
 }
@@ -36,6 +38,7 @@ platform::Routine LaserGun::FireLaserContinuously() {
 }
 
 void LaserGun::FireLaser() {
+    if (GameManager::PlayerActionsOff()) return;
     const platform::Camera* camera = platform::Camera::main(world());
     if (!camera || !firePoint || !laserLine) {
         if (!warnedMissingParts)

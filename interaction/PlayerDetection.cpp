@@ -93,6 +93,11 @@ void PlayerDetection::Start() {
 }
 
 void PlayerDetection::Update() {
+    if (GameManager::PlayerActionsOff()) {
+        HideActionButtons();
+        Show(unhideButton, false);
+        return;
+    }
     if (isHidden) {
         Show(pickButton, false);
         Show(throwButton, false);
@@ -171,6 +176,7 @@ void PlayerDetection::DetectInteractables() {
 }
 
 void PlayerDetection::PickItem() {
+    if (GameManager::PlayerActionsOff()) return;
     ClearOutline();
     platform::Rigidbody* body = detectedItem.Get();
     if (!canPick || !body) return;
@@ -212,6 +218,7 @@ void PlayerDetection::PickItem() {
 }
 
 void PlayerDetection::ThrowItem() {
+    if (GameManager::PlayerActionsOff()) return;
     platform::Rigidbody* body = heldItem.Get();
     if (!body) {
         heldItem.Reset();
@@ -233,6 +240,7 @@ void PlayerDetection::ThrowItem() {
 }
 
 void PlayerDetection::PutItem() {
+    if (GameManager::PlayerActionsOff()) return;
     platform::Rigidbody* body = heldItem.Get();
     RackSequencePlacer* rack = nearbyRack.Get();
     if (!body || !rack || !HeldIsShelvable() || !rack->PlaceNext(body)) return;
@@ -244,6 +252,7 @@ void PlayerDetection::PutItem() {
 }
 
 void PlayerDetection::InteractDoor() {
+    if (GameManager::PlayerActionsOff()) return;
     if (DoorInteractable* door = detectedDoor.Get()) door->Interact(this);
 }
 
@@ -256,6 +265,7 @@ void PlayerDetection::MovePlayerTo(platform::GameObject& target) {
 }
 
 void PlayerDetection::HideInSpot() {
+    if (GameManager::PlayerActionsOff()) return;
     HideSpot* spot = nearbyHideSpot.Get();
     if (!spot || isHidden) return;
     isHidden = true;
@@ -278,6 +288,11 @@ void PlayerDetection::HideInSpot() {
 }
 
 void PlayerDetection::UnhideFromSpot() {
+    if (GameManager::PlayerActionsOff()) return;
+    LeaveHideSpot();
+}
+
+void PlayerDetection::LeaveHideSpot() {
     HideSpot* spot = currentHideSpot.Get();
     if (!isHidden || !spot) {
         // A spot removed while the player was in it must not leave the player hidden for good.
@@ -302,7 +317,7 @@ void PlayerDetection::UnhideFromSpot() {
 }
 
 void PlayerDetection::ForceExitHide() {
-    if (isHidden) UnhideFromSpot();
+    if (isHidden) LeaveHideSpot();
 }
 
 void PlayerDetection::ResetInteractionStateForRespawn() {
@@ -320,14 +335,19 @@ void PlayerDetection::ResetInteractionStateForRespawn() {
         SetHeldFlag(o, false);
     }
     heldItem.Reset();
-    if (isHidden) UnhideFromSpot();
+    if (isHidden) LeaveHideSpot();
+    HideActionButtons();
+    Show(unhideButton, false);
+}
+
+void PlayerDetection::HideActionButtons() {
     Show(pickButton, false);
     Show(throwButton, false);
     Show(putButton, false);
     Show(doorButton, false);
     Show(hideButton, false);
-    Show(unhideButton, false);
     if (platform::Image* image = crosshair.Get()) image->color = WHITE;
+    ClearOutline();
 }
 
 void PlayerDetection::SetNearbyRack(platform::Ref<RackSequencePlacer> rack) {

@@ -68,12 +68,15 @@ public:
     void Start() override;
     void Update() override;
 
+    // The player's actions; each does nothing while Zadizu's catch holds the player (from her
+    // attack's start until the day transition is over).
     void PickItem();
     void ThrowItem();
     void PutItem();
     void InteractDoor();
     void HideInSpot();
     void UnhideFromSpot();
+    // Out of the spot whatever holds the player (the respawn's clean-up).
     void ForceExitHide();
     void ResetInteractionStateForRespawn();
     void SetNearbyRack(platform::Ref<RackSequencePlacer> rack);
@@ -87,6 +90,8 @@ private:
     bool HeldIsShelvable() const;
     platform::Vec3 ViewForward() const;
     void MovePlayerTo(platform::GameObject& target);
+    void LeaveHideSpot();
+    void HideActionButtons();
     // The hits of this frame's ray, sorted here; reused so a frame allocates nothing.
     std::vector<platform::RaycastHit> hits;
 };

@@ -1,29 +1,41 @@
-// A one-hour night in the shipped level "GamePlayTZ", headless and seeded, with a scripted player
-// who wanders the store, takes goods off the shelves and throws them, opens and shuts the doors,
-// and runs for a hiding spot whenever Zadizu hunts them, coming out a while after she gives up.
-// It is live play at time scale 1: the run is kept from ending (a day limit no catch reaches, no
-// ad break), nothing is paused. It prints what a player would suffer from:
+// One-hour nights in the shipped levels, headless and seeded: the supermarket "GamePlayTZ" and
+// each of the three nights of the basement "Cat Main GamePlay1". A scripted player wanders the
+// level, takes goods off the shelves and throws them, opens and shuts the doors, and runs for the
+// nearest hiding spot away from her whenever Zadizu hunts them, coming out a while after she gives up. It is live play
+// at time scale 1: the run is kept from ending (a day limit no catch reaches, no ad break), nothing is paused. For each
+// level it prints what a player would suffer from:
 //   - the longest she stood within 2 m of a closed door she could open (goal: under 2 s),
 //   - the longest she stood still while wandering,
 //   - the catches that landed with the player more than 2 m from her (goal: none),
+//   - the catches that landed after the night was won (goal: none; the hit night is won halfway),
+//   - for every catch, how long before her attack began the player could hear her cues above the
+//     ambience without a break (her steps, breath, chase sound, the heartbeat, the stings; goal:
+//     at least 1.5 s for every catch; minimum and median),
 //   - the goods, keys, remotes and rewards that can be taken through a locked room's walls (goal:
 //     none; the level's reach check),
+//   - the floor points farther than 15 m along the navmesh from a hiding place (goal: none),
 // and the time one simulated hour took.
 //
-// With --trace FILE it also writes where the night happened (the player, Zadizu and her state
-// every 0.25 s, noises, hides, catches, doors) for `zadizu map FILE... --heat`; the timings are
+// With --trace PREFIX it also writes where each night happened (the player, Zadizu and her state
+// every 0.25 s, noises, hides, catches, doors) into PREFIX-1.jsonl (the supermarket) to
+// PREFIX-4.jsonl (the basement's third night), for `zadizu map FILE... --heat`; the timings are
 // then not the ones to quote.
 //
-// bench_night_soak [--seconds S] [--seed N] [--trace FILE]
+// bench_night_soak [--seconds S] [--seed N] [--trace PREFIX]
 #include "app/engine.h"
 #include "app/night_tracker.h"
 #include "app/trace_writer.h"
 #include "enemies/HideSpot.h"
+#include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/Item.h"
 #include "interaction/PlayerDetection.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
@@ -33,6 +45,8 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
+#include "tests/support/hide_reach.h"
 #include "tests/support/level_reach.h"
 #include "tests/support/quiet_world.h"
 #include "tests/support/temp_dir.h"
@@ -65,11 +79,29 @@ float Flat(const Vec3& a, const Vec3& b) {
     return glm::distance(glm::vec2{a.x, a.z}, glm::vec2{b.x, b.z});
 }
 
-std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, unsigned seed) {
+struct Level {
+    const char* scene;
+    int night; // the saved "CurrentLevel" the level starts with
+    const char* name;
+    bool winHalfway = false; // the night's goal is met halfway through
+};
+constexpr Level LEVELS[] = {{"GamePlayTZ", 0, "the supermarket"},
+                            {"Cat Main GamePlay1", 0, "the basement, night 1"},
+                            {"Cat Main GamePlay1", 1, "the basement, night 2", true},
+                            {"Cat Main GamePlay1", 2, "the basement, night 3"}};
+constexpr float AUDIBLE = 0.25f;  // a cue's gain at the ears against the ambience's volume
+constexpr float LEAD_GOAL = 1.5f; // s from the first audible cue to her attack
+const char* const WON_PANELS[] = {"/Canvas/CompletePanel", "/Canvas/BreakSuccessPanel", "/Canvas/HitSuccessPanel"};
+
+std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, unsigned seed, const Level& level) {
     std::string error;
     auto world = test_support::OpenQuietWorld(dir.Path(), error, seed);
-    if (!world || !world->Require<platform::SceneManager>().LoadSceneNow("GamePlayTZ")) {
-        std::fprintf(stderr, "night soak: the level did not load: %s\n", error.c_str());
+    if (world) {
+        world->Require<platform::SettingsStore>().SetInt("CurrentLevel", level.night);
+        (void)world->Require<platform::SettingsStore>().Save();
+    }
+    if (!world || !world->Require<platform::SceneManager>().LoadSceneNow(level.scene)) {
+        std::fprintf(stderr, "night soak: %s did not load: %s\n", level.name, error.c_str());
         return nullptr;
     }
     world->Step(FRAME);
@@ -212,7 +244,7 @@ private:
                 }
                 continue;
             }
-            if (PathTo(at, Vec3{Uniform(-14.5f, 14.5f), 0, Uniform(-11.5f, 15.5f)})) break;
+            if (PathTo(at, Vec3{Uniform(-15.5f, 15.5f), 0, Uniform(-11.5f, 15.5f)})) break;
         }
         progressAt = at;
         progressTime = now;
@@ -221,8 +253,12 @@ private:
     void Flee(const Vec3& at, float now) {
         game::HideSpot* best = nullptr;
         float bestDistance = 1e9f;
+        // Away from her: a spot she is nearer to than the player is would mean running at her.
+        const game::Zadizu* z = game::Zadizu::instance.Get();
+        const Vec3 her = z ? z->transform().position() : Vec3{1e9f, 0, 1e9f};
         for (game::HideSpot* spot : spots) {
             const float d = Flat(spot->transform().position(), at);
+            if (Flat(spot->transform().position(), her) < d) continue;
             if (d < bestDistance && PathTo(at, spot->transform().position())) {
                 best = spot;
                 bestDistance = d;
@@ -295,39 +331,51 @@ private:
     float progressTime = 0;
 };
 
-} // namespace
+struct Figures {
+    double longestNearDoor = 0, longestStill = 0, frozen = 0, wall = 0;
+    int catches = 0, farCatches = 0, wonCatches = 0, breaks = 0, farFromHiding = 0;
+    float farthestFromHiding = 0;
+    std::vector<double> leads; // s from the first audible cue to each attack
+    int hides = 0, picks = 0, throws = 0, doorUses = 0;
+    bool won = false;
+};
 
-int main(int argc, char** argv) {
-    double seconds = 3600;
-    unsigned seed = 1;
-    std::string traceFile;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--trace") == 0) traceFile = argv[i + 1];
-        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
-    }
+// The loudest of her cues at the player's ears, as a share of the ambience's own volume.
+float LoudestCue(platform::World& world, const std::vector<platform::AudioSource*>& cues, float ambience) {
+    auto* audio = world.Get<platform::AudioSystem>();
+    auto* silent = audio ? dynamic_cast<platform::SilentAudioBackend*>(&audio->backend()) : nullptr;
+    if (!silent || ambience <= 0) return 0;
+    float loudest = 0;
+    for (const platform::AudioSource* cue : cues)
+        if (cue && cue->isPlaying()) loudest = std::max(loudest, silent->Mix(cue->voice()).gain);
+    return loudest / ambience;
+}
 
-    // The reach check on a level of its own (it opens and shuts doors on the navmesh).
-    int breaks = 0;
+bool Soak(const Level& level, double seconds, unsigned seed, const std::string& traceFile, Figures& out) {
+    // The reach checks on a level of their own (they open and shut doors on the navmesh).
     {
         test_support::TempDir dir;
-        auto world = OpenLevel(dir, seed);
-        if (!world) return 1;
+        auto world = OpenLevel(dir, seed, level);
+        if (!world) return false;
+        const Vec3 spawn = world->Find("/Spawn")->transform().position();
         test_support::ReachSettings settings;
-        settings.spawn = world->Find("/Spawn")->transform().position();
+        settings.spawn = spawn;
         const auto report = test_support::CheckReach(*world, settings);
-        breaks = static_cast<int>(report.breaks.size());
+        out.breaks = static_cast<int>(report.breaks.size());
         for (const auto& b : report.breaks)
             std::printf("  sequence break: %s behind %s, from (%.2f, %.2f) at %.2f m\n", b.thing.c_str(),
                         b.door.c_str(), b.from.x, b.from.z, b.distance);
+        const auto hiding = test_support::CheckHideReach(*world, spawn, 15.0f);
+        out.farFromHiding = static_cast<int>(hiding.beyond.size());
+        out.farthestFromHiding = hiding.farthest;
     }
 
     test_support::TempDir dir;
-    auto world = OpenLevel(dir, seed);
-    if (!world) return 1;
+    auto world = OpenLevel(dir, seed, level);
+    if (!world) return false;
     game::GameManager* manager = game::GameManager::instance.Get();
     game::Zadizu* zadizu = game::Zadizu::instance.Get();
-    if (!manager || !zadizu) return 1;
+    if (!manager || !zadizu) return false;
     manager->maxDays = 1 << 30; // no catch ends the night
     manager->adInterval = 1e9f; // no ad break
     manager->CollectKey();      // the player may open every door but the escape
@@ -343,27 +391,52 @@ int main(int argc, char** argv) {
         traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
         if (!traceOut) {
             std::fprintf(stderr, "night soak: cannot write %s\n", traceFile.c_str());
-            return 1;
+            return false;
         }
         trace = std::make_unique<app::TraceWriter>(&traceOut);
-        trace->Write("scene", nlohmann::ordered_json{{"name", "GamePlayTZ"}});
+        trace->Write("scene", nlohmann::ordered_json{{"name", level.scene}});
         tracker = std::make_unique<app::NightTracker>(*world, *trace, 0.25);
     }
 
-    double nearDoor = 0, longestNearDoor = 0, still = 0, longestStill = 0, frozen = 0;
-    int catches = 0, farCatches = 0;
+    // What the player hears of her, and the ambience it has to rise above.
+    std::vector<platform::AudioSource*> cues;
+    auto addCue = [&](platform::GameObject* o) {
+        if (auto* source = o ? o->GetComponent<platform::AudioSource>() : nullptr) cues.push_back(source);
+    };
+    for (const char* name : {"Steps", "Breath", "ChaseSound"})
+        addCue(zadizu->gameObject().FindChild(name));
+    for (const char* name : {"ChaseSting", "AttackSting", "Heartbeat"})
+        addCue(player->FindChild(name));
+    platform::GameObject* ambienceObject = world->Find("/Ambience");
+    const auto* ambienceSource = ambienceObject ? ambienceObject->GetComponent<platform::AudioSource>() : nullptr;
+    const float ambience = ambienceSource ? ambienceSource->volume : 0.0f;
+
+    double nearDoor = 0, still = 0, heardFor = 0;
     bool attacking = false;
     const auto frames = static_cast<long>(seconds / FRAME);
     const auto started = std::chrono::steady_clock::now();
+    bool winPending = level.winHalfway;
     for (long f = 0; f < frames; ++f) {
         const float now = world->time().time();
+        // Halfway through the hit night its goal is met, as the player's third hit would: from
+        // then on no catch may land.
+        if (winPending && now >= seconds / 2)
+            if (game::ZadizuHitManager* goal = game::ZadizuHitManager::instance.Get()) {
+                while (goal->currentHits < goal->zadizuHitItem)
+                    goal->RegisterHit();
+                winPending = false;
+            }
         script.Update(now);
         world->Step(FRAME);
         if (tracker) {
             trace->SetClock((f + 1) * static_cast<double>(FRAME), static_cast<std::uint64_t>(f + 1));
             tracker->Sample((f + 1) * static_cast<double>(FRAME));
         }
-        if (world->timeScale() == 0) frozen += FRAME;
+        if (world->timeScale() == 0) out.frozen += FRAME;
+        if (!out.won)
+            for (const char* panel : WON_PANELS)
+                if (const platform::GameObject* p = world->Find(panel); p && p->activeInHierarchy()) out.won = true;
+        heardFor = LoudestCue(*world, cues, ambience) >= AUDIBLE ? heardFor + FRAME : 0;
 
         const Vec3 her = zadizu->transform().position();
         const platform::NavMeshAgent* agent = zadizu->agent.Get();
@@ -372,29 +445,73 @@ int main(int argc, char** argv) {
         for (const game::DoorInteractable* door : doors)
             byClosedDoor = byClosedDoor ||
                            (!door->isOpen && !door->isLocked && Flat(door->transform().position(), her) < NEAR_DOOR);
-        nearDoor = standing && byClosedDoor ? nearDoor + FRAME : 0;
-        longestNearDoor = std::max(longestNearDoor, nearDoor);
-        still = standing && zadizu->currentState == game::AIState::Wander ? still + FRAME : 0;
-        longestStill = std::max(longestStill, still);
-        // A catch lands when her attack ends: where is the player then?
+        nearDoor = standing && byClosedDoor && !zadizu->standingDown ? nearDoor + FRAME : 0;
+        out.longestNearDoor = std::max(out.longestNearDoor, nearDoor);
+        still = standing && zadizu->currentState == game::AIState::Wander && !zadizu->standingDown ? still + FRAME : 0;
+        out.longestStill = std::max(out.longestStill, still);
+        // Her attack begins: how long has the player been able to hear her coming? (This frame's
+        // attack sting does not count.)
+        if (!attacking && zadizu->isAttacking) out.leads.push_back(std::max(0.0, heardFor - FRAME));
+        // A catch lands when her attack ends: where is the player then, and was the night won?
         if (attacking && !zadizu->isAttacking && zadizu->currentState == game::AIState::Attack) {
-            ++catches;
-            if (Flat(player->transform().position(), her) > FAR_CATCH) ++farCatches;
+            ++out.catches;
+            if (Flat(player->transform().position(), her) > FAR_CATCH) ++out.farCatches;
+            if (out.won) ++out.wonCatches;
         }
         attacking = zadizu->isAttacking;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.hides = script.hides;
+    out.picks = script.picks;
+    out.throws = script.throws;
+    out.doorUses = script.doorUses;
+    return true;
+}
 
-    std::printf("night soak: %.0f s of live play at time scale 1 (seed %u), %.1f s of wall time, %.3f ms a frame\n",
-                seconds, seed, wall, wall * 1000.0 / static_cast<double>(frames));
-    std::printf("  longest stand within %.0f m of a closed unlocked door: %.2f s (goal: under 2 s)\n", NEAR_DOOR,
-                longestNearDoor);
-    std::printf("  longest stand while wandering: %.2f s\n", longestStill);
-    std::printf("  catches farther than %.0f m: %d of %d (goal: 0)\n", FAR_CATCH, farCatches, catches);
-    std::printf("  sequence breaks found by the reach check: %d (goal: 0)\n", breaks);
-    std::printf("  the player hid %d times, took %d goods, threw %d, used doors %d times; %.1f s frozen\n",
-                script.hides, script.picks, script.throws, script.doorUses, frozen);
-    const bool met = longestNearDoor < 2.0 && farCatches == 0 && breaks == 0;
-    std::printf("  goals %s\n", met ? "met" : "NOT met");
-    return met ? 0 : 1;
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 3600;
+    unsigned seed = 1;
+    std::string tracePrefix;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--trace") == 0) tracePrefix = argv[i + 1];
+        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    }
+    bool allMet = true;
+    int number = 0;
+    for (const Level& level : LEVELS) {
+        Figures f;
+        ++number;
+        const std::string traceFile = tracePrefix.empty() ? "" : tracePrefix + "-" + std::to_string(number) + ".jsonl";
+        if (!Soak(level, seconds, seed, traceFile, f)) return 1;
+        std::vector<double> leads = f.leads;
+        std::sort(leads.begin(), leads.end());
+        const double minLead = leads.empty() ? 0 : leads.front();
+        const double medianLead = leads.empty() ? 0 : leads[leads.size() / 2];
+        const auto frames = static_cast<double>(static_cast<long>(seconds / FRAME));
+        std::printf("night soak, %s: %.0f s of live play at time scale 1 (seed %u), %.1f s of wall time, %.3f ms a "
+                    "frame\n",
+                    level.name, seconds, seed, f.wall, f.wall * 1000.0 / frames);
+        std::printf("  longest stand within %.0f m of a closed unlocked door: %.2f s (goal: under 2 s)\n", NEAR_DOOR,
+                    f.longestNearDoor);
+        std::printf("  longest stand while wandering: %.2f s\n", f.longestStill);
+        std::printf("  catches farther than %.0f m: %d of %d (goal: 0)\n", FAR_CATCH, f.farCatches, f.catches);
+        std::printf("  catches after a won night: %d (the night was %s; goal: 0)\n", f.wonCatches,
+                    f.won ? "won" : "not won");
+        std::printf("  from the first cue heard above the ambience to her attack: minimum %.2f s, median %.2f s over "
+                    "%zu attacks (goal: at least %.1f s each)\n",
+                    minLead, medianLead, leads.size(), LEAD_GOAL);
+        std::printf("  sequence breaks found by the reach check: %d (goal: 0)\n", f.breaks);
+        std::printf("  floor points farther than 15 m from a hiding place: %d, the farthest %.1f m (goal: 0)\n",
+                    f.farFromHiding, f.farthestFromHiding);
+        std::printf("  the player hid %d times, took %d goods, threw %d, used doors %d times; %.1f s frozen\n", f.hides,
+                    f.picks, f.throws, f.doorUses, f.frozen);
+        const bool met = f.longestNearDoor < 2.0 && f.farCatches == 0 && f.wonCatches == 0 && f.breaks == 0 &&
+                         f.farFromHiding == 0 && (leads.empty() || minLead >= LEAD_GOAL);
+        std::printf("  goals %s\n", met ? "met" : "NOT met");
+        allMet = allMet && met;
+    }
+    return allMet ? 0 : 1;
 }

@@ -200,15 +200,18 @@ TEST_F(GameplayView, FromInsideALockerTheRoomShowsBetweenTheSlats) {
              1.5, view));
     // Hidden: the Leave button is up (white text on the right).
     EXPECT_GT(view.NearWhite(900, 490, 1060, 550), 100) << "not hidden in the locker";
-    // Down the middle of the view, rows alternate between dark slats and the lit room behind.
+    // Down the middle of the view, rows alternate between dark slats and the lit room behind,
+    // measured from the darkest row (the slats), since the room's ambient light reaches them too.
+    std::vector<double> rows;
+    for (int y = 150; y < 640; y += 2)
+        rows.push_back(view.Brightness(420, y, 880, y + 2));
+    const double darkest = *std::min_element(rows.begin(), rows.end());
+    const double brightest = *std::max_element(rows.begin(), rows.end());
     int gaps = 0;
     bool inGap = false;
-    double brightest = 0;
-    for (int y = 150; y < 640; y += 2) {
-        double row = view.Brightness(420, y, 880, y + 2);
-        brightest = std::max(brightest, row);
-        if (!inGap && row > 28) ++gaps;
-        inGap = inGap ? row > 18 : row > 28;
+    for (double row : rows) {
+        if (!inGap && row > darkest + 36) ++gaps;
+        inGap = inGap ? row > darkest + 18 : row > darkest + 36;
     }
     EXPECT_GE(gaps, 4) << "no room to be seen between slats";
     EXPECT_GT(brightest, 60) << "the room behind the slats is black";

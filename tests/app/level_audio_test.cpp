@@ -3,6 +3,7 @@
 // muffled by the walls and closed doors between her and the player.
 
 #include "app/engine.h"
+#include "enemies/ThreatCues.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_backend.h"
@@ -41,7 +42,11 @@ protected:
         steps = world->Find("/Zadizu/Steps")->GetComponent<platform::AudioSource>();
         chase = world->Find("/Zadizu/ChaseSound")->GetComponent<platform::AudioSource>();
         ASSERT_TRUE(steps && chase);
-        ASSERT_TRUE(steps->isPlaying()) << "her steps loop from the start";
+        // The player's cues play her steps only while she walks; here they sound while she is
+        // moved from point to point, to hear how distance and walls weaken them.
+        world->Find("/Player")->GetComponent<game::ThreatCues>()->SetEnabled(false);
+        steps->volume = 0.8f;
+        steps->Play();
         chase->Play();
         // The player in the office, west half, its door shut.
         world->Teleport(*world->Find("/Player"), Vec3{2.0f, 0.02f, 12.5f});

@@ -7,7 +7,9 @@
 #include "enemies/NoiseTrigger.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
+#include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/LaserGun.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -218,6 +220,86 @@ TEST_F(ZadizuHunt, ACatchPlaysTheAttackAndEndsTheDayThroughTheGameplayController
     EXPECT_TRUE(controller.playerCanMove) << "the new day lets the player go";
     EXPECT_FALSE(body.isKinematic);
     EXPECT_TRUE(controller.cameraCanMove);
+}
+
+TEST_F(ZadizuHunt, FromHerAttackUntilTheNewDayNoActionOfThePlayerDoesAnything) {
+    // A good in hand, the torch off and the gun out before she comes.
+    auto& gm = Get<GameManager>("/GameManager");
+    platform::GameObject& torch = world->CreateObject("Torch");
+    torch.SetActive(false);
+    gm.FlashLight = &torch;
+    Object("/Player/Camera/Gun").SetActive(true);
+    auto& gun = Get<LaserGun>("/Player/Camera/Gun");
+    platform::GameObject& tin = world->CreateObject("Tin");
+    tin.SetTag("Item");
+    const platform::Transform& eye = Object("/Player/Camera").transform();
+    tin.transform().SetPosition(eye.position() + eye.forward() * 1.0f);
+    tin.AddComponent<platform::BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    tin.AddComponent<platform::Rigidbody>().SetKinematic(true);
+    Frames(2);
+    detection().PickItem();
+    ASSERT_EQ(detection().HeldItem(), tin.GetComponent<platform::Rigidbody>());
+
+    Place("/Player", {8, 0.02f, -12.2f});
+    ASSERT_TRUE(RunUntil([&] { return zadizu().isAttacking; }, 5));
+    Frames(1); // the HUD follows on the next frame
+    for (int check = 0; check < 2; ++check) {
+        SCOPED_TRACE(check == 0 ? "during her attack" : "during the day transition");
+        EXPECT_TRUE(GameManager::PlayerActionsOff());
+        detection().ThrowItem();
+        EXPECT_NE(detection().HeldItem(), nullptr) << "a throw lands nowhere";
+        gm.FlashOn();
+        EXPECT_FALSE(torch.activeSelf());
+        gun.OnShootButtonDown();
+        EXPECT_FALSE(gun.isFiring);
+        EXPECT_FALSE(Shown("/Canvas/ThrowButton"));
+        if (check == 0) {
+            ASSERT_TRUE(RunUntil([&] { return !zadizu().isAttacking && gm.dayTransitionRunning; }, 3));
+        }
+    }
+
+    ASSERT_TRUE(RunUntil([&] { return !gm.dayTransitionRunning; }, 3));
+    EXPECT_EQ(gm.currentDay, 2);
+    EXPECT_FALSE(GameManager::PlayerActionsOff());
+    EXPECT_EQ(detection().HeldItem(), nullptr) << "the respawn dropped the good";
+    gm.FlashOn();
+    EXPECT_TRUE(torch.activeSelf()) << "the new day gives the player their hands back";
+    gun.OnShootButtonDown();
+    EXPECT_TRUE(gun.isFiring);
+    gun.OnShootButtonUp();
+}
+
+TEST_F(ZadizuHunt, OnceTheNightIsWonNoCatchLandsEvenWithAnAttackUnderWay) {
+    struct Case {
+        const char* name;
+        bool winDuringAttack;
+    } cases[] = {{"won, then she comes close", false}, {"won while she attacks", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& gm = Get<GameManager>("/GameManager");
+        auto& goal = Get<ZadizuHitManager>("/HitGoal");
+        gm.currentDay = 1;
+        zadizu().ResetForDay(0);
+        Place("/Player", {-10, 0.02f, -13});
+        Frames(1);
+        goal.currentHits = goal.zadizuHitItem - 1;
+        if (!c.winDuringAttack) goal.RegisterHit();
+        Place("/Player", {8, 0.02f, -12.2f});
+        if (c.winDuringAttack) {
+            ASSERT_TRUE(RunUntil([&] { return zadizu().isAttacking; }, 5));
+            goal.RegisterHit();
+        }
+        Run(4);
+        EXPECT_EQ(gm.currentDay, 1) << "no day was lost after the win";
+        EXPECT_FALSE(gm.dayTransitionRunning);
+        EXPECT_FALSE(zadizu().isAttacking);
+        EXPECT_NE(zadizu().currentState, AIState::Chase);
+        EXPECT_FALSE(Shown("/Canvas/BloodPanel"));
+        EXPECT_TRUE(Shown("/Canvas/HitSuccessPanel"));
+        EXPECT_TRUE(Get<platform::FirstPersonController>("/Player").playerCanMove) << "let go";
+        EXPECT_FALSE(GameManager::PlayerActionsOff());
+        Object("/Canvas/HitSuccessPanel").SetActive(false);
+    }
 }
 
 TEST_F(ZadizuHunt, TheHitWaitFollowsTheHitClipOrLastsOneSecondWithoutIt) {

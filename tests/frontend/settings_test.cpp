@@ -21,14 +21,16 @@ const char* SETTINGS_SCENE = R"({
       { "name": "Settings", "components": [ { "type": "SettingsScript", "Difficulties": ["Easy", "Normal", "Hard"],
           "Slider_Mouse": "./Mouse#Slider", "DropDown_Difficulty": "./Difficulty#Dropdown",
           "DropDown_Quality": "./Quality#Dropdown", "Toggle_SoundFX": "./Music#Toggle",
-          "Slider_Brightness": "./Brightness#Slider", "KeyHelp": "./Keys" } ],
+          "Slider_Brightness": "./Brightness#Slider", "KeyHelp": "./Keys",
+          "Toggle_Captions": "./Captions#Toggle" } ],
         "children": [
           { "name": "Mouse", "components": [ { "type": "Slider", "minValue": 0.1, "maxValue": 3, "value": 0.5 } ] },
           { "name": "Difficulty", "components": [ { "type": "Dropdown" } ] },
           { "name": "Quality", "components": [ { "type": "Dropdown", "options": ["old"], "value": 0 } ] },
           { "name": "Music", "components": [ { "type": "Toggle", "isOn": false } ] },
           { "name": "Brightness", "components": [ { "type": "Slider" } ] },
-          { "name": "Keys" } ] } ] }
+          { "name": "Keys" },
+          { "name": "Captions", "components": [ { "type": "Toggle", "isOn": true } ] } ] } ] }
   ]
 })";
 
@@ -96,6 +98,8 @@ TEST_F(SettingsTest, OpeningThePanelShowsTheStoredChoicesAndStoresNothing) {
     EXPECT_FALSE(store().Has("Difficulty"));
     EXPECT_FALSE(store().Has("MouseSensivity"));
     EXPECT_FALSE(store().Has("Music"));
+    EXPECT_FALSE(Component<platform::Toggle>("/Canvas/Settings/Captions").isOn()) << "captions are off by default";
+    EXPECT_FALSE(store().Has("Captions"));
     EXPECT_EQ(platform::AudioSystem::ListenerVolume(*world), 1.0f);
 }
 
@@ -116,6 +120,12 @@ TEST_F(SettingsTest, ChangesAreStoredAtOnceAndMusicMutesAndRestoresAllSound) {
     music.SetIsOn(true);
     EXPECT_EQ(store().GetInt("Music", -1), 1);
     EXPECT_EQ(platform::AudioSystem::ListenerVolume(*world), 1.0f);
+
+    auto& captions = Component<platform::Toggle>("/Canvas/Settings/Captions");
+    captions.SetIsOn(true);
+    EXPECT_EQ(store().GetInt("Captions", -1), 1);
+    captions.SetIsOn(false);
+    EXPECT_EQ(store().GetInt("Captions", -1), 0);
 }
 
 TEST_F(SettingsTest, BrightnessShowsTheStoredValueAndChangesThePictureWhileTheSliderMoves) {

@@ -1,8 +1,12 @@
-// The two level goals of the hunt scene: break three crates, hit Zadizu three times.
+// The two level goals of the hunt scene (break three crates, hit Zadizu three times) and the HUD's
+// goal line over its steps.
 #include "tests/enemies/hunt_world.h"
 
+#include "gameplay/GameManager.h"
+#include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ZadizuHitManager.h"
+#include "interaction/DoorInteractable.h"
 
 namespace game::test {
 namespace {
@@ -67,6 +71,55 @@ TEST_F(LevelGoals, TheThirdHitStartsTheSuccessOnceAndLaterHitsCountWithoutPassin
     Run(2.1);
     EXPECT_FALSE(Shown("/Canvas/HitSuccessPanel"));
     EXPECT_EQ(CountLog("Item hit Zadizu! Current hits: 4"), 1);
+}
+
+TEST_F(LevelGoals, TheGoalLineShowsTheFirstStepNotDoneInOrderAndADoneStepStaysDone) {
+    platform::GameObject& label = world->CreateObject("GoalLabel");
+    auto& text = label.AddComponent<platform::Text>();
+    auto& line = world->CreateObject("Goal").AddComponent<GoalLine>();
+    line.label = &text;
+    auto step = [](std::string title) {
+        GoalStep s;
+        s.title = std::move(title);
+        return s;
+    };
+    line.steps = {step("Switch on your torch"), step("Break the first crate"), step("Find the key"),
+                  step("Open the door"),        step("Hit her three times"),   step("Night won")};
+    platform::GameObject& torch = world->CreateObject("Torch");
+    torch.SetActive(false);
+    line.steps[0].untilShown = &torch;
+    line.steps[0].seconds = 1.5f; // a hint: it gives way by itself
+    line.steps[1].untilGone = &Object("/Breakables/Crate 1");
+    line.steps[2].untilKey = true;
+    line.steps[3].untilOpen = &Get<DoorInteractable>("/Door");
+    line.steps[4].untilShown = &Object("/Canvas/HitSuccessPanel");
+    Frames(1);
+    EXPECT_EQ(text.text(), "Switch on your torch");
+    Run(1.4);
+    EXPECT_EQ(text.text(), "Switch on your torch");
+    Run(0.2);
+    EXPECT_EQ(text.text(), "Break the first crate") << "the hint gave way";
+
+    // A later step done early waits for the ones before it.
+    Get<GameManager>("/GameManager").CollectKey();
+    Frames(1);
+    EXPECT_EQ(text.text(), "Break the first crate");
+    world->Destroy(Object("/Breakables/Crate 1"));
+    Frames(2);
+    EXPECT_EQ(text.text(), "Open the door") << "the key was already in hand";
+
+    auto& door = Get<DoorInteractable>("/Door");
+    door.OpenDoor();
+    Frames(1);
+    EXPECT_EQ(text.text(), "Hit her three times");
+    Run(1.1);
+    door.CloseDoor();
+    Frames(1);
+    EXPECT_EQ(text.text(), "Hit her three times") << "shutting the door again undoes nothing";
+
+    Object("/Canvas/HitSuccessPanel").SetActive(true);
+    Frames(1);
+    EXPECT_EQ(text.text(), "Night won") << "a step without a condition is the last word";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/animation/animation.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "tests/interaction/interaction_world.h"
 
 #include <cmath>
@@ -101,6 +102,52 @@ TEST_F(DoorTest, ALockOpensForEitherOfItsRequirementsAndAPlainLockForTheFirstUse
         EXPECT_EQ(door().isOpen, c.opens);
         EXPECT_EQ(door().isLocked, !c.opens);
     }
+}
+
+TEST_F(DoorTest, ALockedDoorSaysWhatItNeedsForAWhileAndOnlyTakesDownItsOwnMessage) {
+    const Json label = {{"name", "DoorMessage"}, {"active", false}, {"components", Json::array({{{"type", "Text"}}})}};
+    Load({label,
+          DoorObject("Key Door", {{"isLocked", true}, {"requiresKey", true}, {"messageLabel", "/DoorMessage#Text"}}),
+          DoorObject("Remote Door",
+                     {{"isLocked", true}, {"requiresRemote", true}, {"messageLabel", "/DoorMessage#Text"}}),
+          DoorObject("Vault", {{"isLocked", true},
+                               {"requiresKey", true},
+                               {"lockedMessage", "Locked: the manager has the key"},
+                               {"messageLabel", "/DoorMessage#Text"}})});
+    Frames(1);
+    auto& message = Component<platform::Text>("/DoorMessage");
+    struct Case {
+        const char* door;
+        const char* says;
+    } cases[] = {{"/Key Door", "Locked: needs the key"},
+                 {"/Remote Door", "Locked: needs the remote"},
+                 {"/Vault", "Locked: the manager has the key"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.door);
+        Use(c.door);
+        EXPECT_TRUE(Shown("/DoorMessage"));
+        EXPECT_EQ(message.text(), c.says);
+        Run(2.4);
+        EXPECT_TRUE(Shown("/DoorMessage"));
+        Run(0.2);
+        EXPECT_FALSE(Shown("/DoorMessage")) << "gone after 2.5 s";
+    }
+
+    // A second door's message is not taken down by the first door's time running out.
+    Use("/Key Door");
+    Run(1.5);
+    Use("/Remote Door");
+    Run(1.2);
+    EXPECT_TRUE(Shown("/DoorMessage"));
+    EXPECT_EQ(message.text(), "Locked: needs the remote");
+    Run(1.5);
+    EXPECT_FALSE(Shown("/DoorMessage"));
+
+    // Unlocked, the door opens without a word.
+    gm().CollectKey();
+    Use("/Key Door");
+    EXPECT_TRUE(door("/Key Door").isOpen);
+    EXPECT_FALSE(Shown("/DoorMessage"));
 }
 
 TEST_F(DoorTest, UseIsIgnoredWhileAClipPlaysAndADoorWithoutACloseClipStaysOpen) {

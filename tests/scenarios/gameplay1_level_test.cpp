@@ -5,6 +5,7 @@
 // on floor a player and she can walk to; and the nights loop after the last.
 
 #include "tests/enemies/hunt_world.h"
+#include "tests/support/hide_reach.h"
 #include "tests/support/level_reach.h"
 
 #include "enemies/EnemyHealth.h"
@@ -95,6 +96,13 @@ TEST_P(Gameplay1Level, TheSavedNightIsTheOneThatPlaysAndNothingLockedAwayCanBeTa
         const std::string start = std::string(night.root) + "/ZadizuStarts/Day " + std::to_string(day);
         EXPECT_TRUE(Walkable(Where(start), Where("/Spawn"))) << start;
     }
+}
+
+TEST_P(Gameplay1Level, EveryPointOfTheFloorIsASprintFromAHidingPlace) {
+    Load(GetParam());
+    const test_support::HideReachReport report = test_support::CheckHideReach(*world, Where("/Spawn"), 15.0f);
+    EXPECT_GT(report.floorPoints, 2000) << "the navmesh covers the basement";
+    EXPECT_TRUE(report.beyond.empty()) << test_support::DescribeBeyond(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachNight, Gameplay1Level, ::testing::Values(0, 1, 2));

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -107,6 +108,29 @@ TEST_F(Gameplay1Walk, TheFirstNightsSpoiledStockIsBombedWithTheFreezersBombsAndL
     ExpectNextNight(1);
 }
 
+TEST_F(Gameplay1Walk, ASprintFromTheRacksMiddleLaneReachesTheBayLockerAheadOfHerAndSheGivesUp) {
+    Walk(0, "gameplay1_walk_night1_sprint_to_locker.json");
+    const std::string her = "/Levels/Night 1/Zadizu#";
+    const auto hidden = trace.ValuesOf("/Player#PlayerDetection.isHidden");
+    const auto states = trace.ValuesOf(her + "Zadizu.currentState");
+    const auto at = trace.ValuesOf(her + "Transform.position");
+    const auto me = trace.ValuesOf("/Player#Transform.position");
+    ASSERT_FALSE(hidden.empty());
+    ASSERT_EQ(hidden.size(), states.size());
+    ASSERT_EQ(hidden.size(), at.size());
+    ASSERT_EQ(hidden.size(), me.size());
+    EXPECT_EQ(hidden.front(), true) << "hidden from the first watched frame";
+    EXPECT_EQ(states.front(), "Chase") << "hidden in the middle of her chase";
+    const double gap = std::hypot(at.front()[0].get<double>() - me.front()[0].get<double>(),
+                                  at.front()[2].get<double>() - me.front()[2].get<double>());
+    EXPECT_GT(gap, 2.0) << "she was at the player's heels";
+    EXPECT_NE(std::find(states.begin(), states.end(), "SearchHide"), states.end());
+    EXPECT_EQ(states.back(), "Wander") << "she gave the locker up";
+    EXPECT_EQ(hidden.back(), true);
+    EXPECT_EQ(trace.ValuesOf("/Canvas/SafeText#GameObject.activeSelf").back(), true);
+    EXPECT_FALSE(FirstActive("/Canvas/BloodPanel", true));
+}
+
 TEST_F(Gameplay1Walk, TheSecondNightIsWonByThreeThrowsAtHerWhileTheGhostsDrift) {
     Walk(1, "gameplay1_walk_night2_hits.json");
     EXPECT_EQ(trace
@@ -125,6 +149,25 @@ TEST_F(Gameplay1Walk, TheSecondNightIsWonByThreeThrowsAtHerWhileTheGhostsDrift) 
     ExpectSuccessSequence("/Canvas/HitSuccessPanel");
     EXPECT_EQ(Last("/Levels/Night 2/Zadizu#Zadizu.isChasing"), false) << "the success stopped her chase";
     EXPECT_LT(Last("/GameManager#GameManager.currentDay").get<int>(), 5) << "won before the last day";
+    // The player stays by her for eight seconds after the win: no catch lands, no day is lost.
+    const auto won = FirstActive("/Canvas/LevelUp", true);
+    ASSERT_TRUE(won);
+    for (const auto& e : trace.Active("/Canvas/BloodPanel", true))
+        EXPECT_LT(e["t"].get<double>(), *won) << "caught after the night was won";
+    const double wonAt = *won;
+    const auto next =
+        trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/HitSuccessPanel/NextButton"; });
+    ASSERT_EQ(next.size(), 1u);
+    const double nextAt = next[0]["t"].get<double>();
+    EXPECT_GT(nextAt - wonAt, 8.0);
+    EXPECT_TRUE(trace
+                    .All("text",
+                         [wonAt, nextAt](const Json& j) {
+                             const double t = j["t"].get<double>();
+                             return j["path"] == "/Canvas/DayLabel" && t > wonAt && t < nextAt;
+                         })
+                    .empty())
+        << "a day went by after the win";
     ExpectNextNight(2);
 }
 

@@ -88,6 +88,11 @@ TEST_F(GamePlayTZWalk, TheNightIsWonOnFootGunKeyStorageDoorRemoteAndTheEscapeDoo
     EXPECT_TRUE(trace.Active("/Canvas/BloodPanel", true).empty()) << "never caught on the way";
     ASSERT_TRUE(FirstActive("/Canvas/CompletePanel", true));
     EXPECT_EQ(trace.All("timescale").back()["value"], 0.0);
+    // The goal line leads the way, one step at a time; the torch hint gives way by itself.
+    EXPECT_EQ(trace.Texts("/Canvas/GoalLabel"),
+              (std::vector<std::string>{"Switch on your torch (top right)", "Find the key in the cold room",
+                                        "Open the storage room with the key", "Take the remote from the storage room",
+                                        "Open the front door with the remote", ""}));
 }
 
 TEST_F(GamePlayTZWalk, TheRemoteCannotBeTakenThroughTheStorageRoomsWallsSoTheEscapeStaysLocked) {
@@ -132,7 +137,7 @@ TEST_F(GamePlayTZWalk, ZadizuOpensTheOfficeDoorThePlayerShutBehindThemAndComesIn
 
 TEST_F(GamePlayTZWalk, AWalkingPlayerIsCaughtAndHeldWhereTheAttackBegan) {
     Walk("gameplaytz_walk_caught_walking.json", 18);
-    EXPECT_EQ(Audio("/Hall/Squeaky Floor/Creak", "DoorLocked").size(), 1u) << "the floor creaked";
+    EXPECT_EQ(Audio("/Hall/Squeaky Floor/Creak", "FloorCreak").size(), 1u) << "the floor creaked";
     auto rows = With("/Zadizu#Zadizu.isAttacking");
     std::optional<Frame> start;
     for (const auto& [t, f] : rows)
@@ -150,6 +155,35 @@ TEST_F(GamePlayTZWalk, AWalkingPlayerIsCaughtAndHeldWhereTheAttackBegan) {
                 << "at " << t;
         }
     }
+    EXPECT_EQ(trace.Texts("/Canvas/DayLabel"), (std::vector<std::string>{"Day 1", "Day 2"}));
+}
+
+TEST_F(GamePlayTZWalk, AThrowPressedWhileSheHoldsThePlayerDoesNothing) {
+    Walk("gameplaytz_walk_throw_during_catch.json", 18.5);
+    const auto caught = FirstActive("/Canvas/BloodPanel", true);
+    ASSERT_TRUE(caught) << "she never caught the player";
+    // A good in paw when she comes: the throw button is up until her attack starts.
+    const auto picked = FirstActive("/Canvas/ThrowButton", true);
+    ASSERT_TRUE(picked);
+    EXPECT_LT(*picked, *caught);
+    const double until =
+        trace.Texts("/Canvas/DayLabel").size() > 1
+            ? trace
+                  .All("text",
+                       [](const Json& j) { return j["path"] == "/Canvas/DayLabel" && j["value"] == "Day 2"; })[0]["t"]
+                  .get<double>()
+            : 1e9;
+    int pressed = 0;
+    for (const auto& e : trace.All("click", [](const Json& j) { return j["path"] == "/Canvas/ThrowButton"; })) {
+        const double t = e["t"].get<double>();
+        if (t < *caught || t > until) continue;
+        ++pressed;
+        EXPECT_EQ(e["handled"], false) << "a throw at " << t << " s went through during the catch";
+    }
+    EXPECT_GE(pressed, 6);
+    // One catch, one blink, one day; nothing thrown starts another.
+    EXPECT_EQ(trace.Active("/Canvas/HitPanel", true).size(), 1u);
+    EXPECT_EQ(trace.Active("/Canvas/BloodPanel", true).size(), 1u);
     EXPECT_EQ(trace.Texts("/Canvas/DayLabel"), (std::vector<std::string>{"Day 1", "Day 2"}));
 }
 
