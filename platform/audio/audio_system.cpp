@@ -54,11 +54,21 @@ bool AudioSystem::ListenerPause(const World& w) {
 }
 
 AudioListener* AudioSystem::listener() const {
-    listenerScratch.clear();
-    world.FindObjectsOfType(listenerScratch);
-    for (AudioListener* l : listenerScratch)
-        if (l->isActiveAndEnabled()) return l;
-    return nullptr;
+    // The world keeps the listeners at hand; only with several live ones does hierarchy order
+    // (the first found walking the scene) need the walk.
+    Component* only = nullptr;
+    for (Component* c : world.ComponentsOfType<AudioListener>()) {
+        if (c->destroying() || !c->isActiveAndEnabled()) continue;
+        if (only) {
+            listenerScratch.clear();
+            world.FindObjectsOfType(listenerScratch);
+            for (AudioListener* l : listenerScratch)
+                if (l->isActiveAndEnabled()) return l;
+            return nullptr;
+        }
+        only = c;
+    }
+    return static_cast<AudioListener*>(only);
 }
 
 float AudioSystem::ObstructionAt(const AudioSource& source) {
