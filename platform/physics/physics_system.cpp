@@ -357,4 +357,13 @@ std::span<Collider* const> Physics::OverlapSphere(const Vec3& centre, float radi
     return overlaps;
 }
 
+std::span<Collider* const> Physics::OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask,
+                                                  QueryTriggerInteraction triggers) {
+    sim.OverlapBounds(lo, hi, rawBounds, layerMask, triggers);
+    bounds.clear();
+    for (const PhysicsOverlap& o : rawBounds)
+        if (Collider* c = ColliderOf(o.userKey)) bounds.push_back(c);
+    return bounds;
+}
+
 } // namespace platform

@@ -47,6 +47,11 @@ public:
                                              std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+    // Colliders whose bounding boxes touch the box from lo to hi (no shape test): whether an
+    // exact query inside that box could hit one of them is then known cheaply.
+    std::span<Collider* const> OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
     // Component hooks.
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
@@ -84,6 +89,8 @@ private:
     std::vector<PhysicsOverlap> rawOverlaps;
     std::vector<RaycastHit> hits;
     std::vector<Collider*> overlaps;
+    std::vector<PhysicsOverlap> rawBounds;
+    std::vector<Collider*> bounds;
     struct PendingEvent {
         bool trigger;
         ContactPhase phase;

@@ -311,6 +311,32 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The colliders behind the broadphase boxes that touch an area (OverlapBounds).
+    struct BoundsCallback final : btBroadphaseAabbCallback {
+        const Impl& impl;
+        std::uint32_t mask;
+        bool triggers;
+        std::vector<PhysicsOverlap>& hits;
+        BoundsCallback(const Impl& owner, std::uint32_t layerMask, bool withTriggers, std::vector<PhysicsOverlap>& out)
+            : impl(owner), mask(layerMask), triggers(withTriggers), hits(out) {}
+        void Add(std::uint32_t c) {
+            if (!impl.Accepts(c, mask, triggers) || impl.stamps[c] == impl.stampNow) return;
+            impl.stamps[c] = impl.stampNow;
+            hits.push_back({impl.colliders[c].userKey, {c, impl.colliders[c].generation}});
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!QueryNeedsObject(proxy, mask, triggers)) return true;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const int own = object->getUserIndex(); own >= 0) {
+                Add(static_cast<std::uint32_t>(own));
+            } else if (const int b = object->getUserIndex2(); b >= 0) {
+                for (const std::uint32_t c : impl.bodies[static_cast<std::size_t>(b)].parts)
+                    Add(c);
+            }
+            return true;
+        }
+    };
+
     // Wakes the bodies whose bounds touch an area: Bullet leaves a sleeping body hanging in the
     // air when the static collider under it goes away, and a sleeping kinematic body would miss
     // a trigger that comes or goes. Passengers stay asleep; their contacts are read again.
@@ -1575,6 +1601,18 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
     }
     Impl::OverlapCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, &impl->probeObject, hits);
     impl->world->contactTest(&impl->probeObject, callback);
+    return hits.size();
+}
+
+std::size_t PhysicsWorld::OverlapBounds(const glm::vec3& lo, const glm::vec3& hi, std::vector<PhysicsOverlap>& hits,
+                                        std::uint32_t layerMask, QueryTriggers triggers) const {
+    hits.clear();
+    if (++impl->stampNow == 0) {
+        std::fill(impl->stamps.begin(), impl->stamps.end(), 0);
+        impl->stampNow = 1;
+    }
+    Impl::BoundsCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, hits);
+    impl->world->getBroadphase()->aabbTest(ToBt(glm::min(lo, hi)), ToBt(glm::max(lo, hi)), callback);
     return hits.size();
 }
 

@@ -134,6 +134,13 @@ public:
                               std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                               QueryTriggers triggers = QueryTriggers::Ignore) const;
 
+    // Every collider whose bounding box in the broadphase (a little larger than its shape)
+    // touches the box from lo to hi, each once; a body's parts all count when the body's box
+    // does. Clears and fills hits. Cheap (no shape test): it tells whether a ray, sweep or
+    // overlap within that box could hit something, before paying for the exact query.
+    std::size_t OverlapBounds(const glm::vec3& lo, const glm::vec3& hi, std::vector<PhysicsOverlap>& hits,
+                              std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                              QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
 
