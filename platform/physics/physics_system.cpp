@@ -321,8 +321,20 @@ bool Physics::ToHit(const PhysicsHit& h, RaycastHit& out) const {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    // The same ray into an unchanged world answers as before: many pickups each cast the
+    // player's view ray in one frame, and only the first of them pays for it.
+    LastRay& last = lastRay;
+    if (last.valid && last.revision == sim.Revision() && last.origin == origin && last.direction == direction &&
+        last.maxDistance == maxDistance && last.layerMask == layerMask && last.triggers == triggers) {
+        if (last.found) hit = last.hit;
+        return last.found;
+    }
     auto h = sim.Raycast(origin, direction, maxDistance, layerMask, triggers);
-    return h && ToHit(*h, hit);
+    RaycastHit found;
+    const bool any = h && ToHit(*h, found);
+    if (any) hit = found;
+    last = LastRay{true, sim.Revision(), origin, direction, maxDistance, layerMask, triggers, any, found};
+    return any;
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,

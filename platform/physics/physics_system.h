@@ -89,6 +89,18 @@ private:
     std::vector<PhysicsOverlap> rawOverlaps;
     std::vector<RaycastHit> hits;
     std::vector<Collider*> overlaps;
+    // The last Raycast and its answer, reused while the world has not changed.
+    struct LastRay {
+        bool valid = false;
+        std::uint64_t revision = 0;
+        Vec3 origin{0}, direction{0};
+        float maxDistance = 0;
+        std::uint32_t layerMask = 0;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+        bool found = false;
+        RaycastHit hit;
+    };
+    LastRay lastRay;
     std::vector<PhysicsOverlap> rawBounds;
     std::vector<Collider*> bounds;
     struct PendingEvent {

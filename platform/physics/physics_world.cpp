@@ -416,6 +416,7 @@ struct PhysicsWorld::Impl {
     mutable btCollisionObject probeObject;
     mutable std::vector<std::uint32_t> stamps; // per collider: last query that reported it
     mutable std::uint32_t stampNow = 0;
+    std::uint64_t revision = 0; // counts every change that could alter what a query finds
 
     Impl() {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
@@ -1019,6 +1020,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    ++impl->revision;
     impl->gravity = ToBt(gravity);
     impl->world->setGravity(impl->gravity);
     for (auto& b : impl->bodies)
@@ -1033,6 +1035,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
+    ++impl->revision;
     std::uint32_t index;
     if (!impl->freeBodies.empty()) {
         index = impl->freeBodies.back();
@@ -1079,6 +1082,7 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBodyHandle body) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     impl->WakeAround(b->rigid.get());
@@ -1112,6 +1116,7 @@ bool PhysicsWorld::IsAlive(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetKinematic(PhysicsBodyHandle body, bool isKinematic) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic == isKinematic) return;
     b->kinematic = isKinematic;
@@ -1124,6 +1129,7 @@ bool PhysicsWorld::IsKinematic(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetMass(PhysicsBodyHandle body, float mass) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->mass = (mass > MIN_MASS && std::isfinite(mass)) ? mass : MIN_MASS;
@@ -1131,6 +1137,7 @@ void PhysicsWorld::SetMass(PhysicsBodyHandle body, float mass) {
 }
 
 void PhysicsWorld::SetUseGravity(PhysicsBodyHandle body, bool useGravity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->useGravity = useGravity;
@@ -1139,6 +1146,7 @@ void PhysicsWorld::SetUseGravity(PhysicsBodyHandle body, bool useGravity) {
 }
 
 void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->freezeRotation = freezeRotation;
@@ -1147,6 +1155,7 @@ void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation
 }
 
 void PhysicsWorld::SetDrag(PhysicsBodyHandle body, float drag, float angularDrag) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->drag = drag;
@@ -1160,6 +1169,7 @@ PhysicsPose PhysicsWorld::BodyPose(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     if (!b->kinematic) {
@@ -1185,6 +1195,7 @@ void PhysicsWorld::MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose
 }
 
 void PhysicsWorld::Teleport(PhysicsBodyHandle body, const PhysicsPose& pose, bool keepVelocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     const btTransform com = ToBt(pose) * b->comLocal;
@@ -1212,6 +1223,7 @@ glm::vec3 PhysicsWorld::AngularVelocity(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetLinearVelocity(PhysicsBodyHandle body, const glm::vec3& velocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     b->rigid->setLinearVelocity(ToBt(velocity));
@@ -1219,6 +1231,7 @@ void PhysicsWorld::SetLinearVelocity(PhysicsBodyHandle body, const glm::vec3& ve
 }
 
 void PhysicsWorld::SetAngularVelocity(PhysicsBodyHandle body, const glm::vec3& velocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     b->rigid->setAngularVelocity(ToBt(velocity));
@@ -1226,6 +1239,7 @@ void PhysicsWorld::SetAngularVelocity(PhysicsBodyHandle body, const glm::vec3& v
 }
 
 void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1249,6 +1263,7 @@ void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, Forc
 }
 
 void PhysicsWorld::AddTorque(PhysicsBodyHandle body, const glm::vec3& torque, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1281,6 +1296,7 @@ void PhysicsWorld::AddTorque(PhysicsBodyHandle body, const glm::vec3& torque, Fo
 
 void PhysicsWorld::AddForceAtPosition(PhysicsBodyHandle body, const glm::vec3& force, const glm::vec3& worldPoint,
                                       ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1305,6 +1321,7 @@ void PhysicsWorld::AddForceAtPosition(PhysicsBodyHandle body, const glm::vec3& f
 
 void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const glm::vec3& centre, float radius,
                                      float upwardsModifier, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     const btVector3 com = b->rigid->getCenterOfMassPosition();
@@ -1320,6 +1337,7 @@ void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const 
 }
 
 void PhysicsWorld::SetPassenger(PhysicsBodyHandle body, bool passenger) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->passenger == passenger) return;
     b->passenger = passenger;
@@ -1340,6 +1358,7 @@ bool PhysicsWorld::IsSleeping(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     if (b->noContactWith != PHYSICS_NO_INDEX) --impl->bodies[b->noContactWith].riders;
@@ -1356,11 +1375,13 @@ void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle ot
 }
 
 void PhysicsWorld::WakeUp(PhysicsBodyHandle body) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (b) impl->Wake(body.index);
 }
 
 PhysicsColliderResult PhysicsWorld::CreateCollider(const PhysicsColliderDesc& desc, PhysicsBodyHandle body) {
+    ++impl->revision;
     std::uint32_t bodyIndex = PHYSICS_NO_INDEX;
     if (body.IsSet()) {
         if (!impl->Body(body)) return {};
@@ -1398,6 +1419,7 @@ PhysicsColliderResult PhysicsWorld::CreateCollider(const PhysicsColliderDesc& de
 }
 
 void PhysicsWorld::DestroyCollider(PhysicsColliderHandle collider) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     const std::uint32_t c = collider.index;
@@ -1416,6 +1438,7 @@ bool PhysicsWorld::IsAlive(PhysicsColliderHandle collider) const {
 }
 
 void PhysicsWorld::SetColliderEnabled(PhysicsColliderHandle collider, bool enabled) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
@@ -1434,6 +1457,7 @@ void PhysicsWorld::SetColliderEnabled(PhysicsColliderHandle collider, bool enabl
 
 void PhysicsWorld::SetColliderPose(PhysicsColliderHandle collider, const glm::vec3& centre,
                                    const PhysicsPose& localPose) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     s->local = ToBt(localPose) * btTransform(btQuaternion::getIdentity(), ToBt(centre));
@@ -1449,6 +1473,7 @@ void PhysicsWorld::SetColliderPose(PhysicsColliderHandle collider, const glm::ve
 }
 
 void PhysicsWorld::SetColliderLayer(PhysicsColliderHandle collider, std::uint32_t layer) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     s->layer = layer < PHYSICS_LAYER_COUNT ? layer : 0;
@@ -1463,6 +1488,7 @@ void PhysicsWorld::SetColliderLayer(PhysicsColliderHandle collider, std::uint32_
 }
 
 void PhysicsWorld::SetColliderTrigger(PhysicsColliderHandle collider, bool isTrigger) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s || s->isTrigger == isTrigger) return;
     s->isTrigger = isTrigger;
@@ -1484,6 +1510,7 @@ PhysicsBodyHandle PhysicsWorld::ColliderBody(PhysicsColliderHandle collider) con
 }
 
 void PhysicsWorld::Step() {
+    ++impl->revision;
     impl->GatherLive();
     // One call is one tick: maxSubSteps 0 makes Bullet take exactly this step, with no
     // accumulator and no interpolated motion states. The engine keeps time itself.
@@ -1614,6 +1641,10 @@ std::size_t PhysicsWorld::OverlapBounds(const glm::vec3& lo, const glm::vec3& hi
     Impl::BoundsCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, hits);
     impl->world->getBroadphase()->aabbTest(ToBt(glm::min(lo, hi)), ToBt(glm::max(lo, hi)), callback);
     return hits.size();
+}
+
+std::uint64_t PhysicsWorld::Revision() const {
+    return impl->revision;
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

@@ -141,6 +141,9 @@ public:
     std::size_t OverlapBounds(const glm::vec3& lo, const glm::vec3& hi, std::vector<PhysicsOverlap>& hits,
                               std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                               QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Goes up with every call that changes the world (bodies, colliders, poses, velocities,
+    // steps): equal revisions mean every query answers as it did.
+    std::uint64_t Revision() const;
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
 
