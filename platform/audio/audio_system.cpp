@@ -83,7 +83,8 @@ float AudioSystem::ObstructionBetween(const AudioListener* ears, const AudioSour
     if (distance < 1e-3f) return 0;
     const GameObject& own = source.gameObject();
     int walls = 0;
-    for (const RaycastHit& hit : physics->RaycastAll(from, (to - from) / distance, distance)) {
+    // Walls are static: the bodies on the way (goods, carts, enemies) are left out before any shape test.
+    for (const RaycastHit& hit : physics->RaycastAllStatic(from, (to - from) / distance, distance)) {
         if (hit.rigidbody || !hit.collider || hit.collider->isTrigger) continue;
         const GameObject& o = hit.gameObject();
         if (&o == &own || own.IsDescendantOf(o) || o.IsDescendantOf(own)) continue;

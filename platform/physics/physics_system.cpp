@@ -354,6 +354,17 @@ std::span<const RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& 
     return hits;
 }
 
+std::span<const RaycastHit> Physics::RaycastAllStatic(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                      std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    sim.RaycastAllStatic(origin, direction, maxDistance, rawHits, layerMask, triggers);
+    hits.clear();
+    for (const PhysicsHit& h : rawHits) {
+        RaycastHit out;
+        if (ToHit(h, out)) hits.push_back(out);
+    }
+    return hits;
+}
+
 bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                          std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     auto h = sim.SphereCast(origin, radius, direction, maxDistance, layerMask, triggers);

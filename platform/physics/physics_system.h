@@ -40,6 +40,11 @@ public:
                                            float maxDistance = INFINITE_DISTANCE,
                                            std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Every static collider (no body) along the ray, nearest first; the bodies on the way cost nothing.
+    std::span<const RaycastHit> RaycastAllStatic(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance = INFINITE_DISTANCE,
+                                                 std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);

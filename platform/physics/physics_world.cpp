@@ -222,13 +222,20 @@ struct PhysicsWorld::Impl {
         float length;
         std::uint32_t bestCollider = PHYSICS_NO_INDEX;
         btVector3 bestNormal{0, 0, 0};
+        bool staticOnly = false; // skip every collider that belongs to a body, before any shape test
 
         RayCallback(const Impl& owner, std::uint32_t layerMask, bool withTriggers, std::vector<PhysicsHit>* hits,
                     const btVector3& rayFrom, const btVector3& rayTo, float rayLength)
             : impl(owner), mask(layerMask), triggers(withTriggers), all(hits), from(rayFrom), to(rayTo),
               length(rayLength) {}
 
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryNeedsObject(proxy, mask, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (staticOnly) {
+                const int own = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+                if (own < 0 || impl.colliders[static_cast<std::size_t>(own)].body != PHYSICS_NO_INDEX) return false;
+            }
+            return QueryNeedsObject(proxy, mask, triggers);
+        }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
             // For a compound, Bullet reports the child index in m_triangleIndex.
@@ -1573,6 +1580,18 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      std::vector<PhysicsHit>& hits, std::uint32_t layerMask,
                                      QueryTriggers triggers) const {
+    return RaycastAllHits(origin, direction, maxDistance, hits, layerMask, triggers, false);
+}
+
+std::size_t PhysicsWorld::RaycastAllStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                           std::vector<PhysicsHit>& hits, std::uint32_t layerMask,
+                                           QueryTriggers triggers) const {
+    return RaycastAllHits(origin, direction, maxDistance, hits, layerMask, triggers, true);
+}
+
+std::size_t PhysicsWorld::RaycastAllHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                         std::vector<PhysicsHit>& hits, std::uint32_t layerMask, QueryTriggers triggers,
+                                         bool staticOnly) const {
     hits.clear();
     glm::vec3 unit;
     float length;
@@ -1581,6 +1600,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     const btVector3 to = ToBt(origin + unit * length);
     // Our own all-hits callback: Bullet's AllHitsRayResultCallback allocates and returns hits unsorted.
     Impl::RayCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, &hits, from, to, length);
+    callback.staticOnly = staticOnly;
     impl->world->rayTest(from, to, callback);
     std::sort(hits.begin(), hits.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider.index < b.collider.index;

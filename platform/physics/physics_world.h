@@ -124,6 +124,11 @@ public:
     std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::vector<PhysicsHit>& hits, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                            QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // The same for the static colliders only (those without a body): bodies along the ray cost
+    // nothing, as for a sound muffled by the walls between it and the ears.
+    std::size_t RaycastAllStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 std::vector<PhysicsHit>& hits, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                 QueryTriggers triggers = QueryTriggers::Ignore) const;
     // First collider touched by a sphere of radius swept from origin along direction.
     std::optional<PhysicsHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
@@ -148,6 +153,9 @@ public:
     std::size_t ColliderCount() const;
 
 private:
+    std::size_t RaycastAllHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                               std::vector<PhysicsHit>& hits, std::uint32_t layerMask, QueryTriggers triggers,
+                               bool staticOnly) const;
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

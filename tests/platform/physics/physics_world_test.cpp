@@ -561,6 +561,29 @@ TEST_F(PhysicsQueryTest, SphereCastHitsWhatAThinRayMisses) {
     EXPECT_FALSE(world.SphereCast(origin, 0.5f, {1.0f, 0.0f, 0.0f}, 100.0f, 1u << 5).has_value());
 }
 
+TEST_F(PhysicsQueryTest, RaycastAllStaticLeavesOutEveryColliderOfABody) {
+    // A crate on the row and a trigger riding on it: both belong to a body, the boxes do not.
+    const PhysicsBodyHandle crate = world.CreateBody(BodyAt({3.0f, 1.0f, 0.0f}));
+    ASSERT_FALSE(world.CreateCollider(BoxDesc({0.4f, 0.4f, 0.4f}, 50), crate).adjusted);
+    PhysicsColliderDesc riding = BoxDesc({0.2f, 0.2f, 0.2f}, 51, {2.0f, 0.0f, 0.0f});
+    riding.isTrigger = true;
+    ASSERT_FALSE(world.CreateCollider(riding, crate).adjusted);
+    std::vector<PhysicsHit> hits;
+    auto keys = [&] {
+        std::vector<std::uint64_t> out;
+        for (const PhysicsHit& h : hits)
+            out.push_back(h.userKey);
+        return out;
+    };
+    const glm::vec3 origin(0.0f, 1.0f, 0.0f), along(1.0f, 0.0f, 0.0f);
+    world.RaycastAll(origin, along, 100.0f, hits, PHYSICS_ALL_LAYERS, QueryTriggers::Collide);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{20, 10, 50, 11, 51, 12}));
+    world.RaycastAllStatic(origin, along, 100.0f, hits, PHYSICS_ALL_LAYERS, QueryTriggers::Collide);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{20, 10, 11, 12}));
+    world.RaycastAllStatic(origin, along, 100.0f, hits);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{10, 11, 12}));
+}
+
 TEST_F(PhysicsQueryTest, OverlapBoundsHoldsEverythingASweepInsideTheBoxCanHit) {
     // A rotated box and a two-part body beside the row: every sweep's hit must be among the
     // colliders whose bounds touch the sweep's box, or a probe that trusts the bounds would miss it.
