@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
+#include "bench/interaction/bullet_goods.h"
 #include "bench/level/cold_start.h"
 #include "bench/level/live_level.h"
 #include "enemies/Zadizu.h"
@@ -265,6 +266,36 @@ LiveFrame MeasureLiveFrame(int goodsFactor, int inert = 0) {
     return out;
 }
 
+// What Bullet alone spends on as many sleeping boxes as the two frames hold, on a floor: its
+// step still visits every body that is not static (damping, predicted motion, islands, pairs),
+// asleep or not, so the difference is the floor under what the extra goods can cost a frame.
+void PrintBulletShare(int fewGoods, int manyGoods, double frameGrowthUs) {
+    constexpr int SETTLE = 300, STEPS = 3000, BLOCK = 100;
+    bench_interaction::BulletGoods few(fewGoods, false), many(manyGoods, false);
+    for (int i = 0; i < SETTLE; ++i) {
+        few.Step();
+        many.Step();
+    }
+    std::chrono::steady_clock::duration spent[2]{};
+    for (int i = 0; i < STEPS / BLOCK; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const int who = (i + k) % 2;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int step = 0; step < BLOCK; ++step)
+                (who == 0 ? few : many).Step();
+            spent[who] += std::chrono::steady_clock::now() - t0;
+        }
+    auto us = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / STEPS;
+    };
+    // A frame of 1/60 s holds 5/6 of a fixed step of 0.02 s on average.
+    const double perFrame = (us(spent[1]) - us(spent[0])) * (FRAME / bench_interaction::BULLET_STEP);
+    std::printf("  Bullet alone, the same number of sleeping boxes on a floor: %d boxes %.1f us, %d boxes %.1f us a "
+                "step (asleep %d of %d); %.1f us a frame of the %.1f us the frame grows by (%.0f %%)\n",
+                fewGoods, us(spent[0]), manyGoods, us(spent[1]), many.Asleep(), manyGoods, perFrame, frameGrowthUs,
+                100.0 * perFrame / frameGrowthUs);
+}
+
 // The median of ROUNDS measurements of each kind of frame, the kinds taken in turns (one kind
 // after another within a round, the order rotated each round), so a busy moment of the machine
 // falls on every kind alike. The level's class-wide instances allow one live level at a time.
@@ -299,8 +330,10 @@ void PrintLiveFrames() {
                     mid.asleep);
     }
     if (median[0] > 0) std::printf("  1x live chase frame: %.1f us (goal at most 35 us; budget 250 us)\n", median[0]);
-    if (median[0] > 0 && median[1] > 0)
+    if (median[0] > 0 && median[1] > 0) {
         std::printf("  10x goods / 1x goods: %.2f (goal at most 1.50)\n", median[1] / median[0]);
+        PrintBulletShare(kinds[0].runs[0].goods, kinds[1].runs[0].goods, median[1] - median[0]);
+    }
     if (median[0] > 0 && median[2] > 0)
         std::printf("  with 10,000 inert objects / without: %.2f (goal at most 1.05)\n", median[2] / median[0]);
     std::printf("\n");
