@@ -346,17 +346,16 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 std::span<const RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     sim.RaycastAll(origin, direction, maxDistance, rawHits, layerMask, triggers);
-    hits.clear();
-    for (const PhysicsHit& h : rawHits) {
-        RaycastHit out;
-        if (ToHit(h, out)) hits.push_back(out);
-    }
-    return hits;
+    return HitsFromRaw();
 }
 
 std::span<const RaycastHit> Physics::RaycastAllStatic(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                       std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     sim.RaycastAllStatic(origin, direction, maxDistance, rawHits, layerMask, triggers);
+    return HitsFromRaw();
+}
+
+std::span<const RaycastHit> Physics::HitsFromRaw() {
     hits.clear();
     for (const PhysicsHit& h : rawHits) {
         RaycastHit out;
@@ -374,19 +373,21 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
 std::span<Collider* const> Physics::OverlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
                                                   QueryTriggerInteraction triggers) {
     sim.OverlapSphere(centre, radius, rawOverlaps, layerMask, triggers);
-    overlaps.clear();
-    for (const PhysicsOverlap& o : rawOverlaps)
-        if (Collider* c = ColliderOf(o.userKey)) overlaps.push_back(c);
-    return overlaps;
+    return CollidersFromRaw(rawOverlaps, overlaps);
 }
 
 std::span<Collider* const> Physics::OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask,
                                                   QueryTriggerInteraction triggers) {
     sim.OverlapBounds(lo, hi, rawBounds, layerMask, triggers);
-    bounds.clear();
-    for (const PhysicsOverlap& o : rawBounds)
-        if (Collider* c = ColliderOf(o.userKey)) bounds.push_back(c);
-    return bounds;
+    return CollidersFromRaw(rawBounds, bounds);
+}
+
+std::span<Collider* const> Physics::CollidersFromRaw(const std::vector<PhysicsOverlap>& raw,
+                                                     std::vector<Collider*>& out) const {
+    out.clear();
+    for (const PhysicsOverlap& o : raw)
+        if (Collider* c = ColliderOf(o.userKey)) out.push_back(c);
+    return out;
 }
 
 } // namespace platform

@@ -76,6 +76,9 @@ private:
     Collider* ColliderOf(std::uint64_t key) const;
     Rigidbody* RigidbodyOf(std::uint64_t key) const;
     bool ToHit(const PhysicsHit& h, RaycastHit& out) const;
+    // The components behind the raw hits of the last query (into the reused buffers).
+    std::span<const RaycastHit> HitsFromRaw();
+    std::span<Collider* const> CollidersFromRaw(const std::vector<PhysicsOverlap>& raw, std::vector<Collider*>& out) const;
     void CreateShape(Collider& c);
     void DestroyShape(Collider& c);
     void SyncBeforeStep();
