@@ -461,10 +461,28 @@ void Zadizu::CheckDoorAhead() {
     }
     platform::Physics* physics = world().Get<platform::Physics>();
     if (!physics) return;
+    const platform::Vec3 origin = transform().position() + platform::Vec3{0, forwardRayHeight, 0};
+    if (!OpenableDoorWithin(*physics, origin, direction)) return; // whatever the probe meets, she cannot open it
     platform::RaycastHit hit;
-    if (physics->SphereCast(transform().position() + platform::Vec3{0, forwardRayHeight, 0}, doorCheckRadius, direction,
-                            hit, doorCheckDistance, DEFAULT_RAYCAST_LAYERS))
+    if (physics->SphereCast(origin, doorCheckRadius, direction, hit, doorCheckDistance, DEFAULT_RAYCAST_LAYERS))
         TryOpenDoor(hit.collider);
+}
+
+// The sweep is exact and dear (GJK against every shape along it), and only a door she can open
+// matters (a locked one, as at the office, ignores her): the bounding boxes in reach, which cost
+// next to nothing, say whether such a door could be hit at all.
+bool Zadizu::OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
+                              const platform::Vec3& direction) const {
+    const float length = glm::length(direction);
+    if (!(length > 0)) return true; // let the probe itself decide
+    const platform::Vec3 end = origin + direction / length * doorCheckDistance;
+    const platform::Vec3 reach{doorCheckRadius + 0.05f};
+    for (platform::Collider* c : physics.OverlapBounds(glm::min(origin, end) - reach, glm::max(origin, end) + reach,
+                                                        DEFAULT_RAYCAST_LAYERS))
+        if (const DoorInteractable* door = c->GetComponentInParent<DoorInteractable>(true);
+            door && door->OpensForZadizu())
+            return true;
+    return false;
 }
 
 void Zadizu::TryOpenDoor(platform::Collider* other) {

@@ -18,6 +18,7 @@ class AudioSource;
 class Collider;
 class GameObject;
 class NavMeshAgent;
+class Physics;
 class Rigidbody;
 class Slider;
 class Text;
@@ -168,6 +169,9 @@ public:
     platform::Routine DieEffect();
 
 private:
+    // Whether the bounds of a door she can open lie within the door probe's reach from origin along direction.
+    bool OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
+                          const platform::Vec3& direction) const;
     void UpdateWander();
     void UpdateChase();
     void UpdateSearchHide();

@@ -65,8 +65,12 @@ void DoorInteractable::Interact(platform::Ref<PlayerDetection>) {
         OpenDoor();
 }
 
+bool DoorInteractable::OpensForZadizu() const {
+    return doorAnimation && !isPlaying && !isLocked && !isOpen;
+}
+
 void DoorInteractable::OpenByZadizu() {
-    if (!doorAnimation || isPlaying || isLocked || isOpen) return;
+    if (!OpensForZadizu()) return;
     OpenDoor();
 }
 

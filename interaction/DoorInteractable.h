@@ -67,6 +67,8 @@ public:
 
     void Interact(platform::Ref<PlayerDetection> playerDetection);
     void OpenByZadizu();
+    // Whether OpenByZadizu would open the door now (closed, unlocked, no clip playing, animated).
+    bool OpensForZadizu() const;
 
     void OpenDoor();
     void CloseDoor();

@@ -2,9 +2,10 @@
 // figures:
 //  - the menu while the supermarket "GamePlayTZ" loads in the background from Play, as the
 //    desktop runs it (background loads on, one frame every 1/60 s of wall time, time scale 1, no
-//    pause or ad): the menu's own frame time, the longest main-thread frame while the worker
-//    reads the level and makes its navmesh (baked on a cold data directory, read from the cache
-//    on a warm one), and the one activation frame that creates the level's objects;
+//    pause or ad): the menu's own frame time, and the longest main-thread frame of the load, from
+//    Play while the worker reads the level and makes its navmesh (baked on a cold data directory,
+//    read from the cache on a warm one) through the one activation frame that creates the level's
+//    objects, which is printed on its own as well;
 //  - the cold start of a fresh world to the first frame of the splash;
 //  - the frame that switches from the splash to the menu after its eight seconds.
 #include "app/engine.h"
@@ -102,9 +103,13 @@ int main() {
         }
         std::printf("menu during Play, %s:\n", kind);
         std::printf("  menu frame: mean %.3f ms, longest %.3f ms\n", f.menuMean, f.menuMax);
-        std::printf("  while loading (%d frames): longest main-thread frame %.3f ms (budget 16.7 ms)\n",
-                    f.loadingFrames, f.loadingMax);
-        std::printf("  activation frame: %.3f ms\n", f.activation);
+        // The activation frame is a frame of the load too: the longest counts it.
+        std::printf("  while loading (%d frames and the activation frame): longest main-thread frame %.3f ms "
+                    "(goal under 16.7 ms)\n",
+                    f.loadingFrames, std::max(f.loadingMax, f.activation));
+        std::printf("  of them, the activation frame that creates the level's objects: %.3f ms; the longest "
+                    "before it: %.3f ms\n",
+                    f.activation, f.loadingMax);
     }
 
     std::vector<double> cold, switches, switchWaits;

@@ -7,14 +7,16 @@
 // recomputed each step) and once with bounding boxes recomputed only for moving bodies, as the
 // engine does. Both settle until every good sleeps before the timing starts.
 //
-// Goals: the engine at most 1.3x Bullet at each size, and its cost per good flat within 1.3x from
-// 100 to 10,000 goods.
+// The engine's scene also holds the player's camera and audio listener, as a level does, so
+// whatever looks them up each frame is timed too.
+//
+// Goals: the engine at most 1.15x Bullet (moving bounding boxes) at each size, and its cost per
+// good flat within 1.3x from 100 to 10,000 goods.
 
 #include "bench/interaction/bench_world.h"
+#include "bench/interaction/bullet_goods.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,68 +31,26 @@ namespace {
 using namespace bench_interaction;
 using Clock = std::chrono::steady_clock;
 
-constexpr float STEP = platform::PhysicsWorld::FIXED_STEP;
+constexpr float STEP = BULLET_STEP;
 constexpr int SETTLE_STEPS = 300; // Bullet puts a body to sleep after 2 s at rest
 
-// The same bodies as GoodsOnFloor, built directly with Bullet.
-struct BulletGoods {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btBoxShape floorShape;
-    btCollisionObject floor;
-    btBoxShape goodShape{btVector3(0.075f, 0.1f, 0.075f)};
-    std::vector<std::unique_ptr<btRigidBody>> goods;
-
-    static btVector3 FloorHalf(int n) {
-        const float side = std::ceil(std::sqrt(static_cast<float>(n)));
-        return {(side * 0.5f + 200.0f) * 0.5f, 0.5f, (side * 0.5f + 200.0f) * 0.5f};
-    }
-
-    BulletGoods(int n, bool allBoundingBoxes) : floorShape(FloorHalf(n)) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.setForceUpdateAllAabbs(allBoundingBoxes);
-        floor.setCollisionShape(&floorShape);
-        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        world.addCollisionObject(&floor);
-        floor.forceActivationState(ISLAND_SLEEPING); // as Bullet does for a static rigid body
-        // The engine's box keeps Bullet's margin inside a box thinner than two margins.
-        goodShape.setMargin(std::min(0.04f, 0.075f * 0.5f));
-        btVector3 inertia;
-        goodShape.calculateLocalInertia(1.0f, inertia);
-        // Angular drag 0.05 per second as the engine turns it into Bullet's damping.
-        const float angularDamping = 1.0f - std::pow(1.0f + STEP * 0.05f, -1.0f / STEP);
-        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        for (int i = 0; i < n; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &goodShape, inertia);
-            info.m_startWorldTransform.setOrigin(
-                btVector3((i % side) * 0.5f - side * 0.25f, 0.1f, (i / side) * 0.5f - side * 0.25f));
-            info.m_angularDamping = angularDamping;
-            goods.push_back(std::make_unique<btRigidBody>(info));
-            world.addRigidBody(goods.back().get());
-        }
-    }
-    ~BulletGoods() {
-        for (auto& g : goods)
-            world.removeRigidBody(g.get());
-        world.removeCollisionObject(&floor);
-    }
-    void Step() { world.stepSimulation(STEP, 0, STEP); }
-    int Asleep() const {
-        int n = 0;
-        for (const auto& g : goods)
-            n += g->getActivationState() == ISLAND_SLEEPING;
-        return n;
-    }
-};
+// The level's ears and eyes beside the goods, as every gameplay scene has them: the player's
+// camera (tagged "MainCamera") with its audio listener, standing at one side of the floor.
+Json WithPlayerView(Json scene) {
+    scene["objects"].push_back({{"name", "Player"},
+                                {"position", V(0, 0, -5)},
+                                {"children", Json::array({{{"name", "Camera"},
+                                                           {"tag", "MainCamera"},
+                                                           {"position", V(0, 1.6f, 0)},
+                                                           {"components", Json::array({{{"type", "Camera"}},
+                                                                                       {{"type", "AudioListener"}}})}}})}});
+    return scene;
+}
 
 struct EngineGoods {
     BenchWorld bench;
     std::vector<platform::Rigidbody*> bodies;
-    explicit EngineGoods(int n) : bench(GoodsOnFloor(n, false)) {
+    explicit EngineGoods(int n) : bench(WithPlayerView(GoodsOnFloor(n, false))) {
         if (bench.ok) bench.world->FindObjectsOfType(bodies);
     }
     void Step() { bench.world->Step(STEP); }
@@ -181,7 +141,7 @@ int main(int argc, char** argv) {
         }
         return hi / lo;
     };
-    std::printf("Goals: ratio at most 1.30 at each size; engine cost per good from 100 to 10,000 goods within "
+    std::printf("Goals: ratio at most 1.15 at each size; engine cost per good from 100 to 10,000 goods within "
                 "1.30x: %.2fx (Bullet's own: %.2fx with moving bboxes, %.2fx with all)\n",
                 spread(&Row::engineUs), spread(&Row::bulletUs), spread(&Row::bulletAllUs));
     return 0;

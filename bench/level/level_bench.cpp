@@ -1,13 +1,16 @@
 // The shipped gameplay level "GamePlayTZ", headless and live: the cost of one gameplay frame with
 // the goods at rest and Zadizu chasing the player, the same frame with ten times the loose goods
 // (the extra ones on free shelf space), and the cold start to the first frame with and without
-// the navmesh cache in the data directory.
+// the navmesh cache in the data directory. Beside them, the frame with 10,000 inert objects added
+// to the scene: no per-frame work may grow with objects that do not change.
 //
 // Every measured frame is live play: each run has a fixed number of frames, short enough that no
 // timer of the level (the ad break after a minute of play) comes due, and a run whose time scale
 // is not 1 at its end (paused, ad break up, run over) fails instead of reporting a frozen frame.
 // Before the Google Benchmark cases, main prints the live frames side by side with their ratio.
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
+#include "bench/interaction/bullet_goods.h"
 #include "bench/level/cold_start.h"
 #include "bench/level/live_level.h"
 #include "enemies/Zadizu.h"
@@ -25,6 +29,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_description.h"
 #include "platform/scene/scene_manager.h"
@@ -219,13 +224,31 @@ struct LiveFrame {
     int goods = 0, asleep = 0, asleepAtStart = 0;
 };
 
-// Mean cost of LIVE_FRAMES live frames, timed one by one.
-LiveFrame MeasureLiveFrame(int goodsFactor) {
+constexpr int INERT_OBJECTS = 10000;
+
+// count objects that never change, as a big level's props and markers: half at the root of the
+// scene, half under one parent, each with a mesh, far outside the shop so no ray meets them.
+void AddInertObjects(platform::World& world, int count) {
+    platform::GameObject& props = world.CreateObject("Props");
+    for (int i = 0; i < count; ++i) {
+        platform::GameObject& o = world.CreateObject("Prop", i % 2 ? &props : nullptr);
+        o.transform().SetPosition({500.0f + static_cast<float>(i % 100), 0, 500.0f + static_cast<float>(i / 100)});
+        o.AddComponent<platform::MeshRenderer>();
+    }
+}
+
+// Mean cost of LIVE_FRAMES live frames, timed one by one; inert objects added after loading.
+LiveFrame MeasureLiveFrame(int goodsFactor, int inert = 0) {
     LiveFrame out;
     Level level;
     std::string error;
-    if (!OpenChase(level, goodsFactor, error)) {
+    if (!level.Open(error)) {
         std::printf("  %dx goods: %s\n", goodsFactor, error.c_str());
+        return out;
+    }
+    if (inert) AddInertObjects(*level.world, inert);
+    if ((goodsFactor > 1 && !level.MultiplyGoods(goodsFactor, error)) || !level.StartChase()) {
+        std::printf("  %dx goods: %s\n", goodsFactor, error.empty() ? "Zadizu is not chasing" : error.c_str());
         return out;
     }
     out.asleepAtStart = level.GoodsAsleep();
@@ -243,18 +266,76 @@ LiveFrame MeasureLiveFrame(int goodsFactor) {
     return out;
 }
 
+// What Bullet alone spends on as many sleeping boxes as the two frames hold, on a floor: its
+// step still visits every body that is not static (damping, predicted motion, islands, pairs),
+// asleep or not, so the difference is the floor under what the extra goods can cost a frame.
+void PrintBulletShare(int fewGoods, int manyGoods, double frameGrowthUs) {
+    constexpr int SETTLE = 300, STEPS = 3000, BLOCK = 100;
+    bench_interaction::BulletGoods few(fewGoods, false), many(manyGoods, false);
+    for (int i = 0; i < SETTLE; ++i) {
+        few.Step();
+        many.Step();
+    }
+    std::chrono::steady_clock::duration spent[2]{};
+    for (int i = 0; i < STEPS / BLOCK; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const int who = (i + k) % 2;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int step = 0; step < BLOCK; ++step)
+                (who == 0 ? few : many).Step();
+            spent[who] += std::chrono::steady_clock::now() - t0;
+        }
+    auto us = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / STEPS;
+    };
+    // A frame of 1/60 s holds 5/6 of a fixed step of 0.02 s on average.
+    const double perFrame = (us(spent[1]) - us(spent[0])) * (FRAME / bench_interaction::BULLET_STEP);
+    std::printf("  Bullet alone, the same number of sleeping boxes on a floor: %d boxes %.1f us, %d boxes %.1f us a "
+                "step (asleep %d of %d); %.1f us a frame of the %.1f us the frame grows by (%.0f %%)\n",
+                fewGoods, us(spent[0]), manyGoods, us(spent[1]), many.Asleep(), manyGoods, perFrame, frameGrowthUs,
+                100.0 * perFrame / frameGrowthUs);
+}
+
+// The median of ROUNDS measurements of each kind of frame, the kinds taken in turns (one kind
+// after another within a round, the order rotated each round), so a busy moment of the machine
+// falls on every kind alike. The level's class-wide instances allow one live level at a time.
 void PrintLiveFrames() {
+    constexpr int ROUNDS = 3;
     std::printf("GamePlayTZ live frames, side by side (Zadizu chasing, goods at rest, time scale 1, %d frames "
-                "of 1/60 s after %d settling frames):\n",
-                LIVE_FRAMES, SETTLE_FRAMES);
-    const LiveFrame one = MeasureLiveFrame(1);
-    const LiveFrame ten = MeasureLiveFrame(10);
-    for (const LiveFrame* f : {&one, &ten})
-        if (f->ok)
-            std::printf("  %4d goods: %8.1f us per frame   goods asleep after settling %d of %d, at the end %d\n",
-                        f->goods, f->us, f->asleepAtStart, f->goods, f->asleep);
-    if (one.ok && ten.ok)
-        std::printf("  10x goods / 1x goods: %.2f (goal at most 10); 1x frame budget 250 us\n", ten.us / one.us);
+                "of 1/60 s after %d settling frames; median of %d rounds taken in turns):\n",
+                LIVE_FRAMES, SETTLE_FRAMES, ROUNDS);
+    struct Kind {
+        const char* name;
+        int goodsFactor, inert;
+        std::vector<LiveFrame> runs;
+    };
+    Kind kinds[] = {{"1x goods", 1, 0, {}}, {"10x goods", 10, 0, {}}, {"1x goods + 10,000 inert objects", 1, INERT_OBJECTS, {}}};
+    constexpr int KINDS = static_cast<int>(std::size(kinds));
+    for (int round = 0; round < ROUNDS; ++round)
+        for (int k = 0; k < KINDS; ++k) {
+            Kind& kind = kinds[(round + k) % KINDS];
+            kind.runs.push_back(MeasureLiveFrame(kind.goodsFactor, kind.inert));
+        }
+    double median[KINDS] = {};
+    for (int k = 0; k < KINDS; ++k) {
+        std::vector<LiveFrame>& runs = kinds[k].runs;
+        if (std::any_of(runs.begin(), runs.end(), [](const LiveFrame& f) { return !f.ok; })) continue;
+        std::sort(runs.begin(), runs.end(), [](const LiveFrame& a, const LiveFrame& b) { return a.us < b.us; });
+        const LiveFrame& mid = runs[runs.size() / 2];
+        median[k] = mid.us;
+        std::printf("  %-32s %8.1f us per frame (rounds:", kinds[k].name, mid.us);
+        for (const LiveFrame& f : runs)
+            std::printf(" %.1f", f.us);
+        std::printf(")   goods asleep after settling %d of %d, at the end %d\n", mid.asleepAtStart, mid.goods,
+                    mid.asleep);
+    }
+    if (median[0] > 0) std::printf("  1x live chase frame: %.1f us (goal at most 35 us; budget 250 us)\n", median[0]);
+    if (median[0] > 0 && median[1] > 0) {
+        std::printf("  10x goods / 1x goods: %.2f (goal at most 1.50)\n", median[1] / median[0]);
+        PrintBulletShare(kinds[0].runs[0].goods, kinds[1].runs[0].goods, median[1] - median[0]);
+    }
+    if (median[0] > 0 && median[2] > 0)
+        std::printf("  with 10,000 inert objects / without: %.2f (goal at most 1.05)\n", median[2] / median[0]);
     std::printf("\n");
 }
 

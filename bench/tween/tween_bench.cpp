@@ -1,5 +1,6 @@
 // Tween stepping, side by side with Debian's tweeny on the same 10,000 float tweens with mixed
-// eases, then what starting tweens costs: heap allocations after warm-up and the time to start a
+// eases (tweeny once reading the same ease table as ours, so both compute the same curve, and once
+// with its own exact formulas), then what starting tweens costs: heap allocations after warm-up and the time to start a
 // sequence of five tweens. The figures are printed at the end of the run.
 
 #include "tests/support/counting_allocator.h"
@@ -56,31 +57,39 @@ void BM_OurTweenStep(benchmark::State& state) {
 }
 BENCHMARK(BM_OurTweenStep);
 
-void BM_TweenyStep(benchmark::State& state) {
+// tweeny's tweens over the same mix, stepped the same way. sameCurve: each reads our 4096-step
+// table through a custom easing, so both sides compute the same curve and only the tweening
+// differs; otherwise tweeny's own easings compute the exact formulas (powf, sinf...).
+void TweenySteps(benchmark::State& state, bool sameCurve) {
     std::vector<float> values(COUNT, 0.0f);
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(COUNT);
     for (int i = 0; i < COUNT; ++i) {
         auto t = tweeny::from(0.0f).to(1.0f).during(static_cast<int>(DurationOf(i) * 1000));
-        switch (i % 6) {
-        case 0:
-            t.via(tweeny::easing::linear);
-            break;
-        case 1:
-            t.via(tweeny::easing::quadraticOut);
-            break;
-        case 2:
-            t.via(tweeny::easing::sinusoidalInOut);
-            break;
-        case 3:
-            t.via(tweeny::easing::backOut);
-            break;
-        case 4:
-            t.via(tweeny::easing::elasticOut);
-            break;
-        default:
-            t.via(tweeny::easing::bounceOut);
-            break;
+        if (sameCurve) {
+            const platform::Ease ease = OUR_EASES[i % 6];
+            t.via([ease](float p, float from, float to) { return from + (to - from) * platform::Sample(ease, p); });
+        } else {
+            switch (i % 6) {
+            case 0:
+                t.via(tweeny::easing::linear);
+                break;
+            case 1:
+                t.via(tweeny::easing::quadraticOut);
+                break;
+            case 2:
+                t.via(tweeny::easing::sinusoidalInOut);
+                break;
+            case 3:
+                t.via(tweeny::easing::backOut);
+                break;
+            case 4:
+                t.via(tweeny::easing::elasticOut);
+                break;
+            default:
+                t.via(tweeny::easing::bounceOut);
+                break;
+            }
         }
         tweens.push_back(t);
     }
@@ -94,6 +103,13 @@ void BM_TweenyStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * COUNT);
 }
+void BM_TweenyStep(benchmark::State& state) {
+    TweenySteps(state, false);
+}
+void BM_TweenyStepSameCurve(benchmark::State& state) {
+    TweenySteps(state, true);
+}
+BENCHMARK(BM_TweenyStepSameCurve);
 BENCHMARK(BM_TweenyStep);
 
 // Starting and finishing tweens after the pool has grown: a menu's worth each round.
@@ -182,10 +198,15 @@ int main(int argc, char** argv) {
         auto it = figures.find(key);
         return it == figures.end() ? -1.0 : it->second;
     };
-    const double ours = get("BM_OurTweenStep"), theirs = get("BM_TweenyStep");
-    std::printf("\n10,000 running float tweens, mixed eases, per tween step:\n");
-    std::printf("  ours   %.2f ns\n  tweeny %.2f ns\n  ours is %.2fx faster (goal: at least 2x)\n", ours, theirs,
-                ours > 0 ? theirs / ours : 0.0);
+    const double ours = get("BM_OurTweenStep"), exact = get("BM_TweenyStep"), same = get("BM_TweenyStepSameCurve");
+    std::printf("\n10,000 running float tweens, mixed eases, per tween step (both sides in this program, built "
+                "with the project's release flags):\n");
+    std::printf("  ours, from its 4096-step table             %.2f ns\n", ours);
+    std::printf("  tweeny reading the same table              %.2f ns: ours is %.2fx faster (goal: at least 2x)\n",
+                same, ours > 0 ? same / ours : 0.0);
+    std::printf("  tweeny computing the exact formulas        %.2f ns: ours is %.2fx faster (the table's share "
+                "included)\n",
+                exact, ours > 0 ? exact / ours : 0.0);
     std::printf("heap allocations in steady frames with 10,000 tweens: %.0f (goal: 0)\n", get("steady allocations"));
     std::printf("heap allocations starting tweens after warm-up: %.0f (goal: 0)\n", get("start allocations"));
     std::printf("start of a sequence of 5 tweens: %.0f ns (goal: under 1000 ns)\n", get("BM_StartFiveTweenSequence"));

@@ -28,7 +28,7 @@ namespace {
 
 const std::string VIDEO = std::string(ZADIZU_SOURCE_DIR) + "/assets/videos/Intro.ogv";
 
-// Decodes every frame of the file with libtheora directly; returns the frame count.
+// Decodes every frame of the file with libtheora directly; returns the frame count (repeats included).
 int PlainTheoraLoop() {
     std::FILE* f = std::fopen(VIDEO.c_str(), "rb");
     if (!f) return 0;
@@ -59,7 +59,9 @@ int PlainTheoraLoop() {
                     continue;
                 }
                 ogg_int64_t granule = 0;
-                if (th_decode_packetin(decoder, &packet, &granule) == 0) {
+                // A repeat (an empty packet: the picture stays) is a frame of the video too, as
+                // our decoder hands it out: both sides count the same pictures.
+                if (const int r = th_decode_packetin(decoder, &packet, &granule); r == 0 || r == TH_DUPFRAME) {
                     th_ycbcr_buffer planes;
                     th_decode_ycbcr_out(decoder, planes);
                     benchmark::DoNotOptimize(planes[0].data);
@@ -93,15 +95,17 @@ int OurDecoder() {
     return frames;
 }
 
-template <class F> double MsPerFrame(F decode, int rounds) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        const int frames = decode();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (frames > 0) best = std::min(best, ms / frames);
-    }
-    return best;
+struct Decoded {
+    double bestMs = 1e30; // the fastest whole-file decode
+    int frames = 0;
+};
+
+template <class F> void DecodeOnce(F decode, Decoded& out) {
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = decode();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    out.frames = frames;
+    if (frames > 0) out.bestMs = std::min(out.bestMs, ms);
 }
 
 long ResidentKb() {
@@ -187,12 +191,27 @@ double CutSceneFrameMs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Side by side first: best of five whole-file decodes each, interleaved.
-    const double plain = MsPerFrame(PlainTheoraLoop, 5);
-    const double ours = MsPerFrame(OurDecoder, 5);
-    std::printf(
-        "intro video decode: ours %.3f ms/frame, plain libtheora loop %.3f ms/frame, ratio %.3f (goal <= 1.1)\n", ours,
-        plain, ours / plain);
+    // Side by side first: best of five whole-file decodes each, the two sides taking turns (who
+    // goes first alternates), each side's time divided by the pictures it handed out.
+    Decoded plain, ours;
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) {
+            DecodeOnce(PlainTheoraLoop, plain);
+            DecodeOnce(OurDecoder, ours);
+        } else {
+            DecodeOnce(OurDecoder, ours);
+            DecodeOnce(PlainTheoraLoop, plain);
+        }
+    }
+    if (plain.frames != ours.frames || plain.frames == 0) {
+        std::printf("intro video decode: the two sides handed out %d and %d pictures: not the same work\n",
+                    ours.frames, plain.frames);
+        return 1;
+    }
+    const double oursMs = ours.bestMs / ours.frames, plainMs = plain.bestMs / plain.frames;
+    std::printf("intro video decode (%d pictures each): ours %.3f ms/frame, plain libtheora loop %.3f ms/frame, "
+                "ratio %.3f (goal <= 1.1)\n",
+                ours.frames, oursMs, plainMs, oursMs / plainMs);
     const double added = PeakAddedMb();
     std::printf("intro video played whole: peak resident memory added %.1f MB (goal < 20)\n", added);
     const double frame = CutSceneFrameMs();
@@ -201,6 +220,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool ok = ours / plain <= 1.1 && added < 20 && frame >= 0 && frame <= 0.25;
+    const bool ok = oursMs / plainMs <= 1.1 && added < 20 && frame >= 0 && frame <= 0.25;
     return ok ? 0 : 1;
 }

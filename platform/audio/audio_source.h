@@ -49,6 +49,10 @@ public:
     // position and move their obstruction towards the given one (at once on the first call
     // after Play); false when nothing plays any more.
     bool Follow(float obstruction, float unscaledDt);
+    // The share of the sound the walls take as it is heard now, and whether it has been measured
+    // since the source last started sounding.
+    float heardObstruction() const { return obstruction; }
+    bool obstructionMeasured() const { return obstructionKnown; }
 
     void OnEnable() override;
     void OnDisable() override;

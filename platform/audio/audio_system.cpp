@@ -54,11 +54,21 @@ bool AudioSystem::ListenerPause(const World& w) {
 }
 
 AudioListener* AudioSystem::listener() const {
-    listenerScratch.clear();
-    world.FindObjectsOfType(listenerScratch);
-    for (AudioListener* l : listenerScratch)
-        if (l->isActiveAndEnabled()) return l;
-    return nullptr;
+    // The world keeps the listeners at hand; only with several live ones does hierarchy order
+    // (the first found walking the scene) need the walk.
+    Component* only = nullptr;
+    for (Component* c : world.ComponentsOfType<AudioListener>()) {
+        if (c->destroying() || !c->isActiveAndEnabled()) continue;
+        if (only) {
+            listenerScratch.clear();
+            world.FindObjectsOfType(listenerScratch);
+            for (AudioListener* l : listenerScratch)
+                if (l->isActiveAndEnabled()) return l;
+            return nullptr;
+        }
+        only = c;
+    }
+    return static_cast<AudioListener*>(only);
 }
 
 float AudioSystem::ObstructionAt(const AudioSource& source) {
@@ -73,7 +83,8 @@ float AudioSystem::ObstructionBetween(const AudioListener* ears, const AudioSour
     if (distance < 1e-3f) return 0;
     const GameObject& own = source.gameObject();
     int walls = 0;
-    for (const RaycastHit& hit : physics->RaycastAll(from, (to - from) / distance, distance)) {
+    // Walls are static: the bodies on the way (goods, carts, enemies) are left out before any shape test.
+    for (const RaycastHit& hit : physics->RaycastAllStatic(from, (to - from) / distance, distance)) {
         if (hit.rigidbody || !hit.collider || hit.collider->isTrigger) continue;
         const GameObject& o = hit.gameObject();
         if (&o == &own || own.IsDescendantOf(o) || o.IsDescendantOf(own)) continue;
@@ -83,11 +94,13 @@ float AudioSystem::ObstructionBetween(const AudioListener* ears, const AudioSour
 }
 
 void AudioSystem::Track(AudioSource& source) {
-    if (std::find(sounding.begin(), sounding.end(), &source) == sounding.end()) sounding.push_back(&source);
+    if (std::find_if(sounding.begin(), sounding.end(), [&](const Followed& f) { return f.source == &source; }) ==
+        sounding.end())
+        sounding.push_back({&source, source.heardObstruction(), source.obstructionMeasured()});
 }
 
 void AudioSystem::Untrack(AudioSource& source) {
-    std::erase(sounding, &source);
+    std::erase_if(sounding, [&](const Followed& f) { return f.source == &source; });
 }
 
 void AudioSystem::Animate(float, float unscaledDt) {
@@ -98,14 +111,42 @@ void AudioSystem::Animate(float, float unscaledDt) {
 void AudioSystem::AfterLateUpdate() {
     const AudioListener* ears = listener();
     if (ears) output->SetListenerPose(ears->transform().position(), ears->transform().right());
-    for (std::size_t i = 0; i < sounding.size();) {
-        AudioSource* source = sounding[i];
-        float obstruction = source->spatialBlend > 0 ? ObstructionBetween(ears, *source) : 0.0f;
-        if (source->Follow(obstruction, frameSeconds))
-            ++i;
-        else
-            sounding.erase(sounding.begin() + static_cast<std::ptrdiff_t>(i));
+    // Rays for this frame: first every positioned source that has none yet, then the others in turn.
+    const bool walls = ears && world.Get<Physics>();
+    int rays = 0;
+    for (Followed& f : sounding) {
+        f.fresh = false;
+        if (!(f.source->spatialBlend > 0) || !walls) {
+            f.obstruction = 0;
+            f.measured = false;
+        } else if (!f.measured && rays < MAX_OBSTRUCTION_RAYS) {
+            f.obstruction = ObstructionBetween(ears, *f.source);
+            f.measured = f.fresh = true;
+            ++rays;
+        } else if (!f.measured) {
+            f.obstruction = f.source->heardObstruction(); // stays as it is until its turn
+        }
     }
+    const std::size_t count = sounding.size(), start = nextRay;
+    for (std::size_t k = 0; k < count && rays < MAX_OBSTRUCTION_RAYS; ++k) {
+        const std::size_t i = (start + k) % count;
+        Followed& f = sounding[i];
+        if (!f.measured || f.fresh) continue;
+        f.obstruction = ObstructionBetween(ears, *f.source);
+        ++rays;
+        nextRay = (i + 1) % count;
+    }
+    raysLastFrame = rays;
+    for (std::size_t i = 0; i < sounding.size();) {
+        Followed& f = sounding[i];
+        if (f.source->Follow(f.obstruction, frameSeconds)) {
+            ++i;
+        } else {
+            sounding.erase(sounding.begin() + static_cast<std::ptrdiff_t>(i));
+            if (nextRay > i) --nextRay;
+        }
+    }
+    if (nextRay >= sounding.size()) nextRay = 0;
     frameSeconds = 0;
 }
 

@@ -21,7 +21,10 @@ class AudioSource;
 // each sounding source's voices to where their objects are now. Positioned sounds are muffled
 // by the level's static geometry: one ray from the listener to the source, and every static
 // collider it crosses (no Rigidbody, not a trigger, not the source's own object) lets
-// WALL_PASS of the sound through.
+// WALL_PASS of the sound through. At most MAX_OBSTRUCTION_RAYS such rays are cast a frame: a
+// sound that starts gets its ray at once, the others take turns and keep their last reading
+// in between (the sources ease towards it over a tenth of a second anyway), so a crowd of
+// sounding enemies costs the same few rays as a handful.
 class AudioSystem : public WorldService {
 public:
     AudioSystem(World& owner, std::unique_ptr<AudioBackend> audioBackend);
@@ -42,6 +45,7 @@ public:
 
     static constexpr float WALL_PASS = 0.35f;
     static constexpr int MAX_WALLS = 4; // more walls than this count as this many
+    static constexpr int MAX_OBSTRUCTION_RAYS = 8;
 
     // The first enabled, active listener, or null.
     AudioListener* listener() const;
@@ -54,6 +58,9 @@ public:
     void Track(AudioSource& source);
     void Untrack(AudioSource& source);
 
+    // How many obstruction rays the last frame cast.
+    int obstructionRaysLastFrame() const { return raysLastFrame; }
+
     void Animate(float dt, float unscaledDt) override;
     void AfterLateUpdate() override;
 
@@ -65,7 +72,16 @@ private:
     float volume = 1;
     bool paused = false;
     float frameSeconds = 0;
-    std::vector<AudioSource*> sounding;
+    // A sounding source and the share of it the walls took at its last ray.
+    struct Followed {
+        AudioSource* source = nullptr;
+        float obstruction = 0;
+        bool measured = false; // it has had a ray since it started sounding positioned
+        bool fresh = false;    // its first ray was this frame's
+    };
+    std::vector<Followed> sounding;
+    std::size_t nextRay = 0; // where the turns of the measured sources go on
+    int raysLastFrame = 0;
     mutable std::vector<AudioListener*> listenerScratch;
 };
 

@@ -19,6 +19,11 @@ std::size_t NextServiceIndex() {
     return next++;
 }
 
+std::size_t NextTypeQueryIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 namespace {
 std::mutex& WorldSlotMutex() {
     static std::mutex m;
@@ -316,6 +321,8 @@ void World::RefreshLists(Component& c) {
 void World::OnComponentAdded(Component& c) {
     RegisterObject(c);
     c.creationOrder = nextOrder++;
+    for (TypeQuery& q : typeQueries)
+        if (q.matches && q.matches(c)) q.members.push_back(&c);
     GameObject& o = *c.owner;
     if (!o.registered || !o.hierarchyActive) return;
     Ref<Component> keep(&c);
@@ -415,6 +422,12 @@ void World::DestroyComponentNow(Component& c) {
     std::erase(pendingStart, &c);
     std::erase(componentDestroyQueue, &c); // it may have been queued before going with its object
     std::replace(startBuffer.begin(), startBuffer.end(), &c, static_cast<Component*>(nullptr));
+    for (TypeQuery& q : typeQueries) {
+        if (!q.matches) continue;
+        // From the back: a scene's teardown goes last first, so each removal is quick.
+        auto it = std::find(q.members.rbegin(), q.members.rend(), &c);
+        if (it != q.members.rend()) q.members.erase(std::next(it).base());
+    }
     UnregisterObject(c);
 }
 
@@ -629,6 +642,22 @@ GameObject* World::Find(std::string_view path) const {
         }
     }
     return nullptr;
+}
+
+const std::vector<Component*>& World::BuildTypeQuery(std::size_t index, bool (*matches)(const Component&)) const {
+    if (typeQueries.size() <= index) typeQueries.resize(index + 1);
+    TypeQuery& q = typeQueries[index];
+    q.matches = matches;
+    q.members.clear();
+    std::vector<const Component*> found;
+    for (const auto& owned : ownedObjects)
+        for (const auto& c : owned->componentList)
+            if (!c->destroyRequested && matches(*c)) found.push_back(c.get());
+    // Creation order, as if the list had been kept from the start.
+    std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return a->order() < b->order(); });
+    for (const Component* c : found)
+        q.members.push_back(const_cast<Component*>(c));
+    return q.members;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -56,6 +56,11 @@ template <class T> std::size_t ServiceIndex() {
     static const std::size_t index = NextServiceIndex();
     return index;
 }
+std::size_t NextTypeQueryIndex();
+template <class T> std::size_t TypeQueryIndex() {
+    static const std::size_t index = NextTypeQueryIndex();
+    return index;
+}
 } // namespace detail
 
 // Everything of one running game: objects and their components, time, routines and delayed
@@ -125,6 +130,12 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    // Every live component that is a T (derived classes too), in creation order, active or not,
+    // enabled or not (one being destroyed stays until its OnDestroy has run: check destroying()).
+    // The list is made by one walk of the world the first time a type is asked for and then kept
+    // current as components are added and destroyed, so a lookup costs what the type's
+    // components are, not what the scene is. Valid until the next component comes or goes.
+    template <class T> const std::vector<Component*>& ComponentsOfType() const;
     std::size_t objectCount() const { return liveObjects; }
 
     // Watched objects are queued once whenever their world pose changes (their own move or a
@@ -174,6 +185,11 @@ private:
         void Remove(Component* c);
         void Flush();
     };
+    // The components of one looked-up type (see ComponentsOfType).
+    struct TypeQuery {
+        bool (*matches)(const Component&) = nullptr; // null until the type is first asked for
+        std::vector<Component*> members;
+    };
     struct ServiceSlot {
         void* ptr = nullptr;
         void (*deleter)(void*) = nullptr;
@@ -195,6 +211,7 @@ private:
     void UnregisterObject(Object& o);
     void RemoveFromParentList(GameObject& o);
     static void CollectActive(GameObject& o, std::vector<GameObject*>& out);
+    const std::vector<Component*>& BuildTypeQuery(std::size_t index, bool (*matches)(const Component&)) const;
 
     Time clock;
     Scheduler routines;
@@ -220,6 +237,7 @@ private:
     bool stepOpen = false;       // between BeginStep and FinishStep
     double scaledTimeBefore = 0; // scaled time before the open frame advanced it
     std::vector<ServiceSlot> services;
+    mutable std::vector<TypeQuery> typeQueries; // by detail::TypeQueryIndex
     std::vector<std::size_t> serviceOrder;
     std::vector<WorldService*> hooks;
     WorldObserver* watcher = nullptr;
@@ -239,10 +257,27 @@ template <class T, class... Args> T& World::AddService(Args&&... args) {
     return *t;
 }
 
+template <class T> const std::vector<Component*>& World::ComponentsOfType() const {
+    const std::size_t i = detail::TypeQueryIndex<T>();
+    if (i < typeQueries.size() && typeQueries[i].matches) return typeQueries[i].members;
+    return BuildTypeQuery(i, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+}
+
+// The first T in hierarchy order (depth first, an object's own components before its
+// children's). With one candidate, as for most types, that one is the answer without a walk;
+// only several candidates need the walk that puts them in order.
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* r : rootObjects)
-        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    Component* only = nullptr;
+    for (Component* c : ComponentsOfType<T>()) {
+        if (c->destroying() || !(includeInactive || c->gameObject().activeInHierarchy())) continue;
+        if (only) {
+            for (GameObject* r : rootObjects)
+                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            return nullptr;
+        }
+        only = c;
+    }
+    return only ? dynamic_cast<T*>(only) : nullptr;
 }
 
 template <class T> void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {

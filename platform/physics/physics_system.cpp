@@ -321,8 +321,20 @@ bool Physics::ToHit(const PhysicsHit& h, RaycastHit& out) const {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    // The same ray into an unchanged world answers as before: many pickups each cast the
+    // player's view ray in one frame, and only the first of them pays for it.
+    LastRay& last = lastRay;
+    if (last.valid && last.revision == sim.Revision() && last.origin == origin && last.direction == direction &&
+        last.maxDistance == maxDistance && last.layerMask == layerMask && last.triggers == triggers) {
+        if (last.found) hit = last.hit;
+        return last.found;
+    }
     auto h = sim.Raycast(origin, direction, maxDistance, layerMask, triggers);
-    return h && ToHit(*h, hit);
+    RaycastHit found;
+    const bool any = h && ToHit(*h, found);
+    if (any) hit = found;
+    last = LastRay{true, sim.Revision(), origin, direction, maxDistance, layerMask, triggers, any, found};
+    return any;
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
@@ -334,6 +346,16 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 std::span<const RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     sim.RaycastAll(origin, direction, maxDistance, rawHits, layerMask, triggers);
+    return HitsFromRaw();
+}
+
+std::span<const RaycastHit> Physics::RaycastAllStatic(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                      std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    sim.RaycastAllStatic(origin, direction, maxDistance, rawHits, layerMask, triggers);
+    return HitsFromRaw();
+}
+
+std::span<const RaycastHit> Physics::HitsFromRaw() {
     hits.clear();
     for (const PhysicsHit& h : rawHits) {
         RaycastHit out;
@@ -351,10 +373,21 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
 std::span<Collider* const> Physics::OverlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
                                                   QueryTriggerInteraction triggers) {
     sim.OverlapSphere(centre, radius, rawOverlaps, layerMask, triggers);
-    overlaps.clear();
-    for (const PhysicsOverlap& o : rawOverlaps)
-        if (Collider* c = ColliderOf(o.userKey)) overlaps.push_back(c);
-    return overlaps;
+    return CollidersFromRaw(rawOverlaps, overlaps);
+}
+
+std::span<Collider* const> Physics::OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask,
+                                                  QueryTriggerInteraction triggers) {
+    sim.OverlapBounds(lo, hi, rawBounds, layerMask, triggers);
+    return CollidersFromRaw(rawBounds, bounds);
+}
+
+std::span<Collider* const> Physics::CollidersFromRaw(const std::vector<PhysicsOverlap>& raw,
+                                                     std::vector<Collider*>& out) const {
+    out.clear();
+    for (const PhysicsOverlap& o : raw)
+        if (Collider* c = ColliderOf(o.userKey)) out.push_back(c);
+    return out;
 }
 
 } // namespace platform

@@ -40,11 +40,21 @@ public:
                                            float maxDistance = INFINITE_DISTANCE,
                                            std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Every static collider (no body) along the ray, nearest first; the bodies on the way cost nothing.
+    std::span<const RaycastHit> RaycastAllStatic(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance = INFINITE_DISTANCE,
+                                                 std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance = INFINITE_DISTANCE, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     std::span<Collider* const> OverlapSphere(const Vec3& centre, float radius,
                                              std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // Colliders whose bounding boxes touch the box from lo to hi (no shape test): whether an
+    // exact query inside that box could hit one of them is then known cheaply.
+    std::span<Collider* const> OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Component hooks.
@@ -66,6 +76,9 @@ private:
     Collider* ColliderOf(std::uint64_t key) const;
     Rigidbody* RigidbodyOf(std::uint64_t key) const;
     bool ToHit(const PhysicsHit& h, RaycastHit& out) const;
+    // The components behind the raw hits of the last query (into the reused buffers).
+    std::span<const RaycastHit> HitsFromRaw();
+    std::span<Collider* const> CollidersFromRaw(const std::vector<PhysicsOverlap>& raw, std::vector<Collider*>& out) const;
     void CreateShape(Collider& c);
     void DestroyShape(Collider& c);
     void SyncBeforeStep();
@@ -84,6 +97,20 @@ private:
     std::vector<PhysicsOverlap> rawOverlaps;
     std::vector<RaycastHit> hits;
     std::vector<Collider*> overlaps;
+    // The last Raycast and its answer, reused while the world has not changed.
+    struct LastRay {
+        bool valid = false;
+        std::uint64_t revision = 0;
+        Vec3 origin{0}, direction{0};
+        float maxDistance = 0;
+        std::uint32_t layerMask = 0;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
+        bool found = false;
+        RaycastHit hit;
+    };
+    LastRay lastRay;
+    std::vector<PhysicsOverlap> rawBounds;
+    std::vector<Collider*> bounds;
     struct PendingEvent {
         bool trigger;
         ContactPhase phase;

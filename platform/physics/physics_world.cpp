@@ -222,13 +222,20 @@ struct PhysicsWorld::Impl {
         float length;
         std::uint32_t bestCollider = PHYSICS_NO_INDEX;
         btVector3 bestNormal{0, 0, 0};
+        bool staticOnly = false; // skip every collider that belongs to a body, before any shape test
 
         RayCallback(const Impl& owner, std::uint32_t layerMask, bool withTriggers, std::vector<PhysicsHit>* hits,
                     const btVector3& rayFrom, const btVector3& rayTo, float rayLength)
             : impl(owner), mask(layerMask), triggers(withTriggers), all(hits), from(rayFrom), to(rayTo),
               length(rayLength) {}
 
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryNeedsObject(proxy, mask, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (staticOnly) {
+                const int own = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+                if (own < 0 || impl.colliders[static_cast<std::size_t>(own)].body != PHYSICS_NO_INDEX) return false;
+            }
+            return QueryNeedsObject(proxy, mask, triggers);
+        }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
             // For a compound, Bullet reports the child index in m_triangleIndex.
@@ -311,6 +318,32 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The colliders behind the broadphase boxes that touch an area (OverlapBounds).
+    struct BoundsCallback final : btBroadphaseAabbCallback {
+        const Impl& impl;
+        std::uint32_t mask;
+        bool triggers;
+        std::vector<PhysicsOverlap>& hits;
+        BoundsCallback(const Impl& owner, std::uint32_t layerMask, bool withTriggers, std::vector<PhysicsOverlap>& out)
+            : impl(owner), mask(layerMask), triggers(withTriggers), hits(out) {}
+        void Add(std::uint32_t c) {
+            if (!impl.Accepts(c, mask, triggers) || impl.stamps[c] == impl.stampNow) return;
+            impl.stamps[c] = impl.stampNow;
+            hits.push_back({impl.colliders[c].userKey, {c, impl.colliders[c].generation}});
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!QueryNeedsObject(proxy, mask, triggers)) return true;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const int own = object->getUserIndex(); own >= 0) {
+                Add(static_cast<std::uint32_t>(own));
+            } else if (const int b = object->getUserIndex2(); b >= 0) {
+                for (const std::uint32_t c : impl.bodies[static_cast<std::size_t>(b)].parts)
+                    Add(c);
+            }
+            return true;
+        }
+    };
+
     // Wakes the bodies whose bounds touch an area: Bullet leaves a sleeping body hanging in the
     // air when the static collider under it goes away, and a sleeping kinematic body would miss
     // a trigger that comes or goes. Passengers stay asleep; their contacts are read again.
@@ -390,6 +423,7 @@ struct PhysicsWorld::Impl {
     mutable btCollisionObject probeObject;
     mutable std::vector<std::uint32_t> stamps; // per collider: last query that reported it
     mutable std::uint32_t stampNow = 0;
+    std::uint64_t revision = 0; // counts every change that could alter what a query finds
 
     Impl() {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
@@ -993,6 +1027,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    ++impl->revision;
     impl->gravity = ToBt(gravity);
     impl->world->setGravity(impl->gravity);
     for (auto& b : impl->bodies)
@@ -1007,6 +1042,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
+    ++impl->revision;
     std::uint32_t index;
     if (!impl->freeBodies.empty()) {
         index = impl->freeBodies.back();
@@ -1053,6 +1089,7 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBodyHandle body) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     impl->WakeAround(b->rigid.get());
@@ -1086,6 +1123,7 @@ bool PhysicsWorld::IsAlive(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetKinematic(PhysicsBodyHandle body, bool isKinematic) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic == isKinematic) return;
     b->kinematic = isKinematic;
@@ -1098,6 +1136,7 @@ bool PhysicsWorld::IsKinematic(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetMass(PhysicsBodyHandle body, float mass) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->mass = (mass > MIN_MASS && std::isfinite(mass)) ? mass : MIN_MASS;
@@ -1105,6 +1144,7 @@ void PhysicsWorld::SetMass(PhysicsBodyHandle body, float mass) {
 }
 
 void PhysicsWorld::SetUseGravity(PhysicsBodyHandle body, bool useGravity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->useGravity = useGravity;
@@ -1113,6 +1153,7 @@ void PhysicsWorld::SetUseGravity(PhysicsBodyHandle body, bool useGravity) {
 }
 
 void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->freezeRotation = freezeRotation;
@@ -1121,6 +1162,7 @@ void PhysicsWorld::SetFreezeRotation(PhysicsBodyHandle body, bool freezeRotation
 }
 
 void PhysicsWorld::SetDrag(PhysicsBodyHandle body, float drag, float angularDrag) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     b->drag = drag;
@@ -1134,6 +1176,7 @@ PhysicsPose PhysicsWorld::BodyPose(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     if (!b->kinematic) {
@@ -1159,6 +1202,7 @@ void PhysicsWorld::MoveKinematic(PhysicsBodyHandle body, const PhysicsPose& pose
 }
 
 void PhysicsWorld::Teleport(PhysicsBodyHandle body, const PhysicsPose& pose, bool keepVelocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     const btTransform com = ToBt(pose) * b->comLocal;
@@ -1186,6 +1230,7 @@ glm::vec3 PhysicsWorld::AngularVelocity(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetLinearVelocity(PhysicsBodyHandle body, const glm::vec3& velocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     b->rigid->setLinearVelocity(ToBt(velocity));
@@ -1193,6 +1238,7 @@ void PhysicsWorld::SetLinearVelocity(PhysicsBodyHandle body, const glm::vec3& ve
 }
 
 void PhysicsWorld::SetAngularVelocity(PhysicsBodyHandle body, const glm::vec3& velocity) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     b->rigid->setAngularVelocity(ToBt(velocity));
@@ -1200,6 +1246,7 @@ void PhysicsWorld::SetAngularVelocity(PhysicsBodyHandle body, const glm::vec3& v
 }
 
 void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1223,6 +1270,7 @@ void PhysicsWorld::AddForce(PhysicsBodyHandle body, const glm::vec3& force, Forc
 }
 
 void PhysicsWorld::AddTorque(PhysicsBodyHandle body, const glm::vec3& torque, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic || b->freezeRotation) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1255,6 +1303,7 @@ void PhysicsWorld::AddTorque(PhysicsBodyHandle body, const glm::vec3& torque, Fo
 
 void PhysicsWorld::AddForceAtPosition(PhysicsBodyHandle body, const glm::vec3& force, const glm::vec3& worldPoint,
                                       ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     btRigidBody* rigid = b->rigid.get();
@@ -1279,6 +1328,7 @@ void PhysicsWorld::AddForceAtPosition(PhysicsBodyHandle body, const glm::vec3& f
 
 void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const glm::vec3& centre, float radius,
                                      float upwardsModifier, ForceMode mode) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->kinematic) return;
     const btVector3 com = b->rigid->getCenterOfMassPosition();
@@ -1294,6 +1344,7 @@ void PhysicsWorld::AddExplosionForce(PhysicsBodyHandle body, float force, const 
 }
 
 void PhysicsWorld::SetPassenger(PhysicsBodyHandle body, bool passenger) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b || b->passenger == passenger) return;
     b->passenger = passenger;
@@ -1314,6 +1365,7 @@ bool PhysicsWorld::IsSleeping(PhysicsBodyHandle body) const {
 }
 
 void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle other) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (!b) return;
     if (b->noContactWith != PHYSICS_NO_INDEX) --impl->bodies[b->noContactWith].riders;
@@ -1330,11 +1382,13 @@ void PhysicsWorld::SetNoContactWith(PhysicsBodyHandle body, PhysicsBodyHandle ot
 }
 
 void PhysicsWorld::WakeUp(PhysicsBodyHandle body) {
+    ++impl->revision;
     Impl::BodySlot* b = impl->Body(body);
     if (b) impl->Wake(body.index);
 }
 
 PhysicsColliderResult PhysicsWorld::CreateCollider(const PhysicsColliderDesc& desc, PhysicsBodyHandle body) {
+    ++impl->revision;
     std::uint32_t bodyIndex = PHYSICS_NO_INDEX;
     if (body.IsSet()) {
         if (!impl->Body(body)) return {};
@@ -1372,6 +1426,7 @@ PhysicsColliderResult PhysicsWorld::CreateCollider(const PhysicsColliderDesc& de
 }
 
 void PhysicsWorld::DestroyCollider(PhysicsColliderHandle collider) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     const std::uint32_t c = collider.index;
@@ -1390,6 +1445,7 @@ bool PhysicsWorld::IsAlive(PhysicsColliderHandle collider) const {
 }
 
 void PhysicsWorld::SetColliderEnabled(PhysicsColliderHandle collider, bool enabled) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
@@ -1408,6 +1464,7 @@ void PhysicsWorld::SetColliderEnabled(PhysicsColliderHandle collider, bool enabl
 
 void PhysicsWorld::SetColliderPose(PhysicsColliderHandle collider, const glm::vec3& centre,
                                    const PhysicsPose& localPose) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     s->local = ToBt(localPose) * btTransform(btQuaternion::getIdentity(), ToBt(centre));
@@ -1423,6 +1480,7 @@ void PhysicsWorld::SetColliderPose(PhysicsColliderHandle collider, const glm::ve
 }
 
 void PhysicsWorld::SetColliderLayer(PhysicsColliderHandle collider, std::uint32_t layer) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s) return;
     s->layer = layer < PHYSICS_LAYER_COUNT ? layer : 0;
@@ -1437,6 +1495,7 @@ void PhysicsWorld::SetColliderLayer(PhysicsColliderHandle collider, std::uint32_
 }
 
 void PhysicsWorld::SetColliderTrigger(PhysicsColliderHandle collider, bool isTrigger) {
+    ++impl->revision;
     Impl::ColliderSlot* s = impl->Collider(collider);
     if (!s || s->isTrigger == isTrigger) return;
     s->isTrigger = isTrigger;
@@ -1458,6 +1517,7 @@ PhysicsBodyHandle PhysicsWorld::ColliderBody(PhysicsColliderHandle collider) con
 }
 
 void PhysicsWorld::Step() {
+    ++impl->revision;
     impl->GatherLive();
     // One call is one tick: maxSubSteps 0 makes Bullet take exactly this step, with no
     // accumulator and no interpolated motion states. The engine keeps time itself.
@@ -1520,6 +1580,18 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      std::vector<PhysicsHit>& hits, std::uint32_t layerMask,
                                      QueryTriggers triggers) const {
+    return RaycastAllHits(origin, direction, maxDistance, hits, layerMask, triggers, false);
+}
+
+std::size_t PhysicsWorld::RaycastAllStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                           std::vector<PhysicsHit>& hits, std::uint32_t layerMask,
+                                           QueryTriggers triggers) const {
+    return RaycastAllHits(origin, direction, maxDistance, hits, layerMask, triggers, true);
+}
+
+std::size_t PhysicsWorld::RaycastAllHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                         std::vector<PhysicsHit>& hits, std::uint32_t layerMask, QueryTriggers triggers,
+                                         bool staticOnly) const {
     hits.clear();
     glm::vec3 unit;
     float length;
@@ -1528,6 +1600,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
     const btVector3 to = ToBt(origin + unit * length);
     // Our own all-hits callback: Bullet's AllHitsRayResultCallback allocates and returns hits unsorted.
     Impl::RayCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, &hits, from, to, length);
+    callback.staticOnly = staticOnly;
     impl->world->rayTest(from, to, callback);
     std::sort(hits.begin(), hits.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider.index < b.collider.index;
@@ -1576,6 +1649,22 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
     Impl::OverlapCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, &impl->probeObject, hits);
     impl->world->contactTest(&impl->probeObject, callback);
     return hits.size();
+}
+
+std::size_t PhysicsWorld::OverlapBounds(const glm::vec3& lo, const glm::vec3& hi, std::vector<PhysicsOverlap>& hits,
+                                        std::uint32_t layerMask, QueryTriggers triggers) const {
+    hits.clear();
+    if (++impl->stampNow == 0) {
+        std::fill(impl->stamps.begin(), impl->stamps.end(), 0);
+        impl->stampNow = 1;
+    }
+    Impl::BoundsCallback callback(*impl, layerMask, triggers == QueryTriggers::Collide, hits);
+    impl->world->getBroadphase()->aabbTest(ToBt(glm::min(lo, hi)), ToBt(glm::max(lo, hi)), callback);
+    return hits.size();
+}
+
+std::uint64_t PhysicsWorld::Revision() const {
+    return impl->revision;
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

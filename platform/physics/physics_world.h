@@ -124,6 +124,11 @@ public:
     std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::vector<PhysicsHit>& hits, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                            QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // The same for the static colliders only (those without a body): bodies along the ray cost
+    // nothing, as for a sound muffled by the walls between it and the ears.
+    std::size_t RaycastAllStatic(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 std::vector<PhysicsHit>& hits, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                                 QueryTriggers triggers = QueryTriggers::Ignore) const;
     // First collider touched by a sphere of radius swept from origin along direction.
     std::optional<PhysicsHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
@@ -134,10 +139,23 @@ public:
                               std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                               QueryTriggers triggers = QueryTriggers::Ignore) const;
 
+    // Every collider whose bounding box in the broadphase (a little larger than its shape)
+    // touches the box from lo to hi, each once; a body's parts all count when the body's box
+    // does. Clears and fills hits. Cheap (no shape test): it tells whether a ray, sweep or
+    // overlap within that box could hit something, before paying for the exact query.
+    std::size_t OverlapBounds(const glm::vec3& lo, const glm::vec3& hi, std::vector<PhysicsOverlap>& hits,
+                              std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+                              QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Goes up with every call that changes the world (bodies, colliders, poses, velocities,
+    // steps): equal revisions mean every query answers as it did.
+    std::uint64_t Revision() const;
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
 
 private:
+    std::size_t RaycastAllHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                               std::vector<PhysicsHit>& hits, std::uint32_t layerMask, QueryTriggers triggers,
+                               bool staticOnly) const;
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

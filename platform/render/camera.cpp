@@ -46,9 +46,24 @@ Camera* Camera::Rendering(const World& world) {
 }
 
 Camera* Camera::main(const World& world) {
-    for (const GameObject* root : world.roots())
-        if (Camera* c = FindMainCamera(*root)) return c;
-    return nullptr;
+    // The world keeps the cameras at hand: with one candidate there is nothing to walk; several
+    // are put in hierarchy order by the walk.
+    Camera* only = nullptr;
+    for (Component* c : world.ComponentsOfType<Camera>()) {
+        auto* cam = static_cast<Camera*>(c);
+        const GameObject& o = cam->gameObject();
+        // The walk looks at the first camera of each tagged object only.
+        if (cam->destroying() || !cam->enabled() || !o.activeInHierarchy() || !o.CompareTag("MainCamera") ||
+            o.GetComponent<Camera>() != cam)
+            continue;
+        if (only) {
+            for (const GameObject* root : world.roots())
+                if (Camera* found = FindMainCamera(*root)) return found;
+            return nullptr;
+        }
+        only = cam;
+    }
+    return only;
 }
 
 void Camera::Describe(TypeRegistry& registry) {

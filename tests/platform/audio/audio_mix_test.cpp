@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace platform::test {
 
@@ -160,6 +162,60 @@ TEST_F(HeardThroughTheLevel, ASoundStartedBehindAWallIsMuffledFromItsFirstFrame)
     source->Stop();
     world.Step(1.0f / 60);
     EXPECT_FLOAT_EQ(backend.Mix(source->voice()).gain, 0);
+}
+
+TEST_F(HeardThroughTheLevel, ACrowdBehindAWallIsMuffledWithAFewRaysAFrame) {
+    // Forty shuffling feet behind the office wall: each is muffled as one would be, though no
+    // frame casts more than the few rays a frame allows.
+    Wall("Office Wall", {0, 0, 1.5f});
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& walker = world.CreateObject("Crowd");
+        walker.transform().SetPosition({-0.8f + 0.04f * static_cast<float>(i), 0, 3});
+        AudioSource& feet = walker.AddComponent<AudioSource>();
+        feet.clip = source->clip;
+        feet.loop = true;
+        feet.spatialBlend = 1;
+        feet.Play();
+        crowd.push_back(&feet);
+    }
+    auto& backend = static_cast<SilentAudioBackend&>(audio->backend());
+    auto loudest = [&] {
+        float most = 0;
+        for (const AudioSource* feet : crowd)
+            most = std::max(most, backend.Mix(feet->voice()).gain * glm::distance(feet->transform().position(), {0, 0, 0}));
+        return most; // the gain at 1 m, so distance does not count
+    };
+    int mostRays = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Step(1.0f / 60);
+        mostRays = std::max(mostRays, audio->obstructionRaysLastFrame());
+    }
+    EXPECT_LE(mostRays, AudioSystem::MAX_OBSTRUCTION_RAYS);
+    EXPECT_NEAR(loudest(), AudioSystem::WALL_PASS, 1e-3f);
+    world.Find("/Office Wall")->SetActive(false); // every one of them is heard in the open soon after
+    for (int frame = 0; frame < 60; ++frame)
+        world.Step(1.0f / 60);
+    for (const AudioSource* feet : crowd)
+        EXPECT_NEAR(backend.Mix(feet->voice()).gain * glm::distance(feet->transform().position(), {0, 0, 0}), 1, 1e-3f);
+}
+
+TEST_F(HeardThroughTheLevel, TheListenerIsTheFirstActiveEnabledOneAndFollowsChanges) {
+    AudioListener* ears = world.Find("/Ears")->GetComponent<AudioListener>();
+    EXPECT_EQ(audio->listener(), ears);
+    GameObject& spare = world.CreateObject("Spare Ears");
+    AudioListener& spareEars = spare.AddComponent<AudioListener>();
+    EXPECT_EQ(audio->listener(), ears) << "of two, the first in the scene";
+    ears->SetEnabled(false);
+    EXPECT_EQ(audio->listener(), &spareEars);
+    ears->SetEnabled(true);
+    ears->gameObject().SetActive(false);
+    EXPECT_EQ(audio->listener(), &spareEars);
+    world.Destroy(spare);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(audio->listener(), nullptr);
+    ears->gameObject().SetActive(true);
+    EXPECT_EQ(audio->listener(), ears);
 }
 
 } // namespace platform::test

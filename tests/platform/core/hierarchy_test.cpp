@@ -201,3 +201,87 @@ TEST(Lookups, DuplicateNamesGetNumberedPathNamesThatFindResolves) {
 
 } // namespace
 } // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+struct Lamp : Component {};
+struct DeskLamp : Lamp {};
+// Asks for a type nobody asked for before while it is being destroyed.
+struct Curious : Component {
+    struct Unasked : Component {};
+    Unasked* seen = nullptr;
+    void OnDestroy() override { seen = world().FindObjectOfType<Unasked>(true); }
+};
+
+template <class T> T* WalkFor(const World& world, bool includeInactive) {
+    for (GameObject* r : world.roots())
+        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+TEST(Lookups, FindObjectOfTypeAgreesWithAWalkThroughCreateDestroyEnableDisableAndMoves) {
+    World world;
+    world.log.SetConsole(false);
+    Random pick(7);
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Lamp*> lamps;
+    auto live = [&] {
+        std::erase_if(objects, [](const Ref<GameObject>& r) { return !r; });
+        return objects.empty() ? nullptr : objects[pick.Range(0, static_cast<int>(objects.size()))].Get();
+    };
+    for (int step = 0; step < 3000; ++step) {
+        GameObject* some = live();
+        // Few lamps at a time, so the lookups see none, one and several candidates in turn.
+        switch (pick.Range(0, 11)) {
+        case 0:
+        case 1: objects.emplace_back(&world.CreateObject("O", pick.Range(0, 2) ? some : nullptr)); break;
+        case 2:
+            if (lamps.clear(), world.FindObjectsOfType(lamps, true); some && lamps.size() < 2)
+                pick.Range(0, 2) ? (void)some->AddComponent<Lamp>() : (void)some->AddComponent<DeskLamp>();
+            break;
+        case 3:
+            if (some) some->SetActive(!some->activeSelf());
+            break;
+        case 4:
+            if (some)
+                for (const auto& c : some->components())
+                    c->SetEnabled(!c->enabled());
+            break;
+        case 5:
+            if (some) pick.Range(0, 3) ? world.Destroy(*some) : world.DestroyImmediate(*some);
+            break;
+        case 6:
+        case 7:
+            if (some && !some->components().empty()) world.Destroy(*some->components().front());
+            break;
+        case 8:
+            if (GameObject* other = live(); some && other != some && !(other && other->IsDescendantOf(*some)))
+                some->SetParent(other);
+            break;
+        default: world.Step(1.0f / 60); break;
+        }
+        for (bool inactive : {false, true}) {
+            ASSERT_EQ(world.FindObjectOfType<Lamp>(inactive), WalkFor<Lamp>(world, inactive)) << "step " << step;
+            ASSERT_EQ(world.FindObjectOfType<DeskLamp>(inactive), WalkFor<DeskLamp>(world, inactive))
+                << "step " << step;
+        }
+    }
+}
+
+TEST(Lookups, ATypeFirstAskedForDuringATeardownNeverHoldsTheDeadComponents) {
+    World world;
+    world.log.SetConsole(false);
+    GameObject& o = world.CreateObject("O");
+    o.AddComponent<Curious::Unasked>();
+    Curious& curious = o.AddComponent<Curious>();
+    Ref<Curious> keep(&curious);
+    GameObject& other = world.CreateObject("Other");
+    Curious::Unasked& survivor = other.AddComponent<Curious::Unasked>();
+    world.DestroyImmediate(o);
+    EXPECT_EQ(world.FindObjectOfType<Curious::Unasked>(true), &survivor);
+    EXPECT_EQ(world.ComponentsOfType<Curious::Unasked>().size(), 1u);
+}
+
+} // namespace
+} // namespace platform::testing

@@ -256,3 +256,38 @@ TEST_F(PhysicsComponents, ASleepingBodySendsNoStayUntilItWakes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsComponents, ARepeatedRayAnswersAfreshOnceAnythingChanged) {
+    // The same ray again and again, as every pickup casts the view ray each frame: each change
+    // to the world between two casts shows in the second.
+    GameObject& wall = world.CreateObject("Wall");
+    wall.transform().SetPosition({0, 1, 5});
+    BoxCollider& wallBox = wall.AddComponent<BoxCollider>();
+    wallBox.size = {4, 4, 0.2f};
+    const Vec3 eye{0, 1, 0}, ahead{0, 0, 1};
+    auto seen = [&]() -> std::string {
+        RaycastHit hit;
+        return physics->Raycast(eye, ahead, hit, 10) ? hit.collider->gameObject().name() : "nothing";
+    };
+    EXPECT_EQ(seen(), "Wall");
+    EXPECT_EQ(seen(), "Wall");
+    GameObject& crate = Box("Crate", {0, 1, 2});
+    EXPECT_EQ(seen(), "Crate") << "a body made between two casts";
+    crate.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(seen(), "Wall") << "its collider switched off";
+    crate.GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(seen(), "Crate");
+    crate.transform().SetPosition({3, 1, 2});
+    Run(0.02f);
+    EXPECT_EQ(seen(), "Wall") << "moved aside by a step";
+    RaycastHit hit;
+    EXPECT_FALSE(physics->Raycast(eye, ahead, hit, 10, ~1u)) << "another mask, another answer";
+    EXPECT_FALSE(physics->Raycast(eye, ahead, hit, 4)) << "a shorter ray";
+    world.Destroy(wall);
+    Run(0.02f);
+    EXPECT_EQ(seen(), "nothing") << "destroyed";
+}
+
+} // namespace

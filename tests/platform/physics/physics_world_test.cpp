@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -558,6 +559,70 @@ TEST_F(PhysicsQueryTest, SphereCastHitsWhatAThinRayMisses) {
     EXPECT_NEAR(hit->distance, 1.5f - 0.4f, 0.04f);
     EXPECT_NEAR(hit->point.x, 1.5f, 0.04f);
     EXPECT_FALSE(world.SphereCast(origin, 0.5f, {1.0f, 0.0f, 0.0f}, 100.0f, 1u << 5).has_value());
+}
+
+TEST_F(PhysicsQueryTest, RaycastAllStaticLeavesOutEveryColliderOfABody) {
+    // A crate on the row and a trigger riding on it: both belong to a body, the boxes do not.
+    const PhysicsBodyHandle crate = world.CreateBody(BodyAt({3.0f, 1.0f, 0.0f}));
+    ASSERT_FALSE(world.CreateCollider(BoxDesc({0.4f, 0.4f, 0.4f}, 50), crate).adjusted);
+    PhysicsColliderDesc riding = BoxDesc({0.2f, 0.2f, 0.2f}, 51, {2.0f, 0.0f, 0.0f});
+    riding.isTrigger = true;
+    ASSERT_FALSE(world.CreateCollider(riding, crate).adjusted);
+    std::vector<PhysicsHit> hits;
+    auto keys = [&] {
+        std::vector<std::uint64_t> out;
+        for (const PhysicsHit& h : hits)
+            out.push_back(h.userKey);
+        return out;
+    };
+    const glm::vec3 origin(0.0f, 1.0f, 0.0f), along(1.0f, 0.0f, 0.0f);
+    world.RaycastAll(origin, along, 100.0f, hits, PHYSICS_ALL_LAYERS, QueryTriggers::Collide);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{20, 10, 50, 11, 51, 12}));
+    world.RaycastAllStatic(origin, along, 100.0f, hits, PHYSICS_ALL_LAYERS, QueryTriggers::Collide);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{20, 10, 11, 12}));
+    world.RaycastAllStatic(origin, along, 100.0f, hits);
+    EXPECT_EQ(keys(), (std::vector<std::uint64_t>{10, 11, 12}));
+}
+
+TEST_F(PhysicsQueryTest, OverlapBoundsHoldsEverythingASweepInsideTheBoxCanHit) {
+    // A rotated box and a two-part body beside the row: every sweep's hit must be among the
+    // colliders whose bounds touch the sweep's box, or a probe that trusts the bounds would miss it.
+    PhysicsColliderDesc turned = BoxDesc({2.0f, 0.3f, 0.3f}, 30, {3.0f, 1.0f, 3.0f});
+    turned.localPose.rotation = glm::angleAxis(0.7f, glm::vec3(0, 1, 0));
+    Static(turned);
+    const PhysicsBodyHandle cart = world.CreateBody(BodyAt({6.0f, 1.0f, 3.0f}));
+    ASSERT_FALSE(world.CreateCollider(BoxDesc({0.5f, 0.5f, 0.5f}, 40), cart).adjusted);
+    ASSERT_FALSE(world.CreateCollider(BoxDesc({0.5f, 0.5f, 0.5f}, 41, {0.0f, 0.0f, 1.0f}), cart).adjusted);
+    std::vector<PhysicsOverlap> near;
+    int hitsSeen = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float a = 0.0157f * static_cast<float>(i);
+        const glm::vec3 origin(4.0f + 3.0f * std::cos(a * 3), 1.0f + 0.4f * std::sin(a * 5), 1.5f + 3.0f * std::sin(a));
+        const glm::vec3 direction(std::cos(a * 7), 0.1f * std::sin(a * 2), std::sin(a * 7));
+        const float radius = 0.4f, reach = 1.35f;
+        const std::optional<PhysicsHit> hit = world.SphereCast(origin, radius, direction, reach);
+        if (!hit) continue;
+        ++hitsSeen;
+        const glm::vec3 end = origin + glm::normalize(direction) * reach;
+        world.OverlapBounds(glm::min(origin, end) - radius, glm::max(origin, end) + radius, near);
+        bool listed = false;
+        for (const PhysicsOverlap& o : near)
+            listed |= o.userKey == hit->userKey;
+        ASSERT_TRUE(listed) << "sweep " << i << " hit " << hit->userKey << " outside the bounds found";
+    }
+    EXPECT_GT(hitsSeen, 50);
+
+    world.OverlapBounds({5.5f, 0.5f, 2.5f}, {6.5f, 1.5f, 3.5f}, near);
+    std::vector<std::uint64_t> keys;
+    for (const PhysicsOverlap& o : near)
+        keys.push_back(o.userKey);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::uint64_t>{40, 41})) << "a body's parts come with its box, each once";
+    world.OverlapBounds({0.8f, 0.8f, -0.2f}, {1.2f, 1.2f, 0.2f}, near);
+    EXPECT_TRUE(near.empty()) << "triggers only when asked for";
+    world.OverlapBounds({0.8f, 0.8f, -0.2f}, {1.2f, 1.2f, 0.2f}, near, PHYSICS_ALL_LAYERS, QueryTriggers::Collide);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0].userKey, 20u);
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereReportsEachTouchingColliderOnce) {

@@ -33,4 +33,39 @@ TEST(Camera, ThePictureComesFromTheActiveEnabledCameraWithTheHighestDepth) {
     EXPECT_EQ(Camera::Rendering(world), &closeCam);
 }
 
+TEST(Camera, TheMainCameraFollowsItsTagActivationEnablingAndDestruction) {
+    World world;
+    world.log.SetConsole(false);
+    GameObject& head = world.CreateObject("Head");
+    GameObject& eye = world.CreateObject("Eye", &head);
+    GameObject& spare = world.CreateObject("Spare");
+    Camera& eyeCam = eye.AddComponent<Camera>();
+    Camera& spareCam = spare.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(world), nullptr) << "no camera is tagged yet";
+    spare.SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(world), &spareCam);
+    eye.SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(world), &eyeCam) << "of two, the first in the hierarchy";
+    head.SetActive(false);
+    EXPECT_EQ(Camera::main(world), &spareCam);
+    head.SetActive(true);
+    eyeCam.SetEnabled(false);
+    EXPECT_EQ(Camera::main(world), &spareCam);
+    eyeCam.SetEnabled(true);
+    world.Destroy(head);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(Camera::main(world), &spareCam);
+    Camera& second = spare.AddComponent<Camera>();
+    spareCam.SetEnabled(false);
+    EXPECT_EQ(Camera::main(world), nullptr) << "only the object's first camera counts";
+    world.Destroy(spareCam);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(Camera::main(world), &second);
+    GameObject& late = world.CreateObject("Late");
+    late.SetTag("MainCamera");
+    Camera& lateCam = late.AddComponent<Camera>();
+    spare.SetActive(false);
+    EXPECT_EQ(Camera::main(world), &lateCam) << "a camera made after the first lookup is found";
+}
+
 } // namespace
