@@ -376,6 +376,9 @@ void DesktopGame::WindowRequests(const InputFrame& in) {
             err << "zadizu: cannot switch full screen (" << SDL_GetError() << ")\n";
     }
     if (in.toggleHelp) help.Toggle(session.world());
+    // A lost sound device is reopened by the mixer itself; a new one is tried at once.
+    if (sound && in.audioDeviceLost) sound->DeviceLost();
+    if (sound && in.audioDeviceAdded) (void)sound->TryReopen();
 }
 
 int DesktopGame::Run() {

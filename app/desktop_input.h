@@ -62,6 +62,15 @@ struct InputFrame {
     bool screenshot = false;
     bool focusLost = false;
     bool focusGained = false;
+    bool minimised = false;
+    bool restored = false;
+    // The system's application events (a phone's home button, an incoming call, ...).
+    bool background = false;
+    bool foreground = false;
+    bool lowMemory = false;
+    // An output audio device came or went.
+    bool audioDeviceLost = false;
+    bool audioDeviceAdded = false;
     // The pointer should be captured (true) or released (false) now.
     bool captureChanged = false;
     bool capture = false;

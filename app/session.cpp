@@ -71,9 +71,11 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
     }
     case Verb::App:
         if (a.word == "pause") {
-            world.SendApplicationPause(true);
+            lifecycle.EnterBackground();
         } else if (a.word == "resume") {
-            world.SendApplicationPause(false);
+            lifecycle.EnterForeground();
+        } else if (a.word == "low_memory") {
+            lifecycle.LowMemory();
         } else {
             quit = true;
         }
@@ -434,7 +436,8 @@ int Session::Open(const SessionOptions& options) {
         // The problems were logged (and so printed) already.
         return EXIT_SCENE_NOT_LOADED;
     }
-    applier = std::make_unique<ActionApplier>(w, tw);
+    appLifecycle = std::make_unique<AppLifecycle>(w);
+    applier = std::make_unique<ActionApplier>(w, tw, *appLifecycle);
     return EXIT_DONE;
 }
 
@@ -442,8 +445,10 @@ void Session::BeginFrame() {
     ++currentFrame;
     traceWriter->SetClock(time(), currentFrame);
     // The world's clock moves on before the frame's actions, so a wait an action starts counts
-    // from this frame's time and lasts as long as one the game starts in its own update.
-    gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    // from this frame's time and lasts as long as one the game starts in its own update. In the
+    // background the world's clocks stand.
+    worldStepOpen = appLifecycle->steps();
+    if (worldStepOpen) gameWorld->BeginStep(static_cast<float>(frameClock.dt));
     // The machine's network state, when followed, changes between frames only.
     if (auto* device = gameWorld->Get<platform::Device>()) (void)device->LatchMachineReachability();
 }
@@ -473,7 +478,10 @@ void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& ne
 
 void Session::Step() {
     if (quitRequested) return;
-    gameWorld->FinishStep();
+    // A frame that brought the app back steps; one that sent it away finishes the step it began.
+    if (!worldStepOpen && appLifecycle->steps()) gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    if (worldStepOpen || appLifecycle->steps()) gameWorld->FinishStep();
+    worldStepOpen = false;
     if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
 }
 

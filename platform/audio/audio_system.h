@@ -33,6 +33,9 @@ public:
     bool listenerPause() const { return paused; }
     void SetListenerVolume(float value);
     void SetListenerPause(bool value);
+    // The app's background: the output falls silent until it is lifted.
+    bool suspended() const { return outputSuspended; }
+    void SetSuspended(bool value);
 
     // On the world's AudioSystem; without one they log a warning (set) or read the defaults.
     static void SetListenerVolume(World& world, float value);
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<AudioBackend> output;
     float volume = 1;
     bool paused = false;
+    bool outputSuspended = false;
     float frameSeconds = 0;
     std::vector<AudioSource*> sounding;
     mutable std::vector<AudioListener*> listenerScratch;

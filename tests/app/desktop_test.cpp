@@ -563,8 +563,14 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
             if (f == 51) in.buttons.push_back({SDLK_e, false});
             if (f == 60) in.pointer.push_back({throwAt, true});
             if (f == 63) in.pointer.push_back({throwAt, false});
+            // Away from 95 to 112 for three overlapping reasons: one pause, one resume.
             if (f == 95) in.focusLost = true;
+            if (f == 97) in.minimised = true;
+            if (f == 99) in.background = true;
             if (f == 100) in.focusGained = true;
+            if (f == 104) in.restored = true;
+            if (f == 108) in.lowMemory = true;
+            if (f == 112) in.foreground = true;
             driver.RunFrame(&in);
         }
         driver.End();
@@ -576,6 +582,17 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
     for (const char* verb : {"\"move\"", "\"look\"", "\"jump\"", "\"crouch\"", "\"click\"", "\"press\"", "\"release\"",
                              "\"app\":\"pause\"", "\"app\":\"resume\"", "\"app\":\"quit\"", "\"inspect\""})
         EXPECT_NE(recorded.find(verb), std::string::npos) << verb << " in\n" << recorded;
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = recorded.find(what); at != std::string::npos; at = recorded.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"app\":\"pause\""), 1u);
+    EXPECT_EQ(count("\"app\":\"resume\""), 1u);
+    EXPECT_EQ(count("\"app\":\"low_memory\""), 1u);
+    // It comes back with the last reason gone, on frame 112.
+    EXPECT_NE(recorded.find("{\"at\":1.8666666666666667,\"app\":\"resume\"}"), std::string::npos) << recorded;
 
     HeadlessOptions replay;
     replay.sceneFile = root / "replay.scene.json";
