@@ -3,6 +3,7 @@
 #include "app/engine.h"
 #include "app/runner.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/asset_files.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_actions.h"
 #include "platform/scene/live_resolver.h"
@@ -418,8 +419,7 @@ int Session::Open(const SessionOptions& options) {
     auto& scenes = w.Require<platform::SceneManager>();
     int index = 0;
     if (!options.sceneFile.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(options.sceneFile, ec)) {
+        if (!platform::AssetFiles::Exists(options.sceneFile)) {
             err << "zadizu: " << options.sceneFile.string() << ": : cannot open the file\n";
             return EXIT_SCENE_NOT_LOADED;
         }

@@ -27,9 +27,10 @@ public:
 
     explicit AssetCatalog(Log& log);
 
-    // The assets folder: $ZADIZU_ASSETS, else the source tree's assets/ (set at build time).
+    // The assets folder or archive: $ZADIZU_ASSETS, else the source tree's assets/ (set at build
+    // time). It is mounted in the asset file system, through which every file under it is read.
     const std::filesystem::path& root() const { return assetRoot; }
-    void SetRoot(std::filesystem::path root) { assetRoot = std::move(root); }
+    void SetRoot(std::filesystem::path root);
 
     void RegisterKind(std::string kind, Loader loader);
     bool HasKind(std::string_view kind) const;

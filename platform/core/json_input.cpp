@@ -1,5 +1,7 @@
 #include "platform/core/json_input.h"
 
+#include "platform/core/asset_files.h"
+
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -39,6 +41,8 @@ std::string PointerToken(std::string_view key) {
 }
 
 bool ReadInputFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+    // The game's own files come from the asset file system (a folder or the packed archive).
+    if (AssetFiles::Owns(file)) return AssetFiles::Read(file, out, error, MAX_INPUT_FILE_BYTES);
     out.clear();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) {

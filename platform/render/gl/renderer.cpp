@@ -2,6 +2,8 @@
 #include "platform/ui/image.h"
 #include "platform/video/video_player.h"
 
+#include "platform/core/asset_files.h"
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
@@ -220,7 +222,7 @@ struct Frame {
 struct Renderer::State {
     bool ready = false;
     bool gles = false;
-    std::string fontFile = DEFAULT_FONT;
+    std::string fontFile = Renderer::DefaultFont();
     std::string fontProblem;
     int quality = 2;
     int maxSamples = 0;
@@ -316,6 +318,13 @@ Renderer::Renderer() : state(std::make_unique<State>()) {}
 
 Renderer::~Renderer() {
     if (state->ready) state->Release();
+}
+
+std::string Renderer::DefaultFont() {
+    const auto root = DefaultAssetRoot();
+    std::string ignored; // an unmounted root fails the font's read, which says so
+    (void)AssetFiles::Mount(root, ignored);
+    return (root / "fonts" / "DejaVuSans.ttf").string();
 }
 
 void Renderer::SetFontFile(std::string path) {

@@ -54,7 +54,9 @@ struct RenderStats {
 class Renderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The UI font of the assets ("fonts/DejaVuSans.ttf" under the default asset root; the build
+    // copies it there from the system's fonts).
+    static std::string DefaultFont();
 
     Renderer();
     // Frees its GL objects: destroy the renderer while its context is still current.

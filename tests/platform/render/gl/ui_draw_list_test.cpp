@@ -80,7 +80,7 @@ protected:
     void Build(int w = 1280, int h = 720, bool withFont = false) {
         if (withFont && !font.isOpen()) {
             std::string error;
-            ASSERT_TRUE(font.Open(Renderer::DEFAULT_FONT, error)) << error;
+            ASSERT_TRUE(font.Open(Renderer::DefaultFont(), error)) << error;
         }
         list.Build(world, CanvasScaler::Fit(w, h), sprites, withFont ? &font : nullptr);
     }
