@@ -12,6 +12,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -78,8 +79,9 @@ public:
     void Render(double ms) { render.push_back(ms); }
     void Frame(double ms) { frame.push_back(ms); }
 
-    void Print(std::ostream& out, std::string_view quality, int width, int height) const {
+    void Print(std::ostream& out, std::string_view quality, int width, int height, std::string_view gl) const {
         out << "stats: quality " << quality << ", " << width << "x" << height << "\n";
+        out << "stats: context " << gl << "\n";
         Line(out, "simulation (World::Step)", simulation, false);
         Line(out, "render (Renderer::Render, CPU)", render, false);
         Line(out, "frame (whole loop)", frame, true);
@@ -236,6 +238,7 @@ private:
     Session session;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::string glVersion; // the context's GL_VERSION, for --stats
     std::optional<platform::Renderer> renderer;
     bool rendererReady = false;
     platform::SdlAudioBackend* sound = nullptr; // owned by the world's AudioSystem
@@ -283,11 +286,7 @@ bool DesktopGame::OpenWindow() {
     sdlStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         err << "zadizu: game controllers are not available (" << SDL_GetError() << ")\n";
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    platform::SetGlWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     fullscreen = options.fullscreen;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -297,12 +296,16 @@ bool DesktopGame::OpenWindow() {
         err << "zadizu: cannot open the game window (" << SDL_GetError() << ")\n";
         return false;
     }
-    context = SDL_GL_CreateContext(window);
+    platform::GlApi api = platform::GlApi::Auto;
+    (void)platform::ParseGlApi(options.gl, api); // the command line checked it
+    std::string why;
+    platform::GlContext made = platform::CreateGlContext(window, api, why);
+    context = made.context;
     if (!context) {
-        err << "zadizu: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
+        err << "zadizu: cannot create an OpenGL context (" << why << ")\n";
         return false;
     }
-    SDL_GL_MakeCurrent(window, context);
+    glVersion = made.version;
     KeepGlDriverLoaded();
     // Screenshot runs go as fast as they can; play follows the display.
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
@@ -540,7 +543,7 @@ int DesktopGame::Run() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         auto* device = session.world().Get<platform::Device>();
-        frameStats.Print(std::cout, device ? device->qualityName() : std::string_view("?"), w, h);
+        frameStats.Print(std::cout, device ? device->qualityName() : std::string_view("?"), w, h, glVersion);
         std::cout.flush();
     }
     linkOpener.reset();

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
     std::filesystem::path playDataDir, playAdProfile;
     std::string playRemoteConfig;
+    std::string playGl = "auto";
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     play->add_option("--ad-profile", playAdProfile, "Ad network simulation profile (default assets/ads/profile.json)")
         ->check(CLI::ExistingFile);
     play->add_option("--remote-config", playRemoteConfig, "Address of the remote-config document (http or https)");
+    play->add_option("--gl", playGl, "OpenGL to ask for: es (OpenGL ES 3.0), desktop (3.3 core), or auto (ES first)")
+        ->check(CLI::IsMember({"es", "desktop", "auto"}))
+        ->capture_default_str();
     shot->needs(shotAt);
     shotAt->needs(shot);
 
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
     desktop.adProfile = playAdProfile;
     desktop.remoteConfig = playRemoteConfig;
     desktop.network = playNetwork;
+    desktop.gl = playGl;
     return app::RunDesktop(desktop, std::cerr);
 #else
     std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";
