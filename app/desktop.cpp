@@ -64,6 +64,24 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParseSafeArea(const std::string& text, platform::ScreenInsets& out) {
+    float v[4] = {0, 0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', at) : text.size();
+        if (end == std::string::npos) return false;
+        const std::string part = text.substr(at, end - at);
+        if (part.empty() || part.size() > 4 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        v[i] = static_cast<float>(std::stoi(part));
+        if (v[i] > 4096) return false;
+        at = end + 1;
+    }
+    out = platform::ScreenInsets{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 bool DisplayNamed() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -279,6 +297,8 @@ void DesktopGame::TellIfSavingFailed(bool interactive) {
 
 bool DesktopGame::OpenWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A phone holds the game in landscape, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "zadizu: no display available; use 'zadizu headless'\n";
         return false;
@@ -339,6 +359,13 @@ void DesktopGame::Draw() {
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (rendererReady) {
         if (auto* device = session.world().Get<platform::Device>()) renderer->SetQuality(device->qualityLevel());
+        // The safe area is given in window pixels; the drawable may have more of them (HiDPI).
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        const float sx = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1.0f;
+        const float sy = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1.0f;
+        const platform::ScreenInsets& safe = options.safeArea;
+        renderer->SetSafeArea({safe.left * sx, safe.top * sy, safe.right * sx, safe.bottom * sy});
         renderer->Render(session.world(), w, h);
     } else {
         // Without a renderer the window still shows it is alive.
@@ -476,6 +503,7 @@ int DesktopGame::Run() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         input.SetWindowSize(w, h);
+        input.SetSafeArea(options.safeArea);
 
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last).count();

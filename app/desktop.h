@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/canvas_scaler.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -23,7 +25,11 @@ struct DesktopOptions {
     std::filesystem::path adProfile; // empty: assets/ads/profile.json
     std::string remoteConfig;        // address of the remote-config document; empty: none
     std::string gl = "auto";         // es | desktop | auto: OpenGL ES 3.0 first, desktop 3.3 after
+    platform::ScreenInsets safeArea; // window pixels kept clear of the HUD (a notch to try)
 };
+
+// "L,T,R,B" -> insets in window pixels, each 0..4096. False for anything else.
+bool ParseSafeArea(const std::string& text, platform::ScreenInsets& out);
 
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

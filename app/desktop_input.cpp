@@ -109,7 +109,7 @@ void DesktopInput::SetWindowSize(int widthPx, int heightPx) {
 }
 
 Vec2 DesktopInput::ToCanvas(Vec2 windowPixel) const {
-    return platform::CanvasScaler::Fit(width, height).WindowToCanvas(windowPixel);
+    return platform::CanvasScaler::Fit(width, height, safeArea).WindowToCanvas(windowPixel);
 }
 
 void DesktopInput::Key(SDL_Keycode key, bool isDown, bool repeat) {

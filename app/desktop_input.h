@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/canvas_scaler.h"
 
 #include <SDL.h>
 
@@ -96,6 +97,8 @@ public:
     // Whether a canvas point falls on a widget (taps there go to the UI, not to look/move).
     void SetWidgetTest(std::function<bool(platform::Vec2)> test) { hitsWidget = std::move(test); }
     void SetWindowSize(int widthPx, int heightPx);
+    // The safe area in window pixels, where the canvas and its widgets are.
+    void SetSafeArea(const platform::ScreenInsets& insets) { safeArea = insets; }
     // Whether the pointer is captured for mouse look now.
     bool captured() const { return pointerCaptured; }
     void SetCaptured(bool value) { pointerCaptured = value; }
@@ -114,6 +117,7 @@ private:
 
     std::function<bool(platform::Vec2)> hitsWidget;
     int width = 1280, height = 720;
+    platform::ScreenInsets safeArea;
     bool pointerCaptured = false;
 
     // Held keys.

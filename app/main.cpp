@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     std::filesystem::path playDataDir, playAdProfile;
     std::string playRemoteConfig;
     std::string playGl = "auto";
+    std::string playSafeArea;
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     play->add_option("--gl", playGl, "OpenGL to ask for: es (OpenGL ES 3.0), desktop (3.3 core), or auto (ES first)")
         ->check(CLI::IsMember({"es", "desktop", "auto"}))
         ->capture_default_str();
+    play->add_option("--safe-area", playSafeArea,
+                     "Screen insets L,T,R,B in window pixels that the HUD keeps clear of (a notch to try)");
     shot->needs(shotAt);
     shotAt->needs(shot);
 
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
     desktop.remoteConfig = playRemoteConfig;
     desktop.network = playNetwork;
     desktop.gl = playGl;
+    if (!playSafeArea.empty() && !app::ParseSafeArea(playSafeArea, desktop.safeArea)) {
+        std::cerr << "zadizu: --safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels, each 0..4096 (such as 80,0,0,0)\n";
+        return app::EXIT_BAD_USAGE;
+    }
     return app::RunDesktop(desktop, std::cerr);
 #else
     std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";

@@ -400,6 +400,37 @@ TEST(DesktopInput, TouchJoystickOnTheLeftLookOnTheRightTapsOnWidgets) {
     EXPECT_FALSE(f.pointer[0].down);
 }
 
+TEST(SafeArea, ParsesFourInsetsAndTapsLandInsideThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        platform::ScreenInsets insets;
+    };
+    const Case cases[] = {{"80,0,0,0", true, {80, 0, 0, 0}},
+                          {"0,44,120,21", true, {0, 44, 120, 21}},
+                          {"80,0,0", false, {}},
+                          {"80,0,0,0,0", false, {}},
+                          {"-1,0,0,0", false, {}},
+                          {"a,0,0,0", false, {}},
+                          {"5000,0,0,0", false, {}},
+                          {"", false, {}}};
+    for (const auto& c : cases) {
+        platform::ScreenInsets out;
+        EXPECT_EQ(ParseSafeArea(c.text, out), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.insets) << c.text;
+        }
+    }
+    // The pointer goes through the same fit as the picture: with a notch on the left of a 4:3
+    // window, the window's left edge is left of the canvas and the safe edge is its left side.
+    DesktopInput input;
+    input.SetWindowSize(1440, 1080);
+    input.SetSafeArea({100, 0, 0, 0});
+    EXPECT_LT(input.ToCanvas({0, 540}).x, 0);
+    EXPECT_NEAR(input.ToCanvas({100, 540}).x, 0, 1e-3f);
+    EXPECT_NEAR(input.ToCanvas({1440, 540}).x, 1280, 1e-3f);
+}
+
 TEST(WindowSize, ParsesWidthByHeight) {
     struct Case {
         const char* text;

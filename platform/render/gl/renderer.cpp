@@ -225,6 +225,7 @@ struct Renderer::State {
     std::string fontFile = Renderer::DefaultFont();
     std::string fontProblem;
     int quality = 2;
+    ScreenInsets safeArea;
     int maxSamples = 0;
 
     Program lit, depth, flat, billboard, ui, present;
@@ -318,6 +319,10 @@ Renderer::Renderer() : state(std::make_unique<State>()) {}
 
 Renderer::~Renderer() {
     if (state->ready) state->Release();
+}
+
+void Renderer::SetSafeArea(const ScreenInsets& insets) {
+    state->safeArea = insets;
 }
 
 std::string Renderer::DefaultFont() {
@@ -1170,7 +1175,7 @@ void Renderer::State::UploadVideos() {
 }
 
 void Renderer::State::UiPass(const Frame& f) {
-    const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx);
+    const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx, safeArea);
     UploadVideos();
     uiList.Build(f.world, scaler, sprites, &glyphs);
     for (std::uint32_t id : sprites.pending()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/canvas_scaler.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,8 @@ public:
     // supersamples), MSAA, shadows and their softness, and how many lights shade a frame.
     // Takes effect at the next Render.
     void SetQuality(int level);
+    // The screen's safe area in the pixels Render is given; the UI keeps inside it.
+    void SetSafeArea(const ScreenInsets& insets);
     int quality() const;
 
     // The last rendered picture, top row first, RGBA. False before the first Render.
