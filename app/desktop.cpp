@@ -82,6 +82,16 @@ bool ParseSafeArea(const std::string& text, platform::ScreenInsets& out) {
     return true;
 }
 
+std::filesystem::path DesktopDataDir() {
+    // No organisation folder: the game's own folder straight under the system's data folder.
+    char* pref = SDL_GetPrefPath("", "zadizu");
+    if (!pref) return DefaultDataDir();
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    // SDL ends the path with a separator; the data directory is named without one.
+    return dir.has_filename() ? dir : dir.parent_path();
+}
+
 bool DisplayNamed() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -256,7 +266,8 @@ private:
     Session session;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::string glVersion; // the context's GL_VERSION, for --stats
+    std::string glVersion;              // the context's GL_VERSION, for --stats
+    std::filesystem::path setupDataDir; // where the store, the log and F12's screenshots go
     std::optional<platform::Renderer> renderer;
     bool rendererReady = false;
     platform::SdlAudioBackend* sound = nullptr; // owned by the world's AudioSystem
@@ -434,7 +445,8 @@ int DesktopGame::Run() {
 
     SessionOptions setup;
     setup.scene = options.scene;
-    setup.dataDir = options.dataDir;
+    setup.dataDir = options.dataDir.empty() ? DesktopDataDir() : options.dataDir;
+    setupDataDir = setup.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;
     setup.adProfile = options.adProfile;
@@ -467,6 +479,13 @@ int DesktopGame::Run() {
     driver.emplace(session, recorder ? &*recorder : nullptr, !options.screenshot.empty());
     driver->SetScript(std::move(script), std::move(rawScript));
     linkOpener.emplace(session.world());
+    // Links open through SDL's URL opener, as on a phone (the device lets only http and https
+    // through).
+    linkOpener->SetUrlOpener([](const std::string& url, std::string& why) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    });
 
     renderer.emplace();
     std::string error;
@@ -537,7 +556,7 @@ int DesktopGame::Run() {
             adOverlay.Sync(session.world());
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
-                auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+                auto dir = setupDataDir;
                 std::time_t t = std::time(nullptr);
                 char stamp[32];
                 std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));

@@ -34,6 +34,11 @@ bool ParseSafeArea(const std::string& text, platform::ScreenInsets& out);
 // "1280x720" -> 1280, 720. False for anything else or a size outside 160..16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
+// The data directory from SDL's preferences path, as a phone gives it to an app (on Linux
+// $XDG_DATA_HOME/zadizu or ~/.local/share/zadizu, where the saves have always been); the
+// headless runner's DefaultDataDir when SDL has none.
+std::filesystem::path DesktopDataDir();
+
 // Whether a display can be reached at all (an X or Wayland display is named).
 bool DisplayNamed();
 

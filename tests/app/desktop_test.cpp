@@ -431,6 +431,24 @@ TEST(SafeArea, ParsesFourInsetsAndTapsLandInsideThem) {
     EXPECT_NEAR(input.ToCanvas({1440, 540}).x, 1280, 1e-3f);
 }
 
+// SDL's preferences path is where the saves have always been on Linux, so existing saves are
+// found: under $XDG_DATA_HOME, else under ~/.local/share.
+TEST(DataDir, SdlsPreferencesPathIsTheXdgDataDirectory) {
+    test_support::TempDir temp("prefs");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+    setenv("XDG_DATA_HOME", (temp.Path() / "xdg").c_str(), 1);
+    EXPECT_EQ(DesktopDataDir(), temp.Path() / "xdg" / "zadizu");
+    EXPECT_EQ(DesktopDataDir(), DefaultDataDir());
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (temp.Path() / "home").c_str(), 1);
+    EXPECT_EQ(DesktopDataDir(), temp.Path() / "home" / ".local" / "share" / "zadizu");
+    EXPECT_EQ(DesktopDataDir(), DefaultDataDir());
+    if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    setenv("HOME", keepHome.c_str(), 1);
+}
+
 TEST(WindowSize, ParsesWidthByHeight) {
     struct Case {
         const char* text;
