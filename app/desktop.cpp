@@ -290,6 +290,7 @@ private:
 
     // The first failed save of the session tells the player, once, that progress is at risk.
     void TellIfSavingFailed(bool interactive);
+    void RecreateContext();
 };
 
 void DesktopGame::TellIfSavingFailed(bool interactive) {
@@ -304,6 +305,24 @@ void DesktopGame::TellIfSavingFailed(bool interactive) {
     if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Zadizu", text, window);
     input.SetCaptured(false);
+}
+
+void DesktopGame::RecreateContext() {
+    renderer->ContextLost();
+    SDL_GL_DeleteContext(context);
+    platform::GlApi api = platform::GlApi::Auto;
+    (void)platform::ParseGlApi(options.gl, api);
+    std::string why;
+    platform::GlContext made = platform::CreateGlContext(window, api, why);
+    context = made.context;
+    rendererReady = false;
+    if (!context) {
+        err << "zadizu: the OpenGL context was lost and cannot be made again (" << why << ")\n";
+        return;
+    }
+    std::string error;
+    rendererReady = renderer->Initialize(error);
+    if (!rendererReady) err << "zadizu: the renderer did not start again (" << error << "); the window stays dark\n";
 }
 
 bool DesktopGame::OpenWindow() {
@@ -417,6 +436,8 @@ void DesktopGame::WindowRequests(const InputFrame& in) {
             err << "zadizu: cannot switch full screen (" << SDL_GetError() << ")\n";
     }
     if (in.toggleHelp) help.Toggle(session.world());
+    // Back in front: a context the system took in the background is made again, with all it held.
+    if (in.foreground && SDL_GL_MakeCurrent(window, context) != 0) RecreateContext();
     // A lost sound device is reopened by the mixer itself; a new one is tried at once.
     if (sound && in.audioDeviceLost) sound->DeviceLost();
     if (sound && in.audioDeviceAdded) (void)sound->TryReopen();

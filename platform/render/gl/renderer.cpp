@@ -321,6 +321,14 @@ Renderer::~Renderer() {
     if (state->ready) state->Release();
 }
 
+void Renderer::ContextLost() {
+    auto fresh = std::make_unique<State>();
+    fresh->fontFile = state->fontFile;
+    fresh->quality = state->quality;
+    fresh->safeArea = state->safeArea;
+    state = std::move(fresh); // the old names died with their context: nothing to delete
+}
+
 void Renderer::SetSafeArea(const ScreenInsets& insets) {
     state->safeArea = insets;
 }

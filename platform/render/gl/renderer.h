@@ -71,6 +71,11 @@ public:
     // ES 3.0). A missing font is not fatal: the first Render logs it and text is not drawn.
     [[nodiscard]] bool Initialize(std::string& error);
     bool initialized() const;
+    // The context went away with every GL object in it (a phone may take it while the app is in
+    // the background): forgets them without a GL call. Initialize on the new context makes them
+    // again (meshes, textures, sprites and glyphs come back as they are drawn); the quality, the
+    // safe area and the font stay.
+    void ContextLost();
 
     // Draws one frame into the default framebuffer, widthPx x heightPx (the drawable size in
     // pixels). Sets the main camera's aspect to match.

@@ -423,6 +423,25 @@ TEST_P(RendererGl, BatchedBlendedMeshesKeepTheirOrderWhereTheyOverlap) {
     EXPECT_GT(centre.r, 10);
 }
 
+// A phone may take the GL context while the app is in the background: the renderer forgets its
+// objects, makes them again on the new context and draws the same picture.
+TEST_P(RendererGl, AContextLostInTheBackgroundIsMadeAgainAndDrawsTheSamePicture) {
+    renderer->SetQuality(3);
+    RenderFrame();
+    const std::vector<std::uint8_t> before = pixels;
+    renderer->ContextLost();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    std::string why;
+    context = CreateGlContext(window, GetParam(), why).context;
+    ASSERT_NE(context, nullptr) << why;
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize(error)) << error;
+    EXPECT_EQ(renderer->quality(), 3);
+    RenderFrame();
+    EXPECT_EQ(pixels, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(EsAndDesktop, RendererGl, ::testing::Values(GlApi::Es, GlApi::Desktop),
                          [](const auto& param) { return param.param == GlApi::Es ? "Es" : "Desktop"; });
 
