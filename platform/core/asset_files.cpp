@@ -58,12 +58,15 @@ public:
     PhysfsStream& operator=(const PhysfsStream&) = delete;
     std::size_t Read(void* buffer, std::size_t bytes) override {
         const PHYSFS_sint64 n = PHYSFS_readBytes(file, buffer, bytes);
+        if (n < 0) readFailed = true;
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     bool Rewind() override { return PHYSFS_seek(file, 0) != 0; }
+    bool failed() const override { return readFailed; }
 
 private:
     PHYSFS_File* file;
+    bool readFailed = false;
 };
 
 class DiskStream : public AssetFiles::Stream {
@@ -74,6 +77,7 @@ public:
     DiskStream& operator=(const DiskStream&) = delete;
     std::size_t Read(void* buffer, std::size_t bytes) override { return std::fread(buffer, 1, bytes, file); }
     bool Rewind() override { return std::fseek(file, 0, SEEK_SET) == 0; }
+    bool failed() const override { return std::ferror(file) != 0; }
 
 private:
     std::FILE* file;
@@ -159,6 +163,11 @@ bool AssetFiles::Read(const std::filesystem::path& file, std::string& out, std::
             return false;
         }
         out.append(buffer, n);
+    }
+    if (in->failed()) {
+        out.clear();
+        error = "cannot read the file";
+        return false;
     }
     return true;
 }

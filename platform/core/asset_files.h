@@ -26,8 +26,9 @@ public:
     static bool Owns(const std::filesystem::path& file);
     // Whether the file exists: in the asset file system for a name it owns, else on disk.
     static bool Exists(const std::filesystem::path& file);
-    // The whole file, at most maxBytes; false with a reason ("cannot open the file", "the file
-    // is larger than ..."). Names it does not own are read from disk.
+    // The whole file, at most maxBytes; false with a reason ("cannot open the file", "cannot
+    // read the file", "the file is larger than ..."). Names it does not own are read from disk
+    // (also pipes and devices).
     [[nodiscard]] static bool Read(const std::filesystem::path& file, std::string& out, std::string& error,
                                    std::size_t maxBytes);
 
@@ -38,6 +39,8 @@ public:
         // Bytes read into buffer, 0 at the end or on an error.
         virtual std::size_t Read(void* buffer, std::size_t bytes) = 0;
         virtual bool Rewind() = 0;
+        // A read failed (rather than reaching the end).
+        virtual bool failed() const = 0;
     };
     static std::unique_ptr<Stream> Open(const std::filesystem::path& file);
 

@@ -89,6 +89,8 @@ TEST(AssetFiles, ARootThatIsNotThereIsNotMountedAndOtherFilesComeFromDisk) {
     std::string bytes;
     ASSERT_TRUE(ReadInputFile(temp.Path() / "script.json", bytes, error)) << error;
     EXPECT_EQ(bytes, "[]");
+    EXPECT_FALSE(ReadInputFile(temp.Path(), bytes, error)) << "a folder opens but does not read";
+    EXPECT_EQ(error, "cannot read the file");
 }
 
 } // namespace platform::test
