@@ -16,9 +16,9 @@ std::unique_ptr<SdlAudioBackend> OpenDiskBackend(const std::filesystem::path& fi
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
-    auto backend = SdlAudioBackend::Open(error);
-    unsetenv("SDL_AUDIODRIVER");
-    return backend;
+    // The environment stays set: the mixer's thread reads it while it plays, and a change under
+    // it races with that read.
+    return SdlAudioBackend::Open(error);
 }
 
 TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
@@ -121,7 +121,8 @@ TEST(SdlAudioBackend, ALostDeviceIsReopenedAndTheBackgroundHoldsTheMixer) {
     std::string error;
     auto backend = OpenDiskBackend(file, error);
     if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
-    setenv("SDL_AUDIODRIVER", "disk", 1); // the reopen asks SDL again
+    // The reopen asks the audio driver SDL started with (the disk one): the environment stays as
+    // it is, since the mixer's thread reads it while it plays.
 
     auto clip = AudioClip::FromRecipe(
         "Hum", Json::parse(R"({"duration": 2, "layers": [{"wave": "sine", "freq": 220}]})"), error);
@@ -152,7 +153,6 @@ TEST(SdlAudioBackend, ALostDeviceIsReopenedAndTheBackgroundHoldsTheMixer) {
     EXPECT_TRUE(backend->ChannelPaused(after));
     backend->SetSuspended(false);
     EXPECT_FALSE(backend->ChannelPaused(after));
-    unsetenv("SDL_AUDIODRIVER");
     backend.reset();
     std::error_code ec;
     std::filesystem::remove(file, ec);
