@@ -89,6 +89,17 @@ const char* ApiName(GlApi api) {
     return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
 
+} // namespace
+
+namespace platform {
+// Test names show the context by name.
+void PrintTo(GlApi api, std::ostream* out) {
+    *out << ApiName(api);
+}
+} // namespace platform
+
+namespace {
+
 class RendererGlBase : public ::testing::Test {
 protected:
     // A hidden window with a context of the asked kind, current, and a renderer on it.
