@@ -15,6 +15,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_call_counter.h"
+#include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -66,6 +67,34 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParseSafeArea(const std::string& text, platform::ScreenInsets& out) {
+    float v[4] = {0, 0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', at) : text.size();
+        if (end == std::string::npos) return false;
+        const std::string part = text.substr(at, end - at);
+        if (part.empty() || part.size() > 4 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        v[i] = static_cast<float>(std::stoi(part));
+        if (v[i] > 4096) return false;
+        at = end + 1;
+    }
+    out = platform::ScreenInsets{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+std::filesystem::path DesktopDataDir() {
+    // No organisation folder: the game's own folder straight under the system's data folder.
+    char* pref = SDL_GetPrefPath("", "zadizu");
+    if (!pref) return DefaultDataDir();
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    // SDL ends the path with a separator; the data directory is named without one.
+    return dir.has_filename() ? dir : dir.parent_path();
+}
+
 bool DisplayNamed() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -81,8 +110,9 @@ public:
     void Render(double ms) { render.push_back(ms); }
     void Frame(double ms) { frame.push_back(ms); }
 
-    void Print(std::ostream& out, std::string_view quality, int width, int height) const {
+    void Print(std::ostream& out, std::string_view quality, int width, int height, std::string_view gl) const {
         out << "stats: quality " << quality << ", " << width << "x" << height << "\n";
+        out << "stats: context " << gl << "\n";
         Line(out, "simulation (World::Step)", simulation, false);
         Line(out, "render (Renderer::Render, CPU)", render, false);
         Line(out, "frame (whole loop)", frame, true);
@@ -239,6 +269,8 @@ private:
     Session session;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::string glVersion;              // the context's GL_VERSION, for --stats
+    std::filesystem::path setupDataDir; // where the store, the log and F12's screenshots go
     std::optional<platform::Renderer> renderer;
     bool rendererReady = false;
     platform::SdlAudioBackend* sound = nullptr; // owned by the world's AudioSystem
@@ -262,6 +294,7 @@ private:
 
     // The first failed save of the session tells the player, once, that progress is at risk.
     void TellIfSavingFailed(bool interactive);
+    void RecreateContext();
 };
 
 void DesktopGame::TellIfSavingFailed(bool interactive) {
@@ -278,8 +311,28 @@ void DesktopGame::TellIfSavingFailed(bool interactive) {
     input.SetCaptured(false);
 }
 
+void DesktopGame::RecreateContext() {
+    renderer->ContextLost();
+    SDL_GL_DeleteContext(context);
+    platform::GlApi api = platform::GlApi::Auto;
+    (void)platform::ParseGlApi(options.gl, api);
+    std::string why;
+    platform::GlContext made = platform::CreateGlContext(window, api, why);
+    context = made.context;
+    rendererReady = false;
+    if (!context) {
+        err << "zadizu: the OpenGL context was lost and cannot be made again (" << why << ")\n";
+        return;
+    }
+    std::string error;
+    rendererReady = renderer->Initialize(error);
+    if (!rendererReady) err << "zadizu: the renderer did not start again (" << error << "); the window stays dark\n";
+}
+
 bool DesktopGame::OpenWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A phone holds the game in landscape, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "zadizu: no display available; use 'zadizu headless'\n";
         return false;
@@ -287,11 +340,7 @@ bool DesktopGame::OpenWindow() {
     sdlStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         err << "zadizu: game controllers are not available (" << SDL_GetError() << ")\n";
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    platform::SetGlWindowAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     fullscreen = options.fullscreen;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -301,12 +350,16 @@ bool DesktopGame::OpenWindow() {
         err << "zadizu: cannot open the game window (" << SDL_GetError() << ")\n";
         return false;
     }
-    context = SDL_GL_CreateContext(window);
+    platform::GlApi api = platform::GlApi::Auto;
+    (void)platform::ParseGlApi(options.gl, api); // the command line checked it
+    std::string why;
+    platform::GlContext made = platform::CreateGlContext(window, api, why);
+    context = made.context;
     if (!context) {
-        err << "zadizu: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
+        err << "zadizu: cannot create an OpenGL context (" << why << ")\n";
         return false;
     }
-    SDL_GL_MakeCurrent(window, context);
+    glVersion = made.version;
     KeepGlDriverLoaded();
     // Screenshot runs go as fast as they can; play follows the display.
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
@@ -343,6 +396,13 @@ void DesktopGame::Draw() {
             renderer->SetQuality(device->qualityLevel());
             renderer->SetBrightness(device->brightness());
         }
+        // The safe area is given in window pixels; the drawable may have more of them (HiDPI).
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        const float sx = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1.0f;
+        const float sy = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1.0f;
+        const platform::ScreenInsets& safe = options.safeArea;
+        renderer->SetSafeArea({safe.left * sx, safe.top * sy, safe.right * sx, safe.bottom * sy});
         renderer->Render(session.world(), w, h);
     } else {
         // Without a renderer the window still shows it is alive.
@@ -388,6 +448,11 @@ void DesktopGame::WindowRequests(const InputFrame& in) {
         platform::gl_calls::Install([](const char* name) { return SDL_GL_GetProcAddress(name); });
         performance.Toggle(session.world());
     }
+    // Back in front: a context the system took in the background is made again, with all it held.
+    if (in.foreground && SDL_GL_MakeCurrent(window, context) != 0) RecreateContext();
+    // A lost sound device is reopened by the mixer itself; a new one is tried at once.
+    if (sound && in.audioDeviceLost) sound->DeviceLost();
+    if (sound && in.audioDeviceAdded) (void)sound->TryReopen();
 }
 
 int DesktopGame::Run() {
@@ -415,7 +480,8 @@ int DesktopGame::Run() {
     setup.scene = options.scene;
     setup.sceneFile = options.sceneFile;
     setup.trackInterval = options.track;
-    setup.dataDir = options.dataDir;
+    setup.dataDir = options.dataDir.empty() ? DesktopDataDir() : options.dataDir;
+    setupDataDir = setup.dataDir;
     setup.trace = options.trace;
     setup.network = options.network.empty() ? "machine" : options.network;
     setup.adProfile = options.adProfile;
@@ -448,6 +514,13 @@ int DesktopGame::Run() {
     driver.emplace(session, recorder ? &*recorder : nullptr, !options.screenshot.empty());
     driver->SetScript(std::move(script), std::move(rawScript));
     linkOpener.emplace(session.world());
+    // Links open through SDL's URL opener, as on a phone (the device lets only http and https
+    // through).
+    linkOpener->SetUrlOpener([](const std::string& url, std::string& why) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    });
 
     renderer.emplace();
     std::string error;
@@ -481,6 +554,7 @@ int DesktopGame::Run() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         input.SetWindowSize(w, h);
+        input.SetSafeArea(options.safeArea);
 
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last).count();
@@ -516,7 +590,7 @@ int DesktopGame::Run() {
             input.SetSteering(!screenshotRun && PlayerSteers(session.world()));
             TellIfSavingFailed(!screenshotRun && options.script.empty());
             if (in.screenshot) {
-                auto dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+                auto dir = setupDataDir;
                 std::time_t t = std::time(nullptr);
                 char stamp[32];
                 std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
@@ -558,7 +632,7 @@ int DesktopGame::Run() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         auto* device = session.world().Get<platform::Device>();
-        frameStats.Print(std::cout, device ? device->qualityName() : std::string_view("?"), w, h);
+        frameStats.Print(std::cout, device ? device->qualityName() : std::string_view("?"), w, h, glVersion);
         std::cout.flush();
     }
     linkOpener.reset();

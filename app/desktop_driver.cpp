@@ -133,15 +133,19 @@ void DesktopDriver::ApplyInput(const InputFrame& in) {
     };
     // Screenshot runs are batch runs: a window manager's focus changes must not pause them.
     if (!ignoreFocus) {
-        if (in.focusLost && !focusPaused) {
-            focusPaused = true;
-            app("pause");
-        }
-        if (in.focusGained && focusPaused) {
-            focusPaused = false;
-            app("resume");
-        }
+        if (in.focusLost) outOfFocus = true;
+        if (in.focusGained) outOfFocus = false;
+        if (in.minimised) minimised = true;
+        if (in.restored) minimised = false;
     }
+    if (in.background) inBackground = true;
+    if (in.foreground) inBackground = false;
+    const bool away = outOfFocus || minimised || inBackground;
+    if (away != awayPaused) {
+        awayPaused = away;
+        app(away ? "pause" : "resume");
+    }
+    if (in.lowMemory) app("low_memory");
 
     auto* ui = world.Get<platform::UiSystem>();
     for (const auto& b : in.buttons) {

@@ -58,7 +58,12 @@ private:
     bool lastCrouch = false;
     platform::Ref<platform::GameObject> heldWidget; // what the desktop's finger holds down
     SDL_Keycode heldKey = SDLK_UNKNOWN;
-    bool focusPaused = false;
+    // Why the app is away (out of focus, minimised, sent to the background by the system): it
+    // pauses on the first reason and resumes when none is left.
+    bool outOfFocus = false;
+    bool minimised = false;
+    bool inBackground = false;
+    bool awayPaused = false;
     // The network state the recording has told the replay (the runner starts online).
     std::string recordedNetwork = "online";
 };

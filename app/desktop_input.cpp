@@ -109,7 +109,7 @@ void DesktopInput::SetWindowSize(int widthPx, int heightPx) {
 }
 
 Vec2 DesktopInput::ToCanvas(Vec2 windowPixel) const {
-    return platform::CanvasScaler::Fit(width, height).WindowToCanvas(windowPixel);
+    return platform::CanvasScaler::Fit(width, height, safeArea).WindowToCanvas(windowPixel);
 }
 
 void DesktopInput::Capture(bool value) {
@@ -380,7 +380,33 @@ void DesktopInput::Handle(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             pending.focusGained = true;
             focused = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            pending.minimised = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            pending.restored = true;
         }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        pending.background = true;
+        up = down = left = right = shift = ctrl = false;
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        pending.foreground = true;
+        break;
+    case SDL_APP_LOWMEMORY:
+        pending.lowMemory = true;
+        break;
+    case SDL_APP_TERMINATING:
+        // The system ends the app: it saves and goes, as on a quit.
+        pending.quit = true;
+        break;
+    case SDL_AUDIODEVICEREMOVED:
+        if (!e.adevice.iscapture) pending.audioDeviceLost = true;
+        break;
+    case SDL_AUDIODEVICEADDED:
+        if (!e.adevice.iscapture) pending.audioDeviceAdded = true;
         break;
     default:
         break;

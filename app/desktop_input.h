@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/canvas_scaler.h"
 
 #include <SDL.h>
 
@@ -68,6 +69,15 @@ struct InputFrame {
     bool screenshot = false;
     bool focusLost = false;
     bool focusGained = false;
+    bool minimised = false;
+    bool restored = false;
+    // The system's application events (a phone's home button, an incoming call, ...).
+    bool background = false;
+    bool foreground = false;
+    bool lowMemory = false;
+    // An output audio device came or went.
+    bool audioDeviceLost = false;
+    bool audioDeviceAdded = false;
     // The pointer should be captured (true) or released (false) now.
     bool captureChanged = false;
     bool capture = false;
@@ -96,6 +106,8 @@ public:
     // Whether a canvas point falls on a widget (taps there go to the UI, not to look/move).
     void SetWidgetTest(std::function<bool(platform::Vec2)> test) { hitsWidget = std::move(test); }
     void SetWindowSize(int widthPx, int heightPx);
+    // The safe area in window pixels, where the canvas and its widgets are.
+    void SetSafeArea(const platform::ScreenInsets& insets) { safeArea = insets; }
     // Whether the pointer is captured for mouse look now.
     bool captured() const { return pointerCaptured; }
     void SetCaptured(bool value) { pointerCaptured = value; }
@@ -116,6 +128,7 @@ private:
 
     std::function<bool(platform::Vec2)> hitsWidget;
     int width = 1280, height = 720;
+    platform::ScreenInsets safeArea;
     bool pointerCaptured = false;
     bool steering = true;       // the game lets the pointer be captured
     bool freedByPlayer = false; // Esc let the pointer go: only a click takes it back

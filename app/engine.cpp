@@ -6,6 +6,7 @@
 #include "platform/animation/registration.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_backend.h"
+#include "platform/core/asset_files.h"
 #include "platform/core/mesh.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
@@ -82,8 +83,7 @@ void AddOutsideServices(platform::World& world, const EngineOptions& options) {
     } else {
         const auto file = world.assets.root() / "ads" / "profile.json";
         std::string error;
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
+        if (platform::AssetFiles::Exists(file)) {
             if (auto profile = platform::AdProfile::Load(file, error))
                 ads.SetProfile(std::move(*profile));
             else

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     std::string playScene, playSize, playScript, playRecord, playTrace, playShot;
     std::filesystem::path playDataDir, playAdProfile, playSceneFile;
     std::string playRemoteConfig;
+    std::string playGl = "auto";
+    std::string playSafeArea;
     bool playFullscreen = false, playStats = false;
     double playShotAt = -1;
     int playQuality = -1;
@@ -100,6 +102,11 @@ int main(int argc, char** argv) {
     play->add_option("--ad-profile", playAdProfile, "Ad network simulation profile (default assets/ads/profile.json)")
         ->check(CLI::ExistingFile);
     play->add_option("--remote-config", playRemoteConfig, "Address of the remote-config document (http or https)");
+    play->add_option("--gl", playGl, "OpenGL to ask for: es (OpenGL ES 3.0), desktop (3.3 core), or auto (ES first)")
+        ->check(CLI::IsMember({"es", "desktop", "auto"}))
+        ->capture_default_str();
+    play->add_option("--safe-area", playSafeArea,
+                     "Screen insets L,T,R,B in window pixels that the HUD keeps clear of (a notch to try)");
     shot->needs(shotAt);
     shotAt->needs(shot);
 
@@ -151,6 +158,11 @@ int main(int argc, char** argv) {
     desktop.adProfile = playAdProfile;
     desktop.remoteConfig = playRemoteConfig;
     desktop.network = playNetwork;
+    desktop.gl = playGl;
+    if (!playSafeArea.empty() && !app::ParseSafeArea(playSafeArea, desktop.safeArea)) {
+        std::cerr << "zadizu: --safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels, each 0..4096 (such as 80,0,0,0)\n";
+        return app::EXIT_BAD_USAGE;
+    }
     return app::RunDesktop(desktop, std::cerr);
 #else
     std::cerr << "zadizu: the desktop game is not in this build (SDL2 was not found); use 'zadizu headless'\n";

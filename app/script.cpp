@@ -253,9 +253,9 @@ ScriptAction ParseAction(const Json& j) {
         break;
     }
     case Verb::App: {
-        static const std::set<std::string> events{"pause", "resume", "quit"};
+        static const std::set<std::string> events{"pause", "resume", "low_memory", "quit"};
         if (!v.is_string() || !events.count(v.get<std::string>()))
-            throw Fail{"\"app\" must be \"pause\", \"resume\" or \"quit\""};
+            throw Fail{"\"app\" must be \"pause\", \"resume\", \"low_memory\" or \"quit\""};
         a.word = v.get<std::string>();
         break;
     }

@@ -3,6 +3,7 @@
 #include "app/engine.h"
 #include "app/runner.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/asset_files.h"
 #include "platform/core/asset_root.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_actions.h"
@@ -83,9 +84,11 @@ std::string ActionApplier::Apply(const ScriptAction& a, bool& quit) {
     }
     case Verb::App:
         if (a.word == "pause") {
-            world.SendApplicationPause(true);
+            lifecycle.EnterBackground();
         } else if (a.word == "resume") {
-            world.SendApplicationPause(false);
+            lifecycle.EnterForeground();
+        } else if (a.word == "low_memory") {
+            lifecycle.LowMemory();
         } else {
             quit = true;
         }
@@ -375,11 +378,11 @@ int Session::Open(const SessionOptions& options) {
 
     gameWorld = std::make_unique<platform::World>();
     platform::World& w = *gameWorld;
-    if (std::error_code ec; !std::filesystem::is_regular_file(w.assets.root() / "scene-list.json", ec)) {
-        err << "zadizu: cannot find the game's assets (a folder with scene-list.json); looked in:\n";
+    if (!platform::AssetFiles::Exists(w.assets.root() / "scene-list.json")) {
+        err << "zadizu: cannot find the game's assets (a folder or archive with scene-list.json); looked in:\n";
         for (const auto& dir : platform::FindAssetRoot().tried)
             err << "  " << dir.string() << "\n";
-        err << "set ZADIZU_ASSETS to the assets folder\n";
+        err << "set ZADIZU_ASSETS to the assets folder or archive\n";
         return EXIT_SCENE_NOT_LOADED;
     }
     w.SetObserver(&tw);
@@ -441,8 +444,7 @@ int Session::Open(const SessionOptions& options) {
     auto& scenes = w.Require<platform::SceneManager>();
     int index = 0;
     if (!options.sceneFile.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(options.sceneFile, ec)) {
+        if (!platform::AssetFiles::Exists(options.sceneFile)) {
             err << "zadizu: " << options.sceneFile.string() << ": : cannot open the file\n";
             return EXIT_SCENE_NOT_LOADED;
         }
@@ -459,7 +461,8 @@ int Session::Open(const SessionOptions& options) {
         // The problems were logged (and so printed) already.
         return EXIT_SCENE_NOT_LOADED;
     }
-    applier = std::make_unique<ActionApplier>(w, tw);
+    appLifecycle = std::make_unique<AppLifecycle>(w);
+    applier = std::make_unique<ActionApplier>(w, tw, *appLifecycle);
     if (options.trackInterval > 0) tracker = std::make_unique<NightTracker>(w, tw, options.trackInterval);
     return EXIT_DONE;
 }
@@ -468,8 +471,10 @@ void Session::BeginFrame() {
     ++currentFrame;
     traceWriter->SetClock(time(), currentFrame);
     // The world's clock moves on before the frame's actions, so a wait an action starts counts
-    // from this frame's time and lasts as long as one the game starts in its own update.
-    gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    // from this frame's time and lasts as long as one the game starts in its own update. In the
+    // background the world's clocks stand.
+    worldStepOpen = appLifecycle->steps();
+    if (worldStepOpen) gameWorld->BeginStep(static_cast<float>(frameClock.dt));
     // The machine's network state, when followed, changes between frames only.
     if (auto* device = gameWorld->Get<platform::Device>()) (void)device->LatchMachineReachability();
 }
@@ -499,7 +504,10 @@ void Session::ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& ne
 
 void Session::Step() {
     if (quitRequested) return;
-    gameWorld->FinishStep();
+    // A frame that brought the app back steps; one that sent it away finishes the step it began.
+    if (!worldStepOpen && appLifecycle->steps()) gameWorld->BeginStep(static_cast<float>(frameClock.dt));
+    if (worldStepOpen || appLifecycle->steps()) gameWorld->FinishStep();
+    worldStepOpen = false;
     if (tracker) tracker->Sample(time());
     if (auto* device = gameWorld->Get<platform::Device>(); device && device->quitRequested()) quitRequested = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_lifecycle.h"
 #include "app/night_tracker.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
@@ -22,7 +23,7 @@ namespace app {
 // window and its recording replayed headless take exactly the same path.
 class ActionApplier {
 public:
-    ActionApplier(platform::World& w, TraceWriter& t) : world(w), trace(t) {}
+    ActionApplier(platform::World& w, TraceWriter& t, AppLifecycle& l) : world(w), trace(t), lifecycle(l) {}
 
     // Returns an error message, or "" when the action was applied. Sets quit for "app": "quit".
     std::string Apply(const ScriptAction& a, bool& quit);
@@ -44,6 +45,7 @@ private:
 
     platform::World& world;
     TraceWriter& trace;
+    AppLifecycle& lifecycle;
 };
 
 // Frame timing shared by both front ends: frame f (counted from 1) happens at t = f * dt, and
@@ -95,6 +97,8 @@ public:
     int Open(const SessionOptions& options);
 
     platform::World& world() { return *gameWorld; }
+    // Where the app is (in front or in the background); the "app" actions move it.
+    AppLifecycle& lifecycle() { return *appLifecycle; }
     TraceWriter& trace() { return *traceWriter; }
     const FrameClock& clock() const { return frameClock; }
 
@@ -112,7 +116,8 @@ public:
     void Fail(const ScriptAction& action, const std::string& problem);
     // Applies the script's actions that are due by the current frame, from `next` on.
     void ApplyDue(const std::vector<ScriptAction>& actions, std::size_t& next);
-    // Runs the current frame's simulation. A quit the game asks for ends the run.
+    // Runs the current frame's simulation (none while the app is in the background). A quit the
+    // game asks for ends the run.
     void Step();
 
     bool quit() const { return quitRequested; }
@@ -130,10 +135,12 @@ private:
     std::ostream* traceOut = nullptr;
     std::unique_ptr<TraceWriter> traceWriter;
     std::unique_ptr<platform::World> gameWorld;
+    std::unique_ptr<AppLifecycle> appLifecycle;
     std::unique_ptr<ActionApplier> applier;
     std::unique_ptr<NightTracker> tracker;
     std::vector<std::string> links;
     std::uint64_t currentFrame = 0;
+    bool worldStepOpen = false; // the world's step for the current frame has begun
     bool quitRequested = false;
     bool anyActionFailed = false;
     bool closed = false;

@@ -17,6 +17,7 @@
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,6 +38,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -224,16 +227,22 @@ int main(int argc, char** argv) {
         std::printf("bench_render: skipped, SDL cannot start video: %s\n", SDL_GetError());
         return 0;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // The game's own context: OpenGL ES 3.0 first, desktop 3.3 core where there is no ES
+    // (--gl=desktop asks for desktop only).
+    platform::GlApi api = platform::GlApi::Auto;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).rfind("--gl=", 0) == 0) (void)platform::ParseGlApi(argv[i] + 5, api);
+    platform::SetGlWindowAttributes();
     window = SDL_CreateWindow("bench_render", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    std::string why = "no window";
+    platform::GlContext made = window ? platform::CreateGlContext(window, api, why) : platform::GlContext{};
+    SDL_GLContext context = made.context;
     if (!context) {
-        std::printf("bench_render: skipped, no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        std::printf("bench_render: skipped, no OpenGL context: %s\n", why.c_str());
         SDL_Quit();
         return 0;
     }
+    std::printf("bench_render: %s\n", made.version.c_str());
     SDL_GL_SetSwapInterval(0);
     finishGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (!finishGl) {

@@ -44,6 +44,11 @@ public:
     virtual float Position(VoiceId voice) const = 0;
 
     virtual void SetListener(float volume, bool paused) = 0;
+    // Holds the output itself while the app is in the background, apart from the listener
+    // pause the game sets: voices keep their own paused state for the return. A backend that
+    // makes no sound has nothing to hold (its voices advance only through Update, which does
+    // not run while the world stands still).
+    virtual void SetSuspended(bool /*suspended*/) {}
     // Where the ears are (world metres) and which way is right, for distance and panning.
     virtual void SetListenerPose(const Vec3& position, const Vec3& right) = 0;
     // Advances every voice by unscaled seconds.

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/audio/synth.h"
+#include "platform/core/asset_files.h"
 #include "platform/core/assets.h"
 #include "platform/core/json_input.h"
 
@@ -138,8 +139,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const AssetCatalog& catalog, st
         return nullptr;
     }
     auto path = catalog.root() / "sounds" / (std::string(clipName) + ".sound.json");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!AssetFiles::Exists(path)) {
         error = "unknown clip \"" + std::string(clipName) + "\" (no " + path.string() + ")";
         return nullptr;
     }

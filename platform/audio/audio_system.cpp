@@ -29,6 +29,12 @@ void AudioSystem::SetListenerPause(bool value) {
     output->SetListener(volume, paused);
 }
 
+void AudioSystem::SetSuspended(bool value) {
+    if (value == outputSuspended) return;
+    outputSuspended = value;
+    output->SetSuspended(value);
+}
+
 void AudioSystem::SetListenerVolume(World& w, float value) {
     if (AudioSystem* s = w.Get<AudioSystem>())
         s->SetListenerVolume(value);

@@ -36,6 +36,9 @@ public:
     bool listenerPause() const { return paused; }
     void SetListenerVolume(float value);
     void SetListenerPause(bool value);
+    // The app's background: the output falls silent until it is lifted.
+    bool suspended() const { return outputSuspended; }
+    void SetSuspended(bool value);
 
     // On the world's AudioSystem; without one they log a warning (set) or read the defaults.
     static void SetListenerVolume(World& world, float value);
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<AudioBackend> output;
     float volume = 1;
     bool paused = false;
+    bool outputSuspended = false;
     float frameSeconds = 0;
     // A sounding source and the share of it the walls took at its last ray.
     struct Followed {

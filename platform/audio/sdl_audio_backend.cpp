@@ -72,11 +72,48 @@ SdlAudioBackend::SdlAudioBackend(int frequency, unsigned short format, int chann
     : channelOwner(MIXER_CHANNELS, 0), deviceFrequency(frequency), deviceFormat(format), deviceChannels(channels) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
+    if (open) {
+        Mix_HaltChannel(-1);
+        for (auto& [key, chunk] : chunks)
+            Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::DeviceLost() {
+    if (!open) return;
+    SDL_Log("zadizu: the audio device was lost; playing on without sound");
     Mix_HaltChannel(-1);
+    // Chunks are converted for the device they were made for: a new device makes its own.
     for (auto& [key, chunk] : chunks)
         Mix_FreeChunk(chunk);
+    chunks.clear();
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    for (auto& [id, v] : voices)
+        v.channel = -1;
+    std::fill(channelOwner.begin(), channelOwner.end(), VoiceId{0});
+    open = false;
+    sinceReopenTry = 0;
+}
+
+bool SdlAudioBackend::TryReopen() {
+    if (open) return true;
+    sinceReopenTry = 0;
+    if (Mix_OpenAudio(Synth::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) return false;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+        Mix_CloseAudio();
+        return false;
+    }
+    Mix_AllocateChannels(MIXER_CHANNELS);
+    deviceFrequency = frequency;
+    deviceFormat = format;
+    deviceChannels = channels;
+    open = true;
+    SDL_Log("zadizu: the audio device is back");
+    return true;
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
@@ -139,7 +176,7 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, const VoiceParams& params) 
     VoiceId id = timing.Play(clip, params);
     Voice voice;
     voice.params = params;
-    if (Mix_Chunk* chunk = ChunkFor(clip, params.pitch)) {
+    if (Mix_Chunk* chunk = open ? ChunkFor(clip, params.pitch) : nullptr) {
         int channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
         if (channel >= 0 && channel < static_cast<int>(channelOwner.size())) {
             // A channel that ended by itself may be taken over: its old voice just keeps time.
@@ -173,7 +210,7 @@ void SdlAudioBackend::Apply(VoiceId id) {
     Mix_Volume(v.channel, static_cast<int>(std::lround(mix.gain * MIX_MAX_VOLUME)));
     Mix_SetPanning(v.channel, static_cast<Uint8>(std::lround(mix.left * 255)),
                    static_cast<Uint8>(std::lround(mix.right * 255)));
-    if (listenerPaused || v.paused)
+    if (listenerPaused || v.paused || suspended)
         Mix_Pause(v.channel);
     else
         Mix_Resume(v.channel);
@@ -211,6 +248,11 @@ int SdlAudioBackend::ChannelVolume(VoiceId voice) const {
     return it == voices.end() || it->second.channel < 0 ? -1 : Mix_Volume(it->second.channel, -1);
 }
 
+bool SdlAudioBackend::ChannelPaused(VoiceId voice) const {
+    auto it = voices.find(voice);
+    return it != voices.end() && it->second.channel >= 0 && Mix_Paused(it->second.channel) == 1;
+}
+
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     return timing.IsPlaying(voice);
 }
@@ -230,6 +272,12 @@ void SdlAudioBackend::SetListener(float volume, bool paused) {
         Apply(id);
 }
 
+void SdlAudioBackend::SetSuspended(bool value) {
+    suspended = value;
+    for (auto& [id, v] : voices)
+        Apply(id);
+}
+
 void SdlAudioBackend::SetListenerPose(const Vec3& position, const Vec3& right) {
     timing.SetListenerPose(position, right);
     for (auto& [id, v] : voices)
@@ -238,6 +286,10 @@ void SdlAudioBackend::SetListenerPose(const Vec3& position, const Vec3& right) {
 
 void SdlAudioBackend::Update(float unscaledDt) {
     timing.Update(unscaledDt);
+    if (!open) {
+        sinceReopenTry += unscaledDt;
+        if (sinceReopenTry >= REOPEN_SECONDS) (void)TryReopen();
+    }
     // Voices the timing has ended are silenced here, so the mixer never outlasts the game.
     std::vector<VoiceId> ended;
     for (auto& [id, v] : voices)

@@ -35,13 +35,26 @@ public:
     bool IsAlive(VoiceId voice) const override;
     float Position(VoiceId voice) const override;
     void SetListener(float volume, bool paused) override;
+    void SetSuspended(bool suspended) override;
     void Update(float unscaledDt) override;
+
+    // The device went away (unplugged, taken by another program): the mixer is closed and the
+    // game plays on without sound, its voices keeping time, while Update tries every
+    // REOPEN_SECONDS of play to open the default device again. Sounds started after that are
+    // heard; those that were playing stay silent until they end.
+    void DeviceLost();
+    // Tries to open the default device now (one came back); true when sound is on again.
+    bool TryReopen();
+    bool deviceOpen() const { return open; }
+    static constexpr float REOPEN_SECONDS = 1.0f;
 
     void SetListenerPose(const Vec3& position, const Vec3& right) override;
     void SetRolloff(const AudioRolloff& value);
     // The mixer's volume (0..MIX_MAX_VOLUME, 128) of the channel a voice plays on; -1 for a
     // voice without a channel.
     int ChannelVolume(VoiceId voice) const;
+    // Whether the mixer holds the channel a voice plays on (false for a voice without one).
+    bool ChannelPaused(VoiceId voice) const;
 
 private:
     SdlAudioBackend(int frequency, unsigned short format, int channels);
@@ -62,6 +75,9 @@ private:
     unsigned short deviceFormat;
     int deviceChannels;
     bool listenerPaused = false;
+    bool suspended = false;
+    bool open = true;
+    float sinceReopenTry = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/assets.h"
 
+#include "platform/core/asset_files.h"
 #include "platform/core/asset_root.h"
 #include "platform/core/log.h"
 
@@ -12,7 +13,16 @@ std::filesystem::path DefaultAssetRoot() {
     return FindAssetRoot().root;
 }
 
-AssetCatalog::AssetCatalog(Log& logger) : log(logger), assetRoot(DefaultAssetRoot()) {}
+AssetCatalog::AssetCatalog(Log& logger) : log(logger) {
+    SetRoot(DefaultAssetRoot());
+}
+
+void AssetCatalog::SetRoot(std::filesystem::path root) {
+    assetRoot = std::move(root);
+    // A root that is not there is not mounted: reading its files fails as for any missing file.
+    std::string ignored;
+    (void)AssetFiles::Mount(assetRoot, ignored);
+}
 
 void AssetCatalog::RegisterKind(std::string kind, Loader loader) {
     std::lock_guard lock(mutex);

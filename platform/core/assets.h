@@ -27,9 +27,10 @@ public:
 
     explicit AssetCatalog(Log& log);
 
-    // The assets folder (FindAssetRoot); empty when there is none.
+    // The assets folder or archive (FindAssetRoot unless SetRoot is given another; empty when there
+    // is none). It is mounted in the asset file system, through which every file under it is read.
     const std::filesystem::path& root() const { return assetRoot; }
-    void SetRoot(std::filesystem::path root) { assetRoot = std::move(root); }
+    void SetRoot(std::filesystem::path root);
 
     void RegisterKind(std::string kind, Loader loader);
     bool HasKind(std::string_view kind) const;

@@ -1,5 +1,7 @@
 #include "platform/core/json_input.h"
 
+#include "platform/core/asset_files.h"
+
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -39,29 +41,9 @@ std::string PointerToken(std::string_view key) {
 }
 
 bool ReadInputFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    out.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get());
-        if (n == 0) break;
-        if (out.size() + n > MAX_INPUT_FILE_BYTES) {
-            out.clear();
-            error = "the file is larger than " + std::to_string(MAX_INPUT_FILE_BYTES >> 20) + " MB";
-            return false;
-        }
-        out.append(buffer, n);
-    }
-    if (std::ferror(in.get())) {
-        out.clear();
-        error = "cannot read the file";
-        return false;
-    }
-    return true;
+    // The game's own files come from the asset file system (a folder or the packed archive),
+    // anything else from disk.
+    return AssetFiles::Read(file, out, error, MAX_INPUT_FILE_BYTES);
 }
 
 std::optional<std::string> FindTooDeep(const nlohmann::json& j, int maxDepth) {

@@ -19,7 +19,8 @@ inline constexpr int MAX_JSON_DEPTH = 128;
 // Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(std::string_view key);
 
-// Reads a whole file of at most MAX_INPUT_FILE_BYTES (also from pipes and devices). On failure
+// Reads a whole file of at most MAX_INPUT_FILE_BYTES (also from pipes and devices); a file
+// under a mounted asset root through the asset file system. On failure
 // returns false with a message ("cannot open the file", "larger than 32 MB").
 bool ReadInputFile(const std::filesystem::path& file, std::string& out, std::string& error);
 

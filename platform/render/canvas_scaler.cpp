@@ -3,17 +3,26 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
-CanvasScaler CanvasScaler::Fit(int widthPx, int heightPx) {
+CanvasScaler CanvasScaler::Fit(int widthPx, int heightPx, const ScreenInsets& safe) {
     CanvasScaler s;
     s.window = Vec2{static_cast<float>(std::max(widthPx, 1)), static_cast<float>(std::max(heightPx, 1))};
-    float byWidth = s.window.x / Canvas::REFERENCE_WIDTH;
-    float byHeight = s.window.y / Canvas::REFERENCE_HEIGHT;
+    // Insets that leave less than a pixel are not a safe area anyone can use: ignored.
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    Vec2 lo{clean(safe.left), clean(safe.bottom)};
+    Vec2 size = s.window - lo - Vec2{clean(safe.right), clean(safe.top)};
+    if (size.x < 1 || size.y < 1) {
+        lo = {0, 0};
+        size = s.window;
+    }
+    float byWidth = size.x / Canvas::REFERENCE_WIDTH;
+    float byHeight = size.y / Canvas::REFERENCE_HEIGHT;
     s.matchesHeight = byHeight <= byWidth;
     s.scale = std::min(byWidth, byHeight);
-    s.offset = (s.window - Vec2{Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT} * s.scale) * 0.5f;
+    s.offset = lo + (size - Vec2{Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT} * s.scale) * 0.5f;
     return s;
 }
 

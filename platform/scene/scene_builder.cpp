@@ -1,5 +1,6 @@
 #include "platform/scene/scene_builder.h"
 
+#include "platform/core/asset_files.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -131,8 +132,7 @@ void RegisterSceneAssets(World& world) {
         "template",
         [w](std::string_view name, const AssetCatalog& catalog, std::string& error) -> std::shared_ptr<const void> {
             auto file = catalog.root() / "templates" / (std::string(name) + ".template.json");
-            std::error_code ec;
-            if (!std::filesystem::exists(file, ec)) {
+            if (!AssetFiles::Exists(file)) {
                 error = "unknown template \"" + std::string(name) + "\"";
                 return nullptr;
             }

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 
+#include "platform/core/asset_files.h"
 #include "platform/scene/scene_builder.h"
 
 #include <algorithm>
@@ -79,8 +80,7 @@ std::shared_ptr<SceneDescription> SceneManager::Prepare(int index, std::vector<S
         return nullptr;
     }
     auto file = SceneFile(index);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!AssetFiles::Exists(file)) {
         world.log.Error("scene \"" + names[static_cast<std::size_t>(index)] + "\" cannot be loaded: " + file.string() +
                         " does not exist");
         return nullptr;
@@ -222,8 +222,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     // What can be told at once is told at once; the file itself is read on the worker.
-    std::error_code ec;
-    if (buildIndex < 0 || buildIndex >= sceneCount() || !std::filesystem::exists(SceneFile(buildIndex), ec)) {
+    if (buildIndex < 0 || buildIndex >= sceneCount() || !AssetFiles::Exists(SceneFile(buildIndex))) {
         (void)Prepare(buildIndex, nullptr); // logs why
         auto op = std::make_shared<AsyncOperation>();
         op->isDone = true;

@@ -17,31 +17,6 @@ extern char** environ;
 
 namespace platform {
 
-NetworkReachability ReadMachineReachability(const std::filesystem::path& routeFile,
-                                            const std::filesystem::path& netDir) {
-    std::ifstream routes(routeFile);
-    std::string line;
-    if (!std::getline(routes, line)) return NetworkReachability::NotReachable; // the header
-    bool local = false, carrier = false;
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string iface, destination;
-        if (!(fields >> iface >> destination) || destination != "00000000") continue;
-        // Only a name of the kernel's own listing, never a path.
-        if (iface.empty() || iface.find('/') != std::string::npos || iface.front() == '.') continue;
-        std::ifstream stateFile(netDir / iface / "operstate");
-        std::string state;
-        stateFile >> state;
-        // Point-to-point links often say "unknown" while they carry traffic.
-        if (state != "up" && state != "unknown") continue;
-        const bool mobile = iface.rfind("wwan", 0) == 0 || iface.rfind("ppp", 0) == 0 || iface.rfind("rmnet", 0) == 0;
-        (mobile ? carrier : local) = true;
-    }
-    if (local) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
-    return NetworkReachability::NotReachable;
-}
-
 Device::Device(World& owner) : world(owner) {}
 
 Device::~Device() {
@@ -51,17 +26,22 @@ Device::~Device() {
 
 void Device::FollowMachineReachability(double intervalSeconds, const std::filesystem::path& routeFile,
                                        const std::filesystem::path& netDir) {
+    FollowMachineReachability(std::make_unique<LinuxRouteProbe>(routeFile, netDir), intervalSeconds);
+}
+
+void Device::FollowMachineReachability(std::unique_ptr<NetworkProbe> source, double intervalSeconds) {
     StopProbe();
-    machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
+    probeSource = std::move(source);
+    machineState = static_cast<int>(probeSource->Read());
     reachability = static_cast<NetworkReachability>(machineState.load());
     followMachine = true;
     probeStop = false;
     const auto interval = std::chrono::duration<double>(std::max(0.05, intervalSeconds));
-    probe = std::thread([this, interval, routeFile, netDir] {
+    probe = std::thread([this, interval, source = probeSource] {
         std::unique_lock lock(probeMutex);
         while (!probeWake.wait_for(lock, interval, [this] { return probeStop; })) {
             lock.unlock();
-            machineState = static_cast<int>(ReadMachineReachability(routeFile, netDir));
+            machineState = static_cast<int>(source->Read());
             lock.lock();
         }
     });
@@ -98,6 +78,11 @@ void Device::OpenURL(std::string_view url) {
     std::string link(url);
     if (linkSink) {
         linkSink(link);
+        return;
+    }
+    if (urlOpener) {
+        std::string why;
+        if (!urlOpener(link, why)) world.log.Warning("OpenURL could not open \"" + link + "\": " + why);
         return;
     }
     ReapOpeners(false);

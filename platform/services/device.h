@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/core/reflection.h"
+#include "platform/services/linux_route_probe.h"
+#include "platform/services/network_probe.h"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,28 +22,14 @@ namespace platform {
 
 class World;
 
-// How the device reaches the internet (ads and store pages check it before asking).
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-template <> struct EnumTraits<NetworkReachability> {
-    static constexpr std::string_view typeName = "NetworkReachability";
-    static constexpr std::array<std::string_view, 3> names{"NotReachable", "ReachableViaCarrierDataNetwork",
-                                                           "ReachableViaLocalAreaNetwork"};
-};
-
-// The machine's reachability as its routing table tells it: a default route (destination
-// 0.0.0.0) on an interface that is up. Mobile-broadband interfaces (wwan*, ppp*, rmnet*) count as
-// carrier data, any other as the local network. routeFile is /proc/net/route, netDir
-// /sys/class/net; a file that cannot be read counts as no network.
-NetworkReachability ReadMachineReachability(const std::filesystem::path& routeFile = "/proc/net/route",
-                                            const std::filesystem::path& netDir = "/sys/class/net");
-
 // What the game asks of the device: network state (set by the front end or the runner, or
 // followed from the machine's own state),
 // quitting (a request the front end carries out), opening web links, graphics quality
 // levels, memory size and the screen-sleep timeout.
-// Links go to the system opener (xdg-open) as one argument of a spawned process, never
-// through a shell; only http and https are opened. With a link sink set (tests, the headless
-// runner) links are handed to the sink instead and nothing is spawned.
+// Links go to the system opener: the front end's (SDL's URL opener on the desktop) when it set
+// one, else xdg-open as one argument of a spawned process, never through a shell; only http and
+// https are opened. With a link sink set (tests, the headless runner) links are handed to the
+// sink instead and nothing is opened.
 class Device {
 public:
     static constexpr std::array<std::string_view, 6> QUALITY_NAMES{"Very Low", "Low",       "Medium",
@@ -66,6 +55,8 @@ public:
     // frame waits for it. The first reading is taken before this returns; later readings reach
     // internetReachability at LatchMachineReachability, once a frame, so a frame sees one state.
     // routeFile and netDir as for ReadMachineReachability (tests give their own).
+    void FollowMachineReachability(std::unique_ptr<NetworkProbe> source, double intervalSeconds = 2.0);
+    // The same with the Linux probe on its files.
     void FollowMachineReachability(double intervalSeconds = 2.0,
                                    const std::filesystem::path& routeFile = "/proc/net/route",
                                    const std::filesystem::path& netDir = "/sys/class/net");
@@ -84,6 +75,10 @@ public:
     void SetLinkSink(LinkSink sink) { linkSink = std::move(sink); }
     // The program links are handed to (found on PATH): "xdg-open" unless changed.
     void SetOpener(std::string program) { opener = std::move(program); }
+    // The system's own URL opener (it gets only http and https links); false with the reason
+    // in error when it could not open one. Replaces the program.
+    using UrlOpener = std::function<bool(const std::string& url, std::string& error)>;
+    void SetUrlOpener(UrlOpener open) { urlOpener = std::move(open); }
     // Waits for every opener process started so far to finish.
     void WaitForOpeners();
 
@@ -116,6 +111,7 @@ private:
     bool quitFlag = false;
     LinkSink linkSink;
     std::string opener = "xdg-open";
+    UrlOpener urlOpener;
     std::vector<pid_t> openers;
     int quality = DEFAULT_QUALITY;
     float pictureBrightness = 1.0f;
@@ -124,6 +120,7 @@ private:
     // The probe thread writes machineState only; stopping is guarded by probeMutex.
     bool followMachine = false;
     std::atomic<int> machineState{static_cast<int>(NetworkReachability::NotReachable)};
+    std::shared_ptr<NetworkProbe> probeSource;
     std::thread probe;
     std::mutex probeMutex;
     std::condition_variable probeWake;

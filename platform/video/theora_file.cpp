@@ -1,5 +1,7 @@
 #include "platform/video/theora_file.h"
 
+#include "platform/core/asset_files.h"
+
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 #include <vorbis/codec.h>
@@ -14,13 +16,6 @@ namespace {
 
 constexpr long READ_CHUNK = 16 * 1024;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 std::uint8_t Clamp255(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
@@ -34,13 +29,13 @@ public:
     PageReader& operator=(const PageReader&) = delete;
 
     bool Open(const std::filesystem::path& path) {
-        file.reset(std::fopen(path.c_str(), "rb"));
+        file = AssetFiles::Open(path);
         ogg_sync_reset(&sync);
         damaged = false;
         return file != nullptr;
     }
     void Rewind() {
-        if (file) std::rewind(file.get());
+        if (file) (void)file->Rewind();
         ogg_sync_reset(&sync);
         damaged = false;
     }
@@ -55,7 +50,7 @@ public:
             }
             if (!file) return false;
             char* buffer = ogg_sync_buffer(&sync, READ_CHUNK);
-            const std::size_t n = std::fread(buffer, 1, READ_CHUNK, file.get());
+            const std::size_t n = file->Read(buffer, READ_CHUNK);
             if (n == 0) {
                 leftover = sync.fill - sync.returned;
                 return false;
@@ -67,7 +62,7 @@ public:
     long leftover = 0; // bytes at the end of the file that made no whole page
 
 private:
-    FilePtr file;
+    std::unique_ptr<AssetFiles::Stream> file;
     ogg_sync_state sync{};
 };
 
@@ -353,8 +348,7 @@ std::vector<float> TheoraFile::DecodeAudio(int& sampleRate) {
 }
 
 bool ProbeTheoraFile(const std::filesystem::path& file, VideoInfo& info, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!AssetFiles::Exists(file)) {
         error = "there is no such file";
         return false;
     }

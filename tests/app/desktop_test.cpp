@@ -462,6 +462,55 @@ TEST(DesktopInput, TouchJoystickOnTheLeftLookOnTheRightTapsOnWidgets) {
     EXPECT_FALSE(f.pointer[0].down);
 }
 
+TEST(SafeArea, ParsesFourInsetsAndTapsLandInsideThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        platform::ScreenInsets insets;
+    };
+    const Case cases[] = {{"80,0,0,0", true, {80, 0, 0, 0}},
+                          {"0,44,120,21", true, {0, 44, 120, 21}},
+                          {"80,0,0", false, {}},
+                          {"80,0,0,0,0", false, {}},
+                          {"-1,0,0,0", false, {}},
+                          {"a,0,0,0", false, {}},
+                          {"5000,0,0,0", false, {}},
+                          {"", false, {}}};
+    for (const auto& c : cases) {
+        platform::ScreenInsets out;
+        EXPECT_EQ(ParseSafeArea(c.text, out), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.insets) << c.text;
+        }
+    }
+    // The pointer goes through the same fit as the picture: with a notch on the left of a 4:3
+    // window, the window's left edge is left of the canvas and the safe edge is its left side.
+    DesktopInput input;
+    input.SetWindowSize(1440, 1080);
+    input.SetSafeArea({100, 0, 0, 0});
+    EXPECT_LT(input.ToCanvas({0, 540}).x, 0);
+    EXPECT_NEAR(input.ToCanvas({100, 540}).x, 0, 1e-3f);
+    EXPECT_NEAR(input.ToCanvas({1440, 540}).x, 1280, 1e-3f);
+}
+
+// SDL's preferences path is where the saves have always been on Linux, so existing saves are
+// found: under $XDG_DATA_HOME, else under ~/.local/share.
+TEST(DataDir, SdlsPreferencesPathIsTheXdgDataDirectory) {
+    test_support::TempDir temp("prefs");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+    setenv("XDG_DATA_HOME", (temp.Path() / "xdg").c_str(), 1);
+    EXPECT_EQ(DesktopDataDir(), temp.Path() / "xdg" / "zadizu");
+    EXPECT_EQ(DesktopDataDir(), DefaultDataDir());
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (temp.Path() / "home").c_str(), 1);
+    EXPECT_EQ(DesktopDataDir(), temp.Path() / "home" / ".local" / "share" / "zadizu");
+    EXPECT_EQ(DesktopDataDir(), DefaultDataDir());
+    if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    setenv("HOME", keepHome.c_str(), 1);
+}
+
 TEST(WindowSize, ParsesWidthByHeight) {
     struct Case {
         const char* text;
@@ -641,8 +690,14 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
             if (f == 51) in.buttons.push_back({SDLK_e, false});
             if (f == 60) in.pointer.push_back({throwAt, true});
             if (f == 63) in.pointer.push_back({throwAt, false});
+            // Away from 95 to 112 for three overlapping reasons: one pause, one resume.
             if (f == 95) in.focusLost = true;
+            if (f == 97) in.minimised = true;
+            if (f == 99) in.background = true;
             if (f == 100) in.focusGained = true;
+            if (f == 104) in.restored = true;
+            if (f == 108) in.lowMemory = true;
+            if (f == 112) in.foreground = true;
             driver.RunFrame(&in);
         }
         driver.End();
@@ -654,6 +709,17 @@ TEST_F(ReplayTest, AWindowSessionOfMadeUpInputReplaysHeadlessToTheSameTrace) {
     for (const char* verb : {"\"move\"", "\"look\"", "\"jump\"", "\"crouch\"", "\"click\"", "\"press\"", "\"release\"",
                              "\"app\":\"pause\"", "\"app\":\"resume\"", "\"app\":\"quit\"", "\"inspect\""})
         EXPECT_NE(recorded.find(verb), std::string::npos) << verb << " in\n" << recorded;
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = recorded.find(what); at != std::string::npos; at = recorded.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"app\":\"pause\""), 1u);
+    EXPECT_EQ(count("\"app\":\"resume\""), 1u);
+    EXPECT_EQ(count("\"app\":\"low_memory\""), 1u);
+    // It comes back with the last reason gone, on frame 112.
+    EXPECT_NE(recorded.find("{\"at\":1.8666666666666667,\"app\":\"resume\"}"), std::string::npos) << recorded;
 
     HeadlessOptions replay;
     replay.sceneFile = root / "replay.scene.json";

@@ -1,9 +1,10 @@
 #include "platform/render/gl/glyph_atlas.h"
 
+#include "platform/core/asset_files.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace platform {
 
@@ -19,8 +20,11 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 bool GlyphAtlas::Open(const std::string& file, std::string& error) {
-    if (!std::ifstream(file)) {
-        error = "cannot read the UI font " + file;
+    // Fonts are far below this; anything larger is not one.
+    constexpr std::size_t MAX_FONT_BYTES = 32u << 20;
+    std::string why;
+    if (!AssetFiles::Read(file, fontBytes, why, MAX_FONT_BYTES)) {
+        error = "cannot read the UI font " + file + " (" + why + ")";
         return false;
     }
     if (!TTF_WasInit()) {
@@ -38,12 +42,11 @@ bool GlyphAtlas::Open(const std::string& file, std::string& error) {
     const char* suffixes[4][2] = {
         {"", ""}, {"-Bold", "-Bold"}, {"-Oblique", "-Italic"}, {"-BoldOblique", "-BoldItalic"}};
     for (int style = 1; style < 4; ++style) {
-        styleFiles[style].clear();
+        styleBytes[style].clear();
         for (const char* suffix : suffixes[style])
-            if (!stem.empty() && std::ifstream(stem + suffix + ".ttf")) {
-                styleFiles[style] = stem + suffix + ".ttf";
+            if (!stem.empty() && AssetFiles::Exists(stem + suffix + ".ttf") &&
+                AssetFiles::Read(stem + suffix + ".ttf", styleBytes[style], why, MAX_FONT_BYTES))
                 break;
-            }
     }
     if (!FontAt(24)) {
         error = "cannot open the UI font " + file + ": " + TTF_GetError();
@@ -58,11 +61,12 @@ _TTF_Font* GlyphAtlas::FontAt(int pixelSize, int style) {
     style &= 3;
     const int key = pixelSize * 4 + style;
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const std::string& file = styleFiles[style].empty() ? fontFile : styleFiles[style];
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    // SDL_ttf reads the face from memory as it needs it: the bytes stay with the atlas.
+    const std::string& bytes = styleBytes[style].empty() ? fontBytes : styleBytes[style];
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
     if (font) {
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        if (style && styleFiles[style].empty())
+        if (style && styleBytes[style].empty())
             TTF_SetFontStyle(font, ((style & 1) ? TTF_STYLE_BOLD : 0) | ((style & 2) ? TTF_STYLE_ITALIC : 0));
     }
     fonts.emplace(key, font);

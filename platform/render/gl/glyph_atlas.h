@@ -34,7 +34,8 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // Opens the font (starting SDL_ttf if needed); false with the reason in error.
+    // Opens the font, a file of the assets (starting SDL_ttf if needed); false with the reason in
+    // error.
     [[nodiscard]] bool Open(const std::string& fontFile, std::string& error);
     bool isOpen() const { return !fontFile.empty(); }
 
@@ -58,7 +59,10 @@ private:
     void Reset();
 
     std::string fontFile;
-    std::string styleFiles[4]; // by style bits; empty where SDL_ttf draws the style
+    // The font files' bytes by style bits (read through the asset file system); empty where
+    // SDL_ttf draws the style.
+    std::string fontBytes;
+    std::string styleBytes[4];
     bool startedTtf = false;
     std::map<int, _TTF_Font*> fonts;
     std::unordered_map<std::uint64_t, Glyph> glyphs;

@@ -2,6 +2,8 @@
 #include "platform/ui/image.h"
 #include "platform/video/video_player.h"
 
+#include "platform/core/asset_files.h"
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
@@ -220,9 +222,10 @@ struct Frame {
 struct Renderer::State {
     bool ready = false;
     bool gles = false;
-    std::string fontFile = DEFAULT_FONT;
+    std::string fontFile = Renderer::DefaultFont();
     std::string fontProblem;
     int quality = 2;
+    ScreenInsets safeArea;
     int maxSamples = 0;
 
     Program lit, depth, flat, billboard, ui, present;
@@ -317,6 +320,25 @@ Renderer::Renderer() : state(std::make_unique<State>()) {}
 
 Renderer::~Renderer() {
     if (state->ready) state->Release();
+}
+
+void Renderer::ContextLost() {
+    auto fresh = std::make_unique<State>();
+    fresh->fontFile = state->fontFile;
+    fresh->quality = state->quality;
+    fresh->safeArea = state->safeArea;
+    state = std::move(fresh); // the old names died with their context: nothing to delete
+}
+
+void Renderer::SetSafeArea(const ScreenInsets& insets) {
+    state->safeArea = insets;
+}
+
+std::string Renderer::DefaultFont() {
+    const auto root = DefaultAssetRoot();
+    std::string ignored; // an unmounted root fails the font's read, which says so
+    (void)AssetFiles::Mount(root, ignored);
+    return (root / "fonts" / "DejaVuSans.ttf").string();
 }
 
 void Renderer::SetFontFile(std::string path) {
@@ -1169,7 +1191,7 @@ void Renderer::State::UploadVideos() {
 }
 
 void Renderer::State::UiPass(const Frame& f) {
-    const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx);
+    const CanvasScaler scaler = CanvasScaler::Fit(f.widthPx, f.heightPx, safeArea);
     UploadVideos();
     uiList.Build(f.world, scaler, sprites, &glyphs);
     for (std::uint32_t id : sprites.pending()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/canvas_scaler.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,9 @@ struct RenderStats {
 class Renderer {
 public:
     static constexpr int MAX_LIGHTS = 8;
-    static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The UI font of the assets ("fonts/DejaVuSans.ttf" under the default asset root; the build
+    // copies it there from the system's fonts).
+    static std::string DefaultFont();
 
     Renderer();
     // Frees its GL objects: destroy the renderer while its context is still current.
@@ -69,6 +72,11 @@ public:
     // ES 3.0). A missing font is not fatal: the first Render logs it and text is not drawn.
     [[nodiscard]] bool Initialize(std::string& error);
     bool initialized() const;
+    // The context went away with every GL object in it (a phone may take it while the app is in
+    // the background): forgets them without a GL call. Initialize on the new context makes them
+    // again (meshes, textures, sprites and glyphs come back as they are drawn); the quality, the
+    // safe area and the font stay.
+    void ContextLost();
 
     // Draws one frame into the default framebuffer, widthPx x heightPx (the drawable size in
     // pixels). Sets the main camera's aspect to match.
@@ -80,6 +88,8 @@ public:
     void SetQuality(int level);
     // The player's brightness over the 3D picture (Device::brightness): 1 draws it as it is.
     void SetBrightness(float value);
+    // The screen's safe area in the pixels Render is given; the UI keeps inside it.
+    void SetSafeArea(const ScreenInsets& insets);
     int quality() const;
 
     // The last rendered picture, top row first, RGBA. False before the first Render.

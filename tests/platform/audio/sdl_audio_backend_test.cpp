@@ -16,9 +16,9 @@ std::unique_ptr<SdlAudioBackend> OpenDiskBackend(const std::filesystem::path& fi
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
-    auto backend = SdlAudioBackend::Open(error);
-    unsetenv("SDL_AUDIODRIVER");
-    return backend;
+    // The environment stays set: the mixer's thread reads it while it plays, and a change under
+    // it races with that read.
+    return SdlAudioBackend::Open(error);
 }
 
 TEST(SdlAudioBackend, DummyDriverCountsAsNoDevice) {
@@ -108,6 +108,51 @@ TEST(SdlAudioBackend, MixerChannelsFollowDistanceAndWalls) {
     open.position = {0, 0, 8};
     backend->SetParams(a, open);
     EXPECT_NEAR(backend->ChannelVolume(a), FULL / 8, 1);
+    backend.reset();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+// The device goes away mid-game: time goes on without sound, the mixer comes back by itself, and
+// sounds started after that are heard. The app's background holds every voice's channel.
+TEST(SdlAudioBackend, ALostDeviceIsReopenedAndTheBackgroundHoldsTheMixer) {
+    test_support::TempDir temp("disk-audio");
+    auto file = temp.Path() / "zadizu-disk-audio-lost.raw";
+    std::string error;
+    auto backend = OpenDiskBackend(file, error);
+    if (!backend) GTEST_SKIP() << "SDL has no disk audio driver here: " << error;
+    // The reopen asks the audio driver SDL started with (the disk one): the environment stays as
+    // it is, since the mixer's thread reads it while it plays.
+
+    auto clip = AudioClip::FromRecipe(
+        "Hum", Json::parse(R"({"duration": 2, "layers": [{"wave": "sine", "freq": 220}]})"), error);
+    ASSERT_NE(clip, nullptr) << error;
+    VoiceParams looped;
+    looped.loop = true;
+    VoiceId hum = backend->Play(*clip, looped);
+    ASSERT_GE(backend->ChannelVolume(hum), 0);
+
+    backend->DeviceLost();
+    EXPECT_FALSE(backend->deviceOpen());
+    EXPECT_EQ(backend->ChannelVolume(hum), -1);
+    VoiceId meanwhile = backend->Play(*clip, VoiceParams{});
+    EXPECT_EQ(backend->ChannelVolume(meanwhile), -1) << "nothing to play on";
+    const float before = backend->Position(hum);
+    for (int frame = 0; frame < 30; ++frame)
+        backend->Update(1.0f / 60);
+    EXPECT_FALSE(backend->deviceOpen()) << "the next try comes after a second";
+    EXPECT_NEAR(backend->Position(hum), before + 0.5f, 1e-3f) << "voices keep time without a device";
+    for (int frame = 0; frame < 31; ++frame)
+        backend->Update(1.0f / 60);
+    ASSERT_TRUE(backend->deviceOpen());
+    VoiceId after = backend->Play(*clip, looped);
+    ASSERT_GE(backend->ChannelVolume(after), 0);
+    EXPECT_TRUE(backend->IsPlaying(hum));
+
+    backend->SetSuspended(true);
+    EXPECT_TRUE(backend->ChannelPaused(after));
+    backend->SetSuspended(false);
+    EXPECT_FALSE(backend->ChannelPaused(after));
     backend.reset();
     std::error_code ec;
     std::filesystem::remove(file, ec);

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::test {
@@ -166,6 +169,47 @@ TEST_F(DeviceTest, FollowingTheMachineEndsWithAFixedState) {
     EXPECT_EQ(device->internetReachability(), ReadMachineReachability());
     device->SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_EQ(device->internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+// The system's URL opener, when the front end sets one, gets the http and https links instead of
+// a spawned program; its failures are warnings.
+TEST_F(DeviceTest, TheSystemsUrlOpenerGetsOnlyHttpLinks) {
+    std::vector<std::string> opened;
+    bool works = true;
+    device->SetOpener("/no/such/program"); // never started while the system's opener is set
+    device->SetUrlOpener([&](const std::string& url, std::string& why) {
+        opened.push_back(url);
+        why = "no browser";
+        return works;
+    });
+    device->OpenURL("https://x.test/privacy");
+    device->OpenURL("file:///etc/passwd");
+    works = false;
+    device->OpenURL("http://x.test/more");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://x.test/privacy", "http://x.test/more"}));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "OpenURL could not open \"http://x.test/more\": no browser"));
+    EXPECT_FALSE(world.log.Contains(LogLevel::Warning, "OpenURL could not start"));
+}
+
+// Any network probe can stand behind the device: a phone's connectivity service as well as the
+// Linux routing table. Its readings reach the game once a frame, at the latch.
+TEST_F(DeviceTest, AFollowedProbesReadingsReachTheGameAtTheLatch) {
+    struct Probe : NetworkProbe {
+        std::atomic<int> state{static_cast<int>(NetworkReachability::ReachableViaCarrierDataNetwork)};
+        NetworkReachability Read() override { return static_cast<NetworkReachability>(state.load()); }
+    };
+    auto probe = std::make_unique<Probe>();
+    Probe* seen = probe.get();
+    device->FollowMachineReachability(std::move(probe), 0.05);
+    EXPECT_EQ(device->internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    seen->state = static_cast<int>(NetworkReachability::NotReachable);
+    bool changed = false;
+    for (int i = 0; i < 200 && !changed; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        changed = device->LatchMachineReachability();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(device->internetReachability(), NetworkReachability::NotReachable);
 }
 
 } // namespace platform::test

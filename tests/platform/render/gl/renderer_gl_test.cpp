@@ -1,9 +1,11 @@
-// The renderer on a real OpenGL 3.3 core context (Mesa's llvmpipe under Xvfb in CI). Skips when
+// The renderer on a real OpenGL ES 3.0 context and on a desktop OpenGL 3.3 core one (Mesa's
+// llvmpipe under Xvfb in CI, where ZADIZU_REQUIRE_GL asks that both contexts be made). Skips when
 // there is no display to open a window on.
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas_scaler.h"
+#include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/view_projection.h"
 #include "platform/render/light.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,22 +85,58 @@ struct Rgb {
     int Luma() const { return (r * 3 + g * 6 + b) / 10; }
 };
 
-class RendererGl : public ::testing::Test {
+const char* ApiName(GlApi api) {
+    return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
+} // namespace
+
+namespace platform {
+// Test names show the context by name.
+void PrintTo(GlApi api, std::ostream* out) {
+    *out << ApiName(api);
+}
+} // namespace platform
+
+namespace {
+
+class RendererGlBase : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // A hidden window with a context of the asked kind, current, and a renderer on it.
+    void OpenContext(GlApi api) {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start video: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SetGlWindowAttributes();
         window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) GTEST_SKIP() << "no GL window: " << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        if (!context) GTEST_SKIP() << "no OpenGL 3.3 core context: " << SDL_GetError();
-        SDL_GL_MakeCurrent(window, context);
+        std::string why;
+        GlContext made = CreateGlContext(window, api, why);
+        context = made.context;
+        if (!context && std::getenv("ZADIZU_REQUIRE_GL")) FAIL() << "no " << ApiName(api) << " context: " << why;
+        if (!context) GTEST_SKIP() << "no " << ApiName(api) << " context: " << why;
+        EXPECT_EQ(made.es, api == GlApi::Es) << made.version;
+        renderer = std::make_unique<Renderer>();
+        std::string error;
+        ASSERT_TRUE(renderer->Initialize(error)) << error;
+    }
+    void CloseContext() {
+        renderer.reset(); // its GL objects go while the context is still current
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+        // SDL stays up until the process ends: quitting closes the X display, which unloads
+        // the GL driver and leaves the leak checker with its memory but not its name.
+    }
+    void Open(GlApi api) {
+        OpenContext(api);
+        if (IsSkipped() || HasFatalFailure()) return;
+        LoadScene();
+    }
+    void TearDown() override { CloseContext(); }
 
+    void LoadScene() {
         RegisterRenderTypes(world.types);
         RegisterUiTypes(world.types);
         world.log.SetConsole(false);
@@ -122,16 +161,6 @@ protected:
         line.SetPositions({Vec3{-0.3f, 1.2f, 0.5f}, Vec3{-0.45f, 0.7f, 3}});
         line.width = 0.03f;
         line.color = Color{1, 0.1f, 0.1f, 1};
-
-        std::string error;
-        ASSERT_TRUE(renderer->Initialize(error)) << error;
-    }
-    void TearDown() override {
-        renderer.reset(); // its GL objects go while the context is still current
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        // SDL stays up until the process ends: quitting closes the X display, which unloads
-        // the GL driver and leaves the leak checker with its memory but not its name.
     }
 
     void RenderFrame() {
@@ -166,18 +195,25 @@ protected:
     SDL_GLContext context = nullptr;
     World world;
     SceneManager* scenes = nullptr;
-    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    std::unique_ptr<Renderer> renderer;
     test_support::TempDir temp{"render"};
     std::filesystem::path dir;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
 };
 
-TEST_F(RendererGl, SmokeSceneShowsTheLitCrateTextOutlineAndLaser) {
+// Every renderer test runs on both kinds of context.
+class RendererGl : public RendererGlBase, public ::testing::WithParamInterface<GlApi> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+TEST_P(RendererGl, SmokeSceneShowsTheLitCrateTextOutlineAndLaser) {
     renderer->SetQuality(3); // High: MSAA and the flashlight's shadow map
     RenderFrame();
     std::filesystem::create_directories(RENDER_ARTIFACT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(RENDER_ARTIFACT_DIR) + "/render_smoke.png"));
+    EXPECT_TRUE(renderer->SavePng(std::string(RENDER_ARTIFACT_DIR) +
+                                  (GetParam() == GlApi::Es ? "/render_smoke_es.png" : "/render_smoke.png")));
     EXPECT_TRUE(world.log.Captured().empty()) << world.log.Captured()[0].msg;
 
     // Not blank: many distinct shades.
@@ -240,7 +276,7 @@ TEST_F(RendererGl, SmokeSceneShowsTheLitCrateTextOutlineAndLaser) {
     EXPECT_GT(stats.triangles, 12);
 }
 
-TEST_F(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
+TEST_P(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
     // Ten dim lamps along the aisle, more than any level shades with.
     for (int i = 0; i < 10; ++i) {
         GameObject& lamp = world.CreateObject("Lamp");
@@ -282,7 +318,7 @@ TEST_F(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
     EXPECT_EQ(h, 300);
 }
 
-TEST_F(RendererGl, UnknownTextureIsLoggedOnceAndDrawnInItsColour) {
+TEST_P(RendererGl, UnknownTextureIsLoggedOnceAndDrawnInItsColour) {
     world.Find("/Crate")->GetComponent<MeshRenderer>()->texture = "NoSuchTexture";
     RenderFrame();
     RenderFrame();
@@ -299,7 +335,7 @@ namespace {
 
 // Every procedural mesh shows its outside and hides its inside (back faces are culled), also
 // when its object is mirrored by a negative scale: the winding survives the Z mirror.
-TEST_F(RendererGl, MeshesShowTheirOutsideAndCullTheirInside) {
+TEST_P(RendererGl, MeshesShowTheirOutsideAndCullTheirInside) {
     struct Case {
         const char* mesh;
         Vec3 scale;
@@ -366,7 +402,7 @@ MeshRenderer& Glowing(World& bare, const char* mesh, Vec3 at, float scale, Vec3 
 // Meshes of one mesh and texture share a draw: opaque ones always, blended ones when batching
 // them changes no pixel's back-to-front order (here they stand apart, boxes and spheres taking
 // turns in depth).
-TEST_F(RendererGl, MeshesOfOneMeshAndTextureShareADraw) {
+TEST_P(RendererGl, MeshesOfOneMeshAndTextureShareADraw) {
     World bare;
     BareEye(bare);
     auto box = MakeProceduralMesh("box"), sphere = MakeProceduralMesh("sphere");
@@ -383,7 +419,7 @@ TEST_F(RendererGl, MeshesOfOneMeshAndTextureShareADraw) {
 
 // Where blended meshes overlap, they blend back to front even when the nearest could join the
 // farthest's draw: green over blue over red leaves green strongest, then blue, then red.
-TEST_F(RendererGl, BatchedBlendedMeshesKeepTheirOrderWhereTheyOverlap) {
+TEST_P(RendererGl, BatchedBlendedMeshesKeepTheirOrderWhereTheyOverlap) {
     World bare;
     BareEye(bare);
     auto box = MakeProceduralMesh("box");
@@ -396,6 +432,66 @@ TEST_F(RendererGl, BatchedBlendedMeshesKeepTheirOrderWhereTheyOverlap) {
     EXPECT_GT(centre.g, centre.b + 20);
     EXPECT_GT(centre.b, centre.r + 10);
     EXPECT_GT(centre.r, 10);
+}
+
+// A phone may take the GL context while the app is in the background: the renderer forgets its
+// objects, makes them again on the new context and draws the same picture.
+TEST_P(RendererGl, AContextLostInTheBackgroundIsMadeAgainAndDrawsTheSamePicture) {
+    renderer->SetQuality(3);
+    RenderFrame();
+    const std::vector<std::uint8_t> before = pixels;
+    renderer->ContextLost();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    std::string why;
+    context = CreateGlContext(window, GetParam(), why).context;
+    ASSERT_NE(context, nullptr) << why;
+    std::string error;
+    ASSERT_TRUE(renderer->Initialize(error)) << error;
+    EXPECT_EQ(renderer->quality(), 3);
+    RenderFrame();
+    EXPECT_EQ(pixels, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EsAndDesktop, RendererGl, ::testing::Values(GlApi::Es, GlApi::Desktop),
+                         [](const auto& param) { return param.param == GlApi::Es ? "Es" : "Desktop"; });
+
+// The same scene on an ES context and on a desktop one, at every quality level: the pictures
+// agree but for rounding in the drivers' shader compilers and resolves.
+class RendererGlApis : public RendererGlBase {};
+
+TEST_F(RendererGlApis, EsAndDesktopDrawTheSamePictureAtEveryQualityLevel) {
+    std::vector<std::uint8_t> es[6];
+    Open(GlApi::Es);
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (int level = 0; level < 6; ++level) {
+        renderer->SetQuality(level);
+        RenderFrame();
+        es[level] = pixels;
+    }
+    CloseContext();
+    OpenContext(GlApi::Desktop);
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (int level = 0; level < 6; ++level) {
+        renderer->SetQuality(level);
+        RenderFrame();
+        ASSERT_EQ(pixels.size(), es[level].size());
+        int largest = 0;
+        std::size_t off = 0; // channels more than 8 of 255 apart
+        double sum = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const int d = std::abs(int(pixels[i]) - int(es[level][i]));
+            largest = std::max(largest, d);
+            off += d > 8;
+            sum += d;
+        }
+        const double mean = sum / static_cast<double>(pixels.size());
+        std::printf("quality %d: ES and desktop differ by %.4f on average, at most %d of 255; %zu of %zu channels "
+                    "more than 8 apart\n",
+                    level, mean, largest, off, pixels.size());
+        EXPECT_LT(mean, 0.5) << "quality " << level;
+        EXPECT_LT(static_cast<double>(off), 0.001 * static_cast<double>(pixels.size())) << "quality " << level;
+    }
 }
 
 } // namespace

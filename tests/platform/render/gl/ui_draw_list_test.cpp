@@ -51,6 +51,46 @@ TEST(CanvasScaler, KeepsTheReferenceAspectByMatchingTheTighterSide) {
     }
 }
 
+// With a notch or rounded corners the canvas fits the safe part of the window: on a 19.5:9
+// phone and a 4:3 tablet, with the notch on either side, the whole canvas lies inside the safe
+// area and fills it on the tighter side; insets that leave nothing are ignored.
+TEST(CanvasScaler, FitsTheCanvasInsideTheSafeArea) {
+    struct Case {
+        int w, h;
+        ScreenInsets safe;
+        float scale;
+        Vec2 offset;
+    };
+    const Case cases[] = {
+        {2340, 1080, {120, 0, 0, 40}, 1040.0f / 720, {120 + (2220 - 1280 * 1040.0f / 720) / 2, 40}},
+        {2340, 1080, {0, 0, 120, 40}, 1040.0f / 720, {(2220 - 1280 * 1040.0f / 720) / 2, 40}},
+        {1440, 1080, {100, 0, 0, 0}, 1340.0f / 1280, {100, (1080 - 720 * 1340.0f / 1280) / 2}},
+        {1440, 1080, {0, 0, 100, 0}, 1340.0f / 1280, {0, (1080 - 720 * 1340.0f / 1280) / 2}},
+        {1280, 720, {0, 60, 0, 0}, 660.0f / 720, {(1280 - 1280 * 660.0f / 720) / 2, 0}}, // a status bar
+        {1280, 720, {700, 0, 700, 0}, 1, {0, 0}},                                        // nothing left: ignored
+    };
+    for (const Case& c : cases) {
+        const CanvasScaler s = CanvasScaler::Fit(c.w, c.h, c.safe);
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " L" +
+                               std::to_string(int(c.safe.left)) + " R" + std::to_string(int(c.safe.right));
+        EXPECT_NEAR(s.scale, c.scale, 1e-4f) << at;
+        EXPECT_NEAR(s.offset.x, c.offset.x, 1e-2f) << at;
+        EXPECT_NEAR(s.offset.y, c.offset.y, 1e-2f) << at;
+        if (c.safe.left + c.safe.right < c.w) {
+            const Rect r = s.CanvasToWindow(Rect{0, 0, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
+            EXPECT_GE(r.x, c.safe.left - 1e-3f) << at;
+            EXPECT_LE(r.x + r.width, c.w - c.safe.right + 1e-3f) << at;
+            EXPECT_GE(r.y, c.safe.bottom - 1e-3f) << at;
+            EXPECT_LE(r.y + r.height, c.h - c.safe.top + 1e-3f) << at;
+        }
+        // A tap on the canvas's top-left corner (top-left window pixels) finds that corner.
+        const Vec2 corner = s.CanvasToWindow(Vec2{0, Canvas::REFERENCE_HEIGHT});
+        const Vec2 back = s.WindowToCanvas({corner.x, static_cast<float>(c.h) - corner.y});
+        EXPECT_NEAR(back.x, 0, 1e-2f) << at;
+        EXPECT_NEAR(back.y, Canvas::REFERENCE_HEIGHT, 1e-2f) << at;
+    }
+}
+
 // A world with the UI types and sprites, and the draw list built at a window size.
 class UiDrawListTest : public ::testing::Test {
 protected:
@@ -80,7 +120,7 @@ protected:
     void Build(int w = 1280, int h = 720, bool withFont = false) {
         if (withFont && !font.isOpen()) {
             std::string error;
-            ASSERT_TRUE(font.Open(Renderer::DEFAULT_FONT, error)) << error;
+            ASSERT_TRUE(font.Open(Renderer::DefaultFont(), error)) << error;
         }
         list.Build(world, CanvasScaler::Fit(w, h), sprites, withFont ? &font : nullptr);
     }
