@@ -212,6 +212,11 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "ad": "on_screen", "outcome": "reward"}])", "\"on_screen\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "explode"}])", "\"ad\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 1.5}])", "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 18446744073709551615}])",
+         "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 100001}])", "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "close", "code": 204}])", "\"code\" goes only with"},
+        {R"([{"at": 0, "ad": "max/rewarded", "outcome": "reward", "code": 0}])", "\"code\" goes only with"},
         {"[ not json", "invalid JSON at line 1"},
     };
     for (const auto& c : cases) {
