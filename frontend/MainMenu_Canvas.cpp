@@ -36,9 +36,16 @@ void MainMenu_Canvas::Awake() {
 void MainMenu_Canvas::Start() {
     // Undo a pause the gameplay scene may have left behind.
     world().SetTimeScale(1);
+    // A tap that reached the menu before this first frame started a switch that is void now.
+    if (panelRoutine) StopRoutine(panelRoutine);
+    panelRoutine = {};
+    isSwitching = false;
+    currentIndex = -1;
     for (const auto& panel : Pannels)
         SetShown(panel, false);
     SetShown(Panel_MainMenu, true);
+    if (platform::GameObject* main = Panel_MainMenu.Get())
+        if (auto* group = main->GetComponent<platform::CanvasGroup>()) group->alpha = 1;
 }
 
 platform::GameObject* MainMenu_Canvas::SubPanel(int index) const {
@@ -54,6 +61,9 @@ platform::CanvasGroup* MainMenu_Canvas::GetCanvasGroup(platform::GameObject& obj
 // ---- panels ----------------------------------------------------------------
 
 void MainMenu_Canvas::Click_PlayGame() {
+    // While a switch runs, the panel would be refused after the main panel had gone, leaving
+    // nothing shown; the tap is refused whole instead.
+    if (isSwitching) return;
     SetShown(Panel_MainMenu, false);
     OpenPanelByIndex(0);
 }
