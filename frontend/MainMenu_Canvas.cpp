@@ -70,14 +70,33 @@ void MainMenu_Canvas::Click_PlayGame() {
 
 void MainMenu_Canvas::OpenPanelByIndex(int index) {
     if (index < 0 || index >= static_cast<int>(Pannels.size()) || isSwitching) return;
+    SyncIndex();
     if (panelRoutine) StopRoutine(panelRoutine);
     panelRoutine = StartRoutine(SwitchPanel(index));
 }
 
 void MainMenu_Canvas::Back() {
     if (isSwitching) return;
+    SyncIndex();
     if (panelRoutine) StopRoutine(panelRoutine);
     panelRoutine = StartRoutine(currentIndex <= 0 ? SwitchToMainMenu() : SwitchPanel(currentIndex - 1));
+}
+
+void MainMenu_Canvas::SyncIndex() {
+    // The cat shop's Select moves to the next sub-panel by itself, also while a switch runs:
+    // the sub-panel on screen is the one the next step starts from.
+    if (platform::GameObject* shown = SubPanel(currentIndex); shown && shown->activeSelf()) return;
+    currentIndex = -1;
+    for (int i = 0; i < static_cast<int>(Pannels.size()); ++i)
+        if (platform::GameObject* p = SubPanel(i); p && p->activeSelf()) {
+            currentIndex = i;
+            return;
+        }
+}
+
+void MainMenu_Canvas::HideSubPanelsBut(int index) {
+    for (int i = 0; i < static_cast<int>(Pannels.size()); ++i)
+        if (i != index) SetShown(Pannels[static_cast<std::size_t>(i)], false);
 }
 
 platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
@@ -92,6 +111,8 @@ platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
         co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
         if (platform::GameObject* o = keep.Get()) o->SetActive(false);
     }
+    // A tap on the fading panel may have opened another sub-panel meanwhile: one is shown.
+    HideSubPanelsBut(newIndex);
     if (platform::GameObject* incoming = SubPanel(newIndex)) {
         incoming->SetActive(true);
         platform::CanvasGroup* group = GetCanvasGroup(*incoming);
@@ -100,6 +121,7 @@ platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
     }
     isSwitching = false;
     currentIndex = newIndex;
+    SyncIndex();
 }
 
 platform::Routine MainMenu_Canvas::SwitchToMainMenu() {
@@ -109,6 +131,7 @@ platform::Routine MainMenu_Canvas::SwitchToMainMenu() {
         co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
         if (platform::GameObject* o = keep.Get()) o->SetActive(false);
     }
+    HideSubPanelsBut(-1);
     if (platform::GameObject* main = Panel_MainMenu.Get()) {
         main->SetActive(true);
         platform::CanvasGroup* group = GetCanvasGroup(*main);

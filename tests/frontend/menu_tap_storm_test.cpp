@@ -13,7 +13,8 @@ namespace game::test {
 namespace {
 
 // The panels of the menu, as the player tells them apart. The exit question sits over the main
-// panel; the others replace one another.
+// panel; the others replace one another, so exactly one of them is shown from the menu's first
+// frame on (a cross-fade hides the outgoing panel before it shows the incoming one).
 constexpr const char* PANELS[] = {"/Canvas/MainPanel", "/Canvas/CatPanel", "/Canvas/ModePanel",
                                   "/Canvas/SettingsPanel"};
 
@@ -80,9 +81,13 @@ TEST_F(MenuTapStorm, TheReportedTapSequencesLeaveOnePanelShown) {
         {{0, "PlayButton"}, {4, "PlayButton"}},
         // Settings and the exit question while the main panel fades in.
         {{0, "PlayButton"}, {20, "CatPanel/BackButton"}, {31, "SettingsButton"}, {33, "ExitButton"}},
+        // The cat shop's Select (which moves on by itself) while its panel fades in, then Back.
+        {{60, "PlayButton"}, {64, "CatPanel/SelectButton"}, {120, "ModePanel/BackButton"}},
+        // ... and while its panel fades out after Back.
+        {{60, "PlayButton"}, {80, "CatPanel/BackButton"}, {83, "CatPanel/SelectButton"}},
     };
     for (const auto& taps : sequences) {
-        SCOPED_TRACE(taps.size());
+        SCOPED_TRACE("sequence " + std::to_string(&taps - sequences));
         OpenMenu();
         int frame = 0;
         for (const Timed& t : taps) {
@@ -90,7 +95,9 @@ TEST_F(MenuTapStorm, TheReportedTapSequencesLeaveOnePanelShown) {
             frame = t.frame;
             const std::string name = t.button;
             Tap(name.find('/') == std::string::npos ? "/Canvas/MainPanel/" + name : "/Canvas/" + name);
-            EXPECT_GE(PanelsShown(), 1);
+            if (frame > 0) {
+                EXPECT_EQ(PanelsShown(), 1);
+            }
         }
         ExpectAtRest();
         ExpectUsable();
@@ -99,6 +106,7 @@ TEST_F(MenuTapStorm, TheReportedTapSequencesLeaveOnePanelShown) {
 
 TEST_F(MenuTapStorm, RandomTapsForFiveMinutesAlwaysLeaveOnePanelShown) {
     OpenMenu();
+    Frames(1); // the menu's first frame shows its main panel only
     std::mt19937 random(24);
     // Gaps of 0 (two taps in one frame) to 20 frames: every moment of a 1/8 s fade is hit.
     std::uniform_int_distribution<int> gap(0, 20);
@@ -117,7 +125,7 @@ TEST_F(MenuTapStorm, RandomTapsForFiveMinutesAlwaysLeaveOnePanelShown) {
         const auto r = world->Require<platform::UiSystem>().Click(Object(target));
         ++taps;
         handled += r.handled;
-        ASSERT_GE(PanelsShown(), 1) << "after " << taps << " taps, the last on " << target;
+        ASSERT_EQ(PanelsShown(), 1) << "after " << taps << " taps, the last on " << target;
         if (taps % 500 == 0) ExpectAtRest();
     }
     EXPECT_GT(handled, taps / 2) << "the storm reached the buttons, not only hidden ones";
