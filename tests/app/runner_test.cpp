@@ -245,6 +245,12 @@ TEST_F(RunnerTest, ADataDirectoryThatCannotBeWrittenIsOneClearErrorAndCodeOne) {
     EXPECT_NE(errors.str().find("data directory"), std::string::npos) << errors.str();
 }
 
+TEST_F(RunnerTest, ATraceThatCannotBeWrittenInFullEndsWithCodeOne) {
+    std::filesystem::create_symlink("/dev/full", dir / "full.jsonl");
+    EXPECT_EQ(Run("[]", "full.jsonl"), app::EXIT_RUNTIME_FAILURE);
+    EXPECT_NE(errors.str().find("the trace could not be written in full"), std::string::npos) << errors.str();
+}
+
 // Values that do not fit where they go: each is a script_error of its action (code 4), and
 // the run goes on with the object where it was.
 TEST_F(RunnerTest, OutOfRangeValuesAndActionsPastTheEndFailTheirActions) {
