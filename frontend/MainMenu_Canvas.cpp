@@ -70,7 +70,6 @@ void MainMenu_Canvas::Click_PlayGame() {
 
 void MainMenu_Canvas::OpenPanelByIndex(int index) {
     if (index < 0 || index >= static_cast<int>(Pannels.size()) || isSwitching) return;
-    SyncIndex();
     if (panelRoutine) StopRoutine(panelRoutine);
     panelRoutine = StartRoutine(SwitchPanel(index));
 }
