@@ -93,12 +93,12 @@ void AddOutsideServices(platform::World& world, const EngineOptions& options) {
     ads.SetAutoClose(options.autoCloseAds);
     world.AddService<platform::MaxClient>(ads);
     world.AddService<platform::AdmobClient>(ads);
-    auto& analytics = world.AddService<platform::Analytics>(mailbox, options.dataDir);
+    auto& analytics = world.AddService<platform::Analytics>(mailbox, options.dataDir, world.log);
     if (auto status = platform::DependencyStatusFromName(ads.profile().dependencyStatus))
         analytics.SetDependencyStatus(*status);
     else
         analytics.SetDependencyStatus(platform::DependencyStatus::UnavailableOther);
-    world.AddService<platform::AdRevenueClient>(options.dataDir);
+    world.AddService<platform::AdRevenueClient>(options.dataDir, world.log);
     auto& remote = world.AddService<platform::RemoteConfig>(world, mailbox);
     remote.SetAddress(options.remoteConfigUrl);
     remote.SetHoldClock(options.holdForOutsideRequests);

@@ -12,9 +12,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) is a full disk to the game: a write past it fails with EFBIG
+    // and every writer's own handling of a full disk applies, instead of the process dying.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App cli{"Zadizu: a first-person horror game. Run without a subcommand to play."};
     cli.require_subcommand(0, 1);
     bool showVersion = false;

@@ -284,10 +284,12 @@ ScriptAction ParseAction(const Json& j) {
         a.word = j["outcome"].get<std::string>();
         a.code = 204;
         if (j.contains("code")) {
-            if (!j["code"].is_number_integer() || j["code"].get<std::int64_t>() < -100000 ||
-                j["code"].get<std::int64_t>() > 100000)
-                throw Fail{"\"code\" must be a whole error code"};
-            a.code = j["code"].get<int>();
+            // Only a failed load carries an error code; on any other outcome it would be lost.
+            if (a.word != "load_fails") throw Fail{"\"code\" goes only with \"outcome\": \"load_fails\""};
+            const auto code =
+                platform::WholeNumberIn(j["code"], -platform::MAX_AD_ERROR_CODE, platform::MAX_AD_ERROR_CODE);
+            if (!code) throw Fail{"\"code\" must be a whole error code -100000..100000"};
+            a.code = static_cast<int>(*code);
         }
         break;
     }

@@ -530,9 +530,15 @@ int Session::Close() {
     gameWorld->SetObserver(nullptr);
     tracker.reset();
     gameWorld.reset();
-    if (traceOut) traceOut->flush();
+    bool traceCut = false;
+    if (traceOut) {
+        traceOut->flush();
+        // A full disk or a file-size limit cut the trace: the run's record is not whole.
+        traceCut = traceOut->fail();
+        if (traceCut) err << "zadizu: the trace could not be written in full (the disk may be full)\n";
+    }
     // Progress that could not be saved is a failure of the run, whatever the script did.
-    if (saveFailed) return EXIT_RUNTIME_FAILURE;
+    if (saveFailed || traceCut) return EXIT_RUNTIME_FAILURE;
     return anyActionFailed ? EXIT_ACTION_FAILED : EXIT_DONE;
 }
 

@@ -36,9 +36,16 @@ void MainMenu_Canvas::Awake() {
 void MainMenu_Canvas::Start() {
     // Undo a pause the gameplay scene may have left behind.
     world().SetTimeScale(1);
+    // A tap that reached the menu before this first frame started a switch that is void now.
+    if (panelRoutine) StopRoutine(panelRoutine);
+    panelRoutine = {};
+    isSwitching = false;
+    currentIndex = -1;
     for (const auto& panel : Pannels)
         SetShown(panel, false);
     SetShown(Panel_MainMenu, true);
+    if (platform::GameObject* main = Panel_MainMenu.Get())
+        if (auto* group = main->GetComponent<platform::CanvasGroup>()) group->alpha = 1;
     if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
         ads->ShowSmallBanner();
         ads->ShowSmallBanner2();
@@ -58,6 +65,9 @@ platform::CanvasGroup* MainMenu_Canvas::GetCanvasGroup(platform::GameObject& obj
 // ---- panels ----------------------------------------------------------------
 
 void MainMenu_Canvas::Click_PlayGame() {
+    // While a switch runs, the panel would be refused after the main panel had gone, leaving
+    // nothing shown; the tap is refused whole instead.
+    if (isSwitching) return;
     SetShown(Panel_MainMenu, false);
     OpenPanelByIndex(0);
 }
@@ -70,8 +80,26 @@ void MainMenu_Canvas::OpenPanelByIndex(int index) {
 
 void MainMenu_Canvas::Back() {
     if (isSwitching) return;
+    SyncIndex();
     if (panelRoutine) StopRoutine(panelRoutine);
     panelRoutine = StartRoutine(currentIndex <= 0 ? SwitchToMainMenu() : SwitchPanel(currentIndex - 1));
+}
+
+void MainMenu_Canvas::SyncIndex() {
+    // The cat shop's Select moves to the next sub-panel by itself, also while a switch runs:
+    // the sub-panel on screen is the one the next step starts from.
+    if (platform::GameObject* shown = SubPanel(currentIndex); shown && shown->activeSelf()) return;
+    currentIndex = -1;
+    for (int i = 0; i < static_cast<int>(Pannels.size()); ++i)
+        if (platform::GameObject* p = SubPanel(i); p && p->activeSelf()) {
+            currentIndex = i;
+            return;
+        }
+}
+
+void MainMenu_Canvas::HideSubPanelsBut(int index) {
+    for (int i = 0; i < static_cast<int>(Pannels.size()); ++i)
+        if (i != index) SetShown(Pannels[static_cast<std::size_t>(i)], false);
 }
 
 platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
@@ -86,6 +114,8 @@ platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
         co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
         if (platform::GameObject* o = keep.Get()) o->SetActive(false);
     }
+    // A tap on the fading panel may have opened another sub-panel meanwhile: one is shown.
+    HideSubPanelsBut(newIndex);
     if (platform::GameObject* incoming = SubPanel(newIndex)) {
         incoming->SetActive(true);
         platform::CanvasGroup* group = GetCanvasGroup(*incoming);
@@ -94,6 +124,7 @@ platform::Routine MainMenu_Canvas::SwitchPanel(int newIndex) {
     }
     isSwitching = false;
     currentIndex = newIndex;
+    SyncIndex();
 }
 
 platform::Routine MainMenu_Canvas::SwitchToMainMenu() {
@@ -103,6 +134,7 @@ platform::Routine MainMenu_Canvas::SwitchToMainMenu() {
         co_await FadeOut(platform::Ref<platform::CanvasGroup>(GetCanvasGroup(*outgoing)));
         if (platform::GameObject* o = keep.Get()) o->SetActive(false);
     }
+    HideSubPanelsBut(-1);
     if (platform::GameObject* main = Panel_MainMenu.Get()) {
         main->SetActive(true);
         platform::CanvasGroup* group = GetCanvasGroup(*main);

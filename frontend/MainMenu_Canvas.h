@@ -80,6 +80,9 @@ private:
     platform::Routine FadeIn(platform::Ref<platform::CanvasGroup> group);
     platform::Routine FadeOut(platform::Ref<platform::CanvasGroup> group);
     platform::GameObject* SubPanel(int index) const;
+    // currentIndex made to name the sub-panel on screen, when something else changed it.
+    void SyncIndex();
+    void HideSubPanelsBut(int index);
 };
 
 } // namespace game

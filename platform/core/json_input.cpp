@@ -27,6 +27,20 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
 
 } // namespace
 
+std::optional<std::int64_t> WholeNumberIn(const nlohmann::json& j, std::int64_t lo, std::int64_t hi) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi)) return std::nullopt;
+        const auto v = static_cast<std::int64_t>(u);
+        if (v < lo) return std::nullopt;
+        return v;
+    }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto v = j.get<std::int64_t>();
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
 std::string PointerToken(std::string_view key) {
     std::string out;
     for (char c : key) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ inline constexpr int MAX_JSON_DEPTH = 128;
 
 // Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(std::string_view key);
+
+// The value of a JSON whole number when it lies in lo..hi, judged on the number as written:
+// one stored unsigned (above the signed range, such as 18446744073709551615) is never read as
+// a negative. Fractions, texts and everything else: none.
+std::optional<std::int64_t> WholeNumberIn(const nlohmann::json& j, std::int64_t lo, std::int64_t hi);
 
 // Reads a whole file of at most MAX_INPUT_FILE_BYTES (also from pipes and devices); a file
 // under a mounted asset root through the asset file system. On failure

@@ -59,11 +59,13 @@ bool ReadFormat(const nlohmann::json& j, const std::string& at, AdFormatProfile&
             }
             out.errorCodes.clear();
             for (const auto& c : v) {
-                if (!c.is_number_integer() || c.get<std::int64_t>() < -100000 || c.get<std::int64_t>() > 100000) {
-                    error = here + ": expected whole error codes";
+                const auto code = WholeNumberIn(c, -MAX_AD_ERROR_CODE, MAX_AD_ERROR_CODE);
+                if (!code) {
+                    error = here + ": expected whole error codes -" + std::to_string(MAX_AD_ERROR_CODE) + ".." +
+                            std::to_string(MAX_AD_ERROR_CODE);
                     return false;
                 }
-                out.errorCodes.push_back(c.get<int>());
+                out.errorCodes.push_back(static_cast<int>(*code));
             }
         } else {
             error = here + ": unknown key \"" + it.key() + "\"";

@@ -25,6 +25,8 @@ enum class AdNetwork { Max, Admob };
 enum class AdFormat { Banner, MRec, Interstitial, Rewarded, AppOpen };
 inline constexpr std::size_t AD_NETWORK_COUNT = 2;
 inline constexpr std::size_t AD_FORMAT_COUNT = 5;
+// Error codes of failed loads, in a profile or forced by a script, lie within -this..this.
+inline constexpr std::int64_t MAX_AD_ERROR_CODE = 100000;
 // "max", "admob"; "banner", "mrec", "interstitial", "rewarded", "app_open".
 std::string_view AdNetworkName(AdNetwork n);
 std::string_view AdFormatName(AdFormat f);

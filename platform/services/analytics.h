@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,21 +15,39 @@
 
 namespace platform {
 
+class Log;
 class ServiceMailbox;
 
-// Appends one JSON object per line to a file in the data directory; a file that cannot be
-// opened drops the lines (the game goes on). Safe to call from any thread.
+// Appends one JSON object per line to a file in the data directory. Each line lands whole or
+// not at all: a write that the disk or a file-size limit cuts short is taken back, so the file
+// always parses line by line. Only a regular file is written (never a pipe, a device or a
+// folder, which could block the game or swallow the lines). A line that cannot be written is
+// dropped and the game goes on; the first such failure is told to onFailure, once. Safe to
+// call from any thread; onFailure runs on the caller's.
 class JsonLinesFile {
 public:
-    explicit JsonLinesFile(std::filesystem::path file) : path(std::move(file)) {}
-    void Append(const nlohmann::ordered_json& line);
+    using FailureReport = std::function<void(const std::string& why)>;
+    explicit JsonLinesFile(std::filesystem::path file, FailureReport onFailure = {});
+    ~JsonLinesFile();
+    JsonLinesFile(const JsonLinesFile&) = delete;
+    JsonLinesFile& operator=(const JsonLinesFile&) = delete;
+
+    // False when the line was dropped.
+    bool Append(const nlohmann::ordered_json& line);
     const std::filesystem::path& file() const { return path; }
+    std::size_t linesDropped() const;
 
 private:
+    bool OpenLocked(std::string& why);
+    void FailLocked(const std::string& why);
+
     std::filesystem::path path;
-    std::mutex lock;
-    std::ofstream out;
+    FailureReport report;
+    mutable std::mutex lock;
+    int fd = -1;
     bool opened = false;
+    bool reported = false;
+    std::size_t dropped = 0;
 };
 
 // The answer of the analytics dependency check.
@@ -57,7 +75,8 @@ struct AnalyticsParam {
 // parameters, appended to <data dir>/analytics.jsonl and handed to the observer (the trace).
 class Analytics {
 public:
-    Analytics(ServiceMailbox& mailbox, const std::filesystem::path& dataDir);
+    // A failed write to the events file is logged, once.
+    Analytics(ServiceMailbox& mailbox, const std::filesystem::path& dataDir, Log& log);
 
     void SetDependencyStatus(DependencyStatus s) { dependencies = s; }
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onAnswer);
@@ -73,7 +92,7 @@ public:
 
 private:
     ServiceMailbox& box;
-    std::optional<JsonLinesFile> file;
+    std::unique_ptr<JsonLinesFile> file;
     DependencyStatus dependencies = DependencyStatus::Available;
     bool collecting = true;
     std::size_t logged = 0;
@@ -86,7 +105,8 @@ private:
 class AdRevenueClient {
 public:
     enum class MediationNetwork { ApplovinMax, GoogleAdMob };
-    explicit AdRevenueClient(const std::filesystem::path& dataDir);
+    // A failed write to the reports file is logged, once.
+    AdRevenueClient(const std::filesystem::path& dataDir, Log& log);
 
     void LogAdRevenue(std::string_view monetizationNetwork, MediationNetwork mediation, double revenue,
                       std::string_view currency, const std::map<std::string, std::string>& extra);
@@ -96,7 +116,7 @@ public:
     void SetObserver(Observer o) { observer = std::move(o); }
 
 private:
-    std::optional<JsonLinesFile> file;
+    std::unique_ptr<JsonLinesFile> file;
     std::size_t reported = 0;
     Observer observer;
 };

@@ -6,8 +6,14 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -17,9 +23,48 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long quitting, a scene change or a fetch past its deadline waits for the worker to notice
+// that its connection was cut; a worker still busy then (a name lookup cannot be interrupted) is
+// left to end on its own.
+constexpr std::chrono::milliseconds GIVE_UP_WAIT{500};
+
+Clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+}
+
+// A Content-Length header's value: digits only, no sign, no list.
+std::optional<std::uint64_t> DeclaredLength(const std::string& text) {
+    if (text.empty() || text.size() > 19 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoull(text);
+}
+
+// Why the headers of an answer cannot be trusted, or empty. Two lengths that disagree, or a
+// length beside a chunked body, leave it open where the document ends.
+std::string CheckFraming(const httplib::Headers& headers) {
+    std::optional<std::uint64_t> length;
+    const auto [first, last] = headers.equal_range("Content-Length");
+    for (auto it = first; it != last; ++it) {
+        const auto declared = DeclaredLength(it->second);
+        if (!declared) return "the answer gives a length that is not a number (\"" + it->second + "\")";
+        if (length && *length != *declared) return "the answer gives conflicting lengths";
+        length = declared;
+    }
+    if (length && headers.count("Transfer-Encoding")) return "the answer gives conflicting lengths";
+    return {};
+}
+
 std::pair<time_t, time_t> SecondsAndMicros(double s) {
     const auto whole = static_cast<time_t>(s);
     return {whole, static_cast<time_t>((s - static_cast<double>(whole)) * 1e6)};
+}
+
+// "10", "2.5": seconds for a reason text.
+std::string FormatSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
 }
 
 std::string_view TypeOf(const RemoteConfig::Value& v) {
@@ -30,22 +75,76 @@ std::string_view TypeOf(const RemoteConfig::Value& v) {
 
 } // namespace
 
-// The fetch in flight: the worker thread fills in the result and the main thread takes it.
+// The fetch in flight: the worker thread fills in the result and the main thread takes it. A
+// watchdog cuts the connection at the deadline, whatever stage the request is in; cutting it
+// through a copy of the socket's descriptor reaches the socket the HTTP client uses without
+// ever touching a descriptor number that it has closed and the process may have reused.
 struct RemoteConfig::Job {
-    std::thread thread;
+    std::thread thread, watchdog;
     std::mutex lock;
     std::condition_variable doneSignal;
+    Clock::time_point deadline;
     bool done = false;
     bool ok = false;
+    bool cut = false;     // the connection was cut (deadline or shutdown)
+    bool overdue = false; // ... because the deadline passed
+    int socketCopy = -1;
     std::string why;
     std::map<std::string, Value> values;
+
+    // Called with lock held.
+    void CutConnection() {
+        cut = true;
+        if (socketCopy >= 0) ::shutdown(socketCopy, SHUT_RDWR);
+        doneSignal.notify_all();
+    }
+    void Cut() {
+        std::lock_guard<std::mutex> guard(lock);
+        CutConnection();
+    }
+    void Watch() {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!doneSignal.wait_until(guard, deadline, [this] { return done || cut; })) {
+            overdue = true;
+            CutConnection();
+        }
+    }
+    // The client's socket, each time it makes one (one per address it tries).
+    void Adopt(int socket) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (socketCopy >= 0) ::close(socketCopy);
+        socketCopy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+        if (cut && socketCopy >= 0) ::shutdown(socketCopy, SHUT_RDWR);
+    }
+    void ReleaseSocket() {
+        std::lock_guard<std::mutex> guard(lock);
+        if (socketCopy >= 0) ::close(socketCopy);
+        socketCopy = -1;
+    }
+    // Waits until the worker is done, at most until the given time; true when it is.
+    bool WaitDone(Clock::time_point until) {
+        std::unique_lock<std::mutex> guard(lock);
+        return doneSignal.wait_until(guard, until, [this] { return done; });
+    }
+    // Joins the threads when the worker is done, or leaves them to end on their own.
+    void Release(bool workerDone) {
+        if (watchdog.joinable()) watchdog.join(); // it only waits on the signal: never long
+        if (!thread.joinable()) return;
+        if (workerDone)
+            thread.join();
+        else
+            thread.detach();
+    }
 };
 
 RemoteConfig::RemoteConfig(World& owner, ServiceMailbox& mailbox) : world(owner), box(mailbox) {}
 
 RemoteConfig::~RemoteConfig() {
-    // The limits bound the wait: a stalled server is given up on at its time-out.
-    if (worker && worker->thread.joinable()) worker->thread.join();
+    // Quitting or leaving the world never waits on the network: the connection is cut and the
+    // worker, which holds only its own job, gets a short moment to notice.
+    if (!worker) return;
+    worker->Cut();
+    worker->Release(worker->WaitDone(Clock::now() + GIVE_UP_WAIT));
 }
 
 std::string_view RemoteConfig::StatusName(LastFetchStatus s) {
@@ -116,6 +215,9 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
     std::map<std::string, Value> types(defaults.begin(), defaults.end());
     const std::string url = address;
     const Limits lim = limits;
+    // The deadline covers the whole request: name lookup, connect, status line, headers, body.
+    job->deadline = Clock::now() + Seconds(lim.totalSeconds);
+    job->watchdog = std::thread([job] { job->Watch(); });
     job->thread = std::thread([job, url, lim, types = std::move(types)] {
         std::string why;
         std::map<std::string, Value> values;
@@ -143,22 +245,22 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
             client.set_write_timeout(rs, ru);
             client.set_follow_location(false);
             client.set_keep_alive(false);
-            std::string body;
-            bool tooBig = false, overdue = false;
-            const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(lim.totalSeconds));
+            // The client decodes the encodings it asks for (gzip, deflate, brotli); the body
+            // limit applies to the decoded document.
+            client.set_decompress(true);
+            client.set_socket_options([job](socket_t sock) { job->Adopt(sock); });
+            std::string body, framing;
+            bool tooBig = false;
             int status = 0;
             auto result = client.Get(
                 path, httplib::Headers{{"Accept", "application/json"}},
                 [&](const httplib::Response& r) {
                     status = r.status;
-                    return r.status == 200; // anything else is not read
+                    if (r.status != 200) return false; // anything else is not read
+                    framing = CheckFraming(r.headers);
+                    return framing.empty();
                 },
                 [&](const char* data, std::size_t n) {
-                    if (Clock::now() > deadline) {
-                        overdue = true;
-                        return false;
-                    }
                     if (body.size() + n > lim.maxBodyBytes) {
                         tooBig = true;
                         return false;
@@ -166,12 +268,13 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
                     body.append(data, n);
                     return true;
                 });
+            job->ReleaseSocket();
             if (tooBig) {
                 why = "the answer is larger than " + std::to_string(lim.maxBodyBytes) + " bytes";
                 break;
             }
-            if (overdue) {
-                why = "the answer took longer than " + std::to_string(lim.totalSeconds) + " s";
+            if (!framing.empty()) {
+                why = framing;
                 break;
             }
             if (status >= 300 && status < 400) {
@@ -183,15 +286,30 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
                 break;
             }
             if (!result) {
-                why = "the request failed: " + httplib::to_string(result.error());
+                std::lock_guard<std::mutex> guard(job->lock);
+                if (job->overdue)
+                    why = "the answer took longer than " + FormatSeconds(lim.totalSeconds) + " s";
+                else if (job->cut)
+                    why = "the fetch was given up";
+                else
+                    why = "the request failed: " + httplib::to_string(result.error());
                 break;
             }
-            if (const auto& headers = result->headers; headers.count("Content-Length")) {
+            // A declared length counts the bytes as sent; only an unencoded body can be held
+            // against it here (the client itself refuses an encoded body that ends early).
+            const std::string encoding = result->get_header_value("Content-Encoding");
+            if (const auto& headers = result->headers;
+                headers.count("Content-Length") && (encoding.empty() || encoding == "identity")) {
                 const std::string& declared = headers.find("Content-Length")->second;
                 if (declared != std::to_string(body.size())) {
                     why = "the answer was cut short (" + std::to_string(body.size()) + " of " + declared + " bytes)";
                     break;
                 }
+            }
+            // JSON text never holds a raw NUL; the parser would take the first as the end.
+            if (const auto nul = body.find('\0'); nul != std::string::npos) {
+                why = "the answer has " + std::to_string(body.size() - nul) + " stray bytes after the document";
+                break;
             }
             nlohmann::json doc;
             std::string pointer, error;
@@ -236,8 +354,9 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
 
 void RemoteConfig::WaitForFetch() {
     if (!worker) return;
-    std::unique_lock<std::mutex> guard(worker->lock);
-    worker->doneSignal.wait(guard, [this] { return worker->done; });
+    // The watchdog cuts the connection at the deadline; a worker that still has no answer a
+    // moment later is given up on in AfterLateUpdate.
+    (void)worker->WaitDone(worker->deadline + GIVE_UP_WAIT);
 }
 
 void RemoteConfig::AfterLateUpdate() {
@@ -246,11 +365,22 @@ void RemoteConfig::AfterLateUpdate() {
     // Never in the frame that started the fetch, so a fast answer and a slow one arrive alike.
     if (world.frameCount() <= workerFrame) return;
     std::shared_ptr<Job> job = worker;
+    bool done = false;
     {
         std::lock_guard<std::mutex> guard(job->lock);
-        if (!job->done) return;
+        done = job->done;
     }
-    if (job->thread.joinable()) job->thread.join();
+    if (!done) {
+        if (Clock::now() < job->deadline + GIVE_UP_WAIT) return;
+        // Past the deadline and the connection cut, yet the worker is still stuck (a name
+        // lookup): the fetch fails now and the worker ends on its own.
+        job->Cut();
+        job->Release(false);
+        worker.reset();
+        Finish(false, {}, "the answer took longer than " + FormatSeconds(limits.totalSeconds) + " s");
+        return;
+    }
+    job->Release(true);
     worker.reset();
     Finish(job->ok, std::move(job->values), std::move(job->why));
 }

@@ -16,6 +16,35 @@ namespace {
 
 constexpr long READ_CHUNK = 16 * 1024;
 
+// What a phone plays. A header past these would have the decoder allocate gigabytes (or fail
+// to) before the first picture, or report a length of centuries.
+constexpr std::uint32_t MAX_SIDE = 4096;                         // pixels, coded frame
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{4096} * 2304; // coded frame
+constexpr double MIN_FRAMES_PER_SECOND = 1, MAX_FRAMES_PER_SECOND = 240;
+constexpr double MAX_LENGTH_SECONDS = 4 * 3600;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+// Why a video's header cannot be played, or empty.
+std::string CheckHeader(const th_info& ti) {
+    if (ti.frame_width > MAX_SIDE || ti.frame_height > MAX_SIDE ||
+        std::uint64_t{ti.frame_width} * ti.frame_height > MAX_PIXELS)
+        return "its frame of " + std::to_string(ti.frame_width) + " x " + std::to_string(ti.frame_height) +
+               " is larger than a phone plays (at most " + std::to_string(MAX_SIDE) + " on a side and " +
+               std::to_string(MAX_PIXELS) + " pixels)";
+    if (ti.pic_width == 0 || ti.pic_height == 0) return "its picture is empty";
+    const double fps =
+        ti.fps_numerator && ti.fps_denominator ? static_cast<double>(ti.fps_numerator) / ti.fps_denominator : 0;
+    if (!(fps >= MIN_FRAMES_PER_SECOND && fps <= MAX_FRAMES_PER_SECOND))
+        return "its frame rate of " + std::to_string(ti.fps_numerator) + "/" + std::to_string(ti.fps_denominator) +
+               " per second is outside " + Number(MIN_FRAMES_PER_SECOND) + ".." + Number(MAX_FRAMES_PER_SECOND);
+    return {};
+}
+
 std::uint8_t Clamp255(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
@@ -172,6 +201,7 @@ struct TheoraFile::State {
         return false;
     }
     bool Finish(std::string& error) {
+        if (error = CheckHeader(ti); !error.empty()) return false;
         decoder = th_decode_alloc(&ti, setup);
         if (!decoder) {
             error = "its picture headers are damaged";
@@ -425,6 +455,11 @@ bool ProbeTheoraFile(const std::filesystem::path& file, VideoInfo& info, std::st
     }
     th_info_clear(&ti);
     info.length = info.framesPerSecond > 0 ? frames / info.framesPerSecond : 0;
+    if (info.length > MAX_LENGTH_SECONDS) {
+        error = "its length of " + Number(info.length) + " s is longer than " + Number(MAX_LENGTH_SECONDS / 3600) +
+                " hours";
+        return false;
+    }
     return true;
 }
 

@@ -212,6 +212,11 @@ TEST_F(RunnerTest, AMalformedScriptIsRejectedBeforeTheRunNamingTheAction) {
         {R"([{"at": 0, "ad": "on_screen", "outcome": "reward"}])", "\"on_screen\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "explode"}])", "\"ad\" needs \"outcome\""},
         {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 1.5}])", "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 18446744073709551615}])",
+         "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "load_fails", "code": 100001}])", "\"code\" must be"},
+        {R"([{"at": 0, "ad": "max/banner", "outcome": "close", "code": 204}])", "\"code\" goes only with"},
+        {R"([{"at": 0, "ad": "max/rewarded", "outcome": "reward", "code": 0}])", "\"code\" goes only with"},
         {"[ not json", "invalid JSON at line 1"},
     };
     for (const auto& c : cases) {
@@ -238,6 +243,12 @@ TEST_F(RunnerTest, ADataDirectoryThatCannotBeWrittenIsOneClearErrorAndCodeOne) {
     o.seconds = 0.1;
     EXPECT_EQ(app::RunHeadless(o, errors), app::EXIT_RUNTIME_FAILURE);
     EXPECT_NE(errors.str().find("data directory"), std::string::npos) << errors.str();
+}
+
+TEST_F(RunnerTest, ATraceThatCannotBeWrittenInFullEndsWithCodeOne) {
+    std::filesystem::create_symlink("/dev/full", dir / "full.jsonl");
+    EXPECT_EQ(Run("[]", "full.jsonl"), app::EXIT_RUNTIME_FAILURE);
+    EXPECT_NE(errors.str().find("the trace could not be written in full"), std::string::npos) << errors.str();
 }
 
 // Values that do not fit where they go: each is a script_error of its action (code 4), and

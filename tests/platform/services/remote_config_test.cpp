@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -39,6 +47,63 @@ public:
 private:
     std::thread thread;
 };
+
+// A TCP server on 127.0.0.1 that answers every request with the same raw bytes, written in
+// pieces with a pause before each, for answers an HTTP server library would never send.
+class RawServer {
+public:
+    RawServer(std::vector<std::string> pieces, std::chrono::milliseconds pause) {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), size), 0);
+        EXPECT_EQ(::listen(listener, 4), 0);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size);
+        port = ntohs(addr.sin_port);
+        thread = std::thread([this, pieces = std::move(pieces), pause] { Serve(pieces, pause); });
+    }
+    ~RawServer() {
+        stop = true;
+        thread.join();
+        ::close(listener);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/config"; }
+
+private:
+    bool Wait(std::chrono::milliseconds span) {
+        for (auto left = span; left.count() > 0 && !stop; left -= std::chrono::milliseconds(10))
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(10)));
+        return !stop;
+    }
+    void Serve(const std::vector<std::string>& pieces, std::chrono::milliseconds pause) {
+        while (!stop) {
+            pollfd p{listener, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            char request[4096];
+            (void)::recv(client, request, sizeof request, 0);
+            for (const std::string& piece : pieces) {
+                if (!Wait(pause) || ::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
+            }
+            ::close(client);
+        }
+    }
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+// Each byte of text as a piece of its own.
+std::vector<std::string> Bytes(const std::string& text) {
+    std::vector<std::string> out;
+    for (char c : text)
+        out.emplace_back(1, c);
+    return out;
+}
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
@@ -156,6 +221,82 @@ TEST_F(RemoteConfigTest, EveryBadAnswerFailsWithItsReasonAndTheDefaultsStand) {
         EXPECT_NE(remote.info().failureDetail.find(c.reason), std::string::npos) << remote.info().failureDetail;
         ExpectDefaultsStand();
     }
+}
+
+TEST_F(RemoteConfigTest, AnswersThatAreFramedBadlyOrTooSlowlyFailAndTheDefaultsStand) {
+    using std::chrono::milliseconds;
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const std::string doc = R"({"Morva_App_open_count": 7})";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        milliseconds pause;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Every byte well inside the read time-out, the whole well past the deadline.
+        {"headers a byte at a time", Bytes(ok + "Content-Length: 2\r\n\r\n{}"), milliseconds(60),
+         "took longer than 2 s"},
+        {"NUL bytes after the document",
+         {ok + "Content-Length: " + std::to_string(doc.size() + 3) + "\r\n\r\n" + doc + std::string(3, '\0')},
+         milliseconds(0),
+         "3 stray bytes after the document"},
+        {"two lengths",
+         {ok + "Content-Length: " + std::to_string(doc.size()) + "\r\nContent-Length: 5\r\n\r\n" + doc},
+         milliseconds(0),
+         "conflicting lengths"},
+        {"a length beside a chunked body",
+         {ok + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"},
+         milliseconds(0),
+         "conflicting lengths"},
+        {"a length that is no number", {ok + "Content-Length: -2\r\n\r\n{}"}, milliseconds(0), "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer server(c.pieces, c.pause);
+        world.log.StartCapture();
+        remote.SetAddress(server.Url());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(FetchAndActivate(), Outcome::Faulted);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400))
+            << "the deadline covers the whole request";
+        EXPECT_NE(remote.info().failureDetail.find(c.reason), std::string::npos) << remote.info().failureDetail;
+        ExpectDefaultsStand();
+    }
+}
+
+TEST_F(RemoteConfigTest, AGzipEncodedAnswerIsDecoded) {
+    // {"Morva_App_open_count": 7, "Morva_IfUseMRec": false}, gzip-compressed.
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\xf2\xcd\x2f\x2a\x4b\x8c\x77\x2c\x28"
+                           "\x88\xcf\x2f\x48\xcd\x8b\x4f\xce\x2f\xcd\x2b\x51\xb2\x52\x30\xd7\x51\x80\x4a\x79\xa6"
+                           "\x85\x16\xa7\xfa\x06\xa5\x26\x03\x45\xd3\x12\x73\x8a\x53\x6b\x01\x68\x00\xfd\x4b\x35"
+                           "\x00\x00\x00",
+                           66);
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                      "Content-Length: 66\r\n\r\n" +
+                      gzip},
+                     std::chrono::milliseconds(0));
+    remote.SetAddress(server.Url());
+    ASSERT_EQ(FetchAndActivate(), Outcome::Completed) << remote.info().failureDetail;
+    EXPECT_EQ(remote.GetLong("Morva_App_open_count"), 7);
+    EXPECT_FALSE(remote.GetBoolean("Morva_IfUseMRec"));
+}
+
+TEST(RemoteConfigQuit, LeavingTheWorldDuringAStalledFetchWaitsAtMostHalfASecond) {
+    RawServer server({"HTTP/1.1 200 OK\r\n"}, std::chrono::milliseconds(30000));
+    std::optional<World> world;
+    world.emplace();
+    world->log.SetConsole(false);
+    auto& mailbox = world->AddService<ServiceMailbox>(*world);
+    auto& remote = world->AddService<RemoteConfig>(*world, mailbox);
+    remote.SetAddress(server.Url());
+    remote.FetchAsync(0, nullptr);
+    for (int i = 0; i < 6; ++i)
+        world->Step(1.0f / 60);
+    ASSERT_TRUE(remote.fetchInFlight());
+    const auto started = std::chrono::steady_clock::now();
+    world.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
 }
 
 TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchFailsAtOnceAndSaysWhy) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 using namespace platform;
@@ -52,6 +53,41 @@ void WriteVideo(const std::filesystem::path& file, int frames = FRAMES, std::vec
     ASSERT_TRUE(writer.Close(error)) << error;
 }
 
+// The Ogg pages of a file's bytes, rewritten by edit and given their checksums again: a way to
+// make files whose headers say what no encoder would write.
+std::string EditPages(std::string bytes, const std::function<void(std::string& page, bool last)>& edit) {
+    std::string out;
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const std::size_t segments = static_cast<std::uint8_t>(bytes[at + 26]);
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            size += static_cast<std::uint8_t>(bytes[at + 27 + i]);
+        std::string page = bytes.substr(at, size);
+        at += size;
+        edit(page, at >= bytes.size());
+        // CRC-32 of the page with its checksum field zeroed: polynomial 0x04c11db7, no reflection.
+        for (int i = 22; i < 26; ++i)
+            page[static_cast<std::size_t>(i)] = 0;
+        std::uint32_t crc = 0;
+        for (char c : page) {
+            crc ^= static_cast<std::uint32_t>(static_cast<std::uint8_t>(c)) << 24;
+            for (int b = 0; b < 8; ++b)
+                crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+        }
+        for (int i = 0; i < 4; ++i)
+            page[static_cast<std::size_t>(22 + i)] = static_cast<char>((crc >> (8 * i)) & 0xff);
+        out += page;
+    }
+    return out;
+}
+
+// Writes value big-endian into bits bytes of s at offset.
+void PutBigEndian(std::string& s, std::size_t offset, int bytes, std::uint64_t value) {
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        s[offset + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xff);
+}
+
 class Video : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +121,21 @@ protected:
         }
         world.SetTimeScale(1);
         return shown;
+    }
+    // A player of a file that cannot be played: ended at once, no length, one line with reason.
+    VideoPlayer& ExpectRefused(const std::filesystem::path& path, const std::string& reason) {
+        world.log.StartCapture();
+        VideoPlayer& v = MakePlayer(path);
+        EXPECT_FALSE(v.isPlaying());
+        EXPECT_TRUE(v.ended());
+        EXPECT_EQ(v.length(), 0);
+        Run(0.1);
+        EXPECT_EQ(Warnings(), 1);
+        if (!world.log.Captured().empty()) {
+            EXPECT_NE(world.log.Captured().back().msg.find(reason), std::string::npos)
+                << world.log.Captured().back().msg;
+        }
+        return v;
     }
     int Warnings() const {
         int n = 0;
@@ -200,17 +251,63 @@ TEST_F(Video, AMissingCutShortOrForeignFileLogsOneLineAndEndsAtOnce) {
                           {damaged, "damaged"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.filename().string());
-        world.log.StartCapture();
-        VideoPlayer& v = MakePlayer(c.path);
-        EXPECT_FALSE(v.isPlaying());
-        EXPECT_TRUE(v.ended());
-        EXPECT_EQ(v.length(), 0);
-        Run(0.1);
-        ASSERT_EQ(Warnings(), 1);
-        EXPECT_NE(world.log.Captured().back().msg.find(c.reason), std::string::npos) << world.log.Captured().back().msg;
+        VideoPlayer& v = ExpectRefused(c.path, c.reason);
         v.Play(); // asked again: no second line
         EXPECT_EQ(Warnings(), 1);
     }
+}
+
+TEST_F(Video, AHeaderPastWhatAPhonePlaysLogsOneLineAndEndsBeforeDecoding) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;
+        std::uint32_t frameWidth, frameHeight; // 0: as written
+        std::uint32_t fpsNumerator, fpsDenominator;
+        std::int64_t lastGranule; // -1: as written
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1048560 x 1048560", 1048560, 1048560, FPS, 1, -1, "larger than a phone plays"},
+        {"1048560 x 1024", 1048560, 1024, FPS, 1, -1, "larger than a phone plays"},
+        {"640 x 1048560", 640, 1048560, FPS, 1, -1, "larger than a phone plays"},
+        {"8192 x 8192", 8192, 8192, FPS, 1, -1, "larger than a phone plays"},
+        {"4096 x 4096", 4096, 4096, FPS, 1, -1, "larger than a phone plays"},
+        {"a frame every 136 years", 0, 0, 1, 4294967295u, -1, "frame rate of 1/4294967295"},
+        {"a thousand frames a second", 0, 0, 1000, 1, -1, "frame rate"},
+        {"a last frame ten years in", 0, 0, FPS, 1, std::int64_t{1} << 50, "longer than 4 hours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string edited = EditPages(whole, [&](std::string& page, bool last) {
+            const std::size_t body = 27 + static_cast<std::uint8_t>(page[26]);
+            if (page.compare(body, 7, "\x80theora") == 0) {
+                // Sizes in 16-pixel blocks, then the picture inside them, then the frame rate.
+                if (c.frameWidth) {
+                    PutBigEndian(page, body + 10, 2, c.frameWidth / 16);
+                    PutBigEndian(page, body + 12, 2, c.frameHeight / 16);
+                    PutBigEndian(page, body + 14, 3, c.frameWidth);
+                    PutBigEndian(page, body + 17, 3, c.frameHeight);
+                    page[body + 20] = page[body + 21] = 0;
+                }
+                PutBigEndian(page, body + 22, 4, c.fpsNumerator);
+                PutBigEndian(page, body + 26, 4, c.fpsDenominator);
+            }
+            if (last && c.lastGranule >= 0)
+                for (int i = 0; i < 8; ++i)
+                    page[static_cast<std::size_t>(6 + i)] = static_cast<char>((c.lastGranule >> (8 * i)) & 0xff);
+        });
+        const auto path = dir.Path() / "edited.ogv";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << edited;
+        world.Destroy(ExpectRefused(path, c.reason).gameObject());
+        world.Step(0.02f);
+    }
+    // The same edit with the written values plays: the checks, not the editing, refuse the files.
+    const auto same = dir.Path() / "same.ogv";
+    std::ofstream(same, std::ios::binary) << EditPages(whole, [](std::string&, bool) {});
+    VideoInfo info;
+    std::string error;
+    EXPECT_TRUE(ProbeTheoraFile(same, info, error)) << error;
 }
 
 TEST_F(Video, SceneNamesStayInsideTheAssetsFolder) {
