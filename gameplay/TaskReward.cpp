@@ -1,6 +1,7 @@
 #include "gameplay/TaskReward.h"
 
 #include "gameplay/TaskManager.h"
+#include "interaction/RackSequencePlacer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -16,7 +17,22 @@ void TaskReward::Start() {
 }
 
 void TaskReward::Update() {
-    if (!earned && ChainHasEarned()) Earn();
+    if (earned) return;
+    CountGoodsOnRacks();
+    if (ChainHasEarned()) Earn();
+}
+
+void TaskReward::CountGoodsOnRacks() {
+    TaskManager* chain = TaskManager::Instance.Get();
+    if (!chain || racks.empty() || chain->tasks.empty() || chain->currentTaskIndex != afterTask ||
+        chain->taskCompleted || chain->GetCurrentTaskType() != TaskType::PutItemsInRack)
+        return;
+    int standing = 0;
+    for (const auto& rack : racks)
+        if (const RackSequencePlacer* r = rack.Get())
+            for (bool filled : r->occupied) standing += filled ? 1 : 0;
+    // Every good the task counted stands on a rack, so the difference was put there before.
+    while (chain->currentProgress < standing && !chain->taskCompleted) chain->OnItemPutInRack();
 }
 
 bool TaskReward::ChainHasEarned() const {
@@ -43,6 +59,7 @@ void TaskReward::Describe(platform::TypeRegistry& registry) {
     registry.Register<TaskReward>("TaskReward")
         .Field("afterTask", &TaskReward::afterTask)
         .Field("objects", &TaskReward::objects)
+        .Field("racks", &TaskReward::racks)
         .Field("saveKey", &TaskReward::saveKey)
         .Field("earned", &TaskReward::earned);
 }

@@ -120,6 +120,68 @@ TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorage
                                         "Open the front door with the remote", ""}));
 }
 
+TEST_F(GamePlayTZWalk, GoodsShelvedBeforeTheGunCountOnceShelvingIsTheTask) {
+    // Two goods go on the west rack first, then the gun; the third good earns the key. A rack
+    // never frees a slot, so goods that did not count would lock out a player who filled the
+    // racks early.
+    Walk("gameplaytz_walk_shelve_first.json", 18);
+    for (const auto& click : trace.All("click"))
+        EXPECT_EQ(click["handled"], true) << click.dump();
+    const auto key = With("/ColdRoom/Key#GameObject.activeSelf");
+    ASSERT_EQ(key.size(), 2u);
+    EXPECT_EQ(key[0].second.at("/Canvas/TaskLabel#Text.text"), "Put items on a rack (2/3)") << "counted at once";
+    EXPECT_EQ(key[0].second.at("/ColdRoom/Key#GameObject.activeSelf"), false);
+    EXPECT_EQ(key[1].second.at("/Canvas/TaskLabel#Text.text"), "Put items on a rack (3/3)");
+    EXPECT_EQ(key[1].second.at("/ColdRoom/Key#GameObject.activeSelf"), true);
+    EXPECT_EQ(key[1].second.at("/Canvas/SuccessPanel#GameObject.activeSelf"), true);
+    EXPECT_EQ(trace.Active("/ColdRoom/Key", true).size(), 1u);
+}
+
+TEST_F(GamePlayTZWalk, EverySavedStateOfTheRacksAndTheChainStillLeadsToTheKey) {
+    // The player walks to the gun and presses next; the racks hold as many saved goods as the case
+    // (three a rack). Saves from before the key was a reward have none of the reward keys.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> chain;
+        int goods;
+        bool key;
+        const char* taskLine;
+    } cases[] = {
+        {"a first launch", {}, 0, false, "Put items on a rack (0/3)"},
+        {"all six slots filled before shelving was the task", {}, 6, true, "Put items on a rack (3/3)"},
+        {"an old save looped back to the gun, four goods up",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"TaskChain_GamePlayTZ_TaskProgress", 0}},
+         4, true, "Put items on a rack (3/3)"},
+        {"the same, with the ad's reward gun taken as well",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"GunPicked", 1}},
+         4, true, "Put items on a rack (3/3)"},
+        {"an old save in the shelving task, one of four counted",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 1}, {"TaskChain_GamePlayTZ_TaskProgress", 1}},
+         4, true, "Kill Zadizu (0/3)"},
+    };
+    const char* ids[] = {"tin", "cereal", "jar"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir data;
+        std::vector<std::pair<std::string, std::string>> slots;
+        for (int i = 0; i < c.goods; ++i)
+            slots.emplace_back("GamePlayTZ_Rack_" + std::to_string(1 + i / 3) + "_slot_" + std::to_string(i % 3),
+                               ids[i % 3]);
+        ASSERT_TRUE(test_support::SaveSettings(data.Path(), c.chain, slots));
+        Trace run;
+        ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), 7, data.Path(),
+                                            "gameplaytz_walk_to_gun_and_next.json", 1, run),
+                  0);
+        std::map<std::string, Json> last;
+        for (const auto& e : run.All("value"))
+            last[e["ref"].get<std::string>()] = e["value"];
+        EXPECT_EQ(last["/Player/Camera/Gun#GameObject.activeSelf"], true);
+        EXPECT_EQ(last["/Canvas/TaskLabel#Text.text"], c.taskLine);
+        EXPECT_EQ(last["/ColdRoom/Key#GameObject.activeSelf"], c.key);
+        EXPECT_EQ(last["/StorageRoom/Remote#GameObject.activeSelf"], false) << "the remote is still Zadizu's";
+    }
+}
+
 TEST_F(GamePlayTZWalk, TheRemoteCannotBeTakenThroughTheStorageRoomsWallsSoTheEscapeStaysLocked) {
     // A run continued after the chain earned the key and the remote on an earlier launch.
     ASSERT_TRUE(test_support::SaveSettings(dir.Path(), test_support::SUPERMARKET_REWARDS_EARNED));

@@ -17,13 +17,16 @@ namespace test_support {
 inline const std::vector<std::pair<std::string, int>> SUPERMARKET_REWARDS_EARNED = {
     {"TaskReward_GamePlayTZ_Key", 1}, {"TaskReward_GamePlayTZ_Remote", 1}};
 
-inline bool SaveSettings(const std::filesystem::path& dataDir, const std::vector<std::pair<std::string, int>>& ints) {
+inline bool SaveSettings(const std::filesystem::path& dataDir, const std::vector<std::pair<std::string, int>>& ints,
+                         const std::vector<std::pair<std::string, std::string>>& strings = {}) {
     platform::Log log;
     log.SetConsole(false);
     platform::SettingsStore store(log);
     if (!store.Open(dataDir / "settings.db")) return false;
     for (const auto& [key, value] : ints)
         store.SetInt(key, value);
+    for (const auto& [key, value] : strings)
+        store.SetString(key, value);
     return store.Save();
 }
 
