@@ -9,6 +9,7 @@
 #include "gameplay/PlayerPreferences.h"
 #include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
+#include "gameplay/TaskReward.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "platform/core/reflection.h"
 
@@ -27,6 +28,7 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     PlayerPreferences::Describe(registry);
     SoundCaptions::Describe(registry);
     GoalLine::Describe(registry);
+    TaskReward::Describe(registry);
 }
 
 } // namespace game

@@ -49,6 +49,7 @@
 #include "tests/support/hide_reach.h"
 #include "tests/support/level_reach.h"
 #include "tests/support/quiet_world.h"
+#include "tests/support/saved_settings.h"
 #include "tests/support/temp_dir.h"
 
 #include <glm/glm.hpp>
@@ -98,6 +99,9 @@ std::unique_ptr<platform::World> OpenLevel(const test_support::TempDir& dir, uns
     auto world = test_support::OpenQuietWorld(dir.Path(), error, seed);
     if (world) {
         world->Require<platform::SettingsStore>().SetInt("CurrentLevel", level.night);
+        // The supermarket's key and remote in place, as the task chain earns them.
+        for (const auto& [key, value] : test_support::SUPERMARKET_REWARDS_EARNED)
+            world->Require<platform::SettingsStore>().SetInt(key, value);
         (void)world->Require<platform::SettingsStore>().Save();
     }
     if (!world || !world->Require<platform::SceneManager>().LoadSceneNow(level.scene)) {

@@ -27,6 +27,10 @@ namespace {
 class GamePlayTZLevel : public HuntWorld {
 protected:
     void SetUp() override {
+        // The key and the remote are the task chain's rewards: the level as a player who has
+        // earned them meets it, with both in place.
+        store().SetInt("TaskReward_GamePlayTZ_Key", 1);
+        store().SetInt("TaskReward_GamePlayTZ_Remote", 1);
         ASSERT_TRUE(scenes().LoadSceneNow("GamePlayTZ")) << LogText();
         Frames(1);
     }

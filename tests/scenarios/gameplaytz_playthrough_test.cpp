@@ -2,6 +2,7 @@
 // the traces: a whole first night (gun, key, three goods shelved, a chase survived in a locker,
 // the remote, the escape), what a second launch keeps of it, and a catch that starts day 2.
 
+#include "tests/support/saved_settings.h"
 #include "tests/support/scenario_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,6 +34,8 @@ protected:
 
 TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndAChaseSurvivedInALocker) {
     Trace trace;
+    // The key and the remote in place from the start, as the chain's rewards of an earlier launch.
+    ASSERT_TRUE(test_support::SaveSettings(dir.Path(), test_support::SUPERMARKET_REWARDS_EARNED));
     ASSERT_EQ(Run("gameplaytz_playthrough.json", 39, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     EXPECT_EQ(trace.Problems(), std::vector<std::string>{});
@@ -56,7 +59,7 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
     EXPECT_EQ(
         trace.Texts("/Canvas/TaskLabel"),
         (std::vector<std::string>{"Pick up the laser gun", "Put items on a rack (0/3)", "Put items on a rack (1/3)",
-                                  "Put items on a rack (2/3)", "Put items on a rack (3/3)", "Kill Zadizu (0/1)"}));
+                                  "Put items on a rack (2/3)", "Put items on a rack (3/3)", "Kill Zadizu (0/3)"}));
 
     // She saw the player, chased, searched the locker, gave up and went back to wandering.
     std::vector<std::string> states;
@@ -95,7 +98,7 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
                        })
                   .size(),
               3u);
-    EXPECT_EQ(second.Texts("/Canvas/TaskLabel"), (std::vector<std::string>{"Kill Zadizu (0/1)"}));
+    EXPECT_EQ(second.Texts("/Canvas/TaskLabel"), (std::vector<std::string>{"Kill Zadizu (0/3)"}));
 }
 
 TEST_F(GamePlayTZScenario, BeingCaughtInTheOpenStartsDayTwoAtTheSpawnWithZadizuAtHerSecondStart) {

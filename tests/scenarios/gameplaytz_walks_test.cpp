@@ -5,6 +5,7 @@
 // sprinting one reaching the hall locker, her giving the search up and walking off before the
 // player is told they are safe, and the laser killing her after seconds of held aim.
 
+#include "tests/support/saved_settings.h"
 #include "tests/support/scenario_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,25 +78,113 @@ protected:
     std::map<double, Frame> frames;
 };
 
-TEST_F(GamePlayTZWalk, TheNightIsWonOnFootGunKeyStorageDoorRemoteAndTheEscapeDoor) {
-    Walk("gameplaytz_walk_full_route.json", 33.5);
+TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorageDoorRemoteAndEscapeDoor) {
+    Walk("gameplaytz_walk_full_route.json", 82);
     for (const auto& click : trace.All("click"))
         EXPECT_EQ(click["handled"], true) << click.dump();
     EXPECT_EQ(trace.Active("/Player/Camera/Gun", true).size(), 1u) << "walked into the gun";
     EXPECT_EQ(trace.Texts("/Canvas/KeysLabel"), (std::vector<std::string>{"Keys: 0", "Keys: 1"}));
     EXPECT_EQ(Audio("/StorageRoom/Storage Door", "DoorOpen").size(), 1u);
-    EXPECT_EQ(trace.Active("/StorageRoom/Remote", false).size(), 1u);
     EXPECT_TRUE(trace.Active("/Canvas/BloodPanel", true).empty()) << "never caught on the way";
-    ASSERT_TRUE(FirstActive("/Canvas/CompletePanel", true));
+
+    // The chain brings the way out within reach: the key turns up with the third good on the rack,
+    // the remote with her third death, and neither is there before.
+    auto firstText = [&](const std::string& path, const std::string& text) -> std::optional<double> {
+        for (const auto& e : trace.All("text", [&](const Json& j) { return j["path"] == path && j["value"] == text; }))
+            return e["t"].get<double>();
+        return std::nullopt;
+    };
+    const auto shelved = firstText("/Canvas/TaskLabel", "Put items on a rack (3/3)");
+    const auto thirdDeath = firstText("/Canvas/TaskLabel", "Kill Zadizu (3/3)");
+    ASSERT_TRUE(shelved && thirdDeath);
+    const auto key = FirstActive("/ColdRoom/Key", true);
+    const auto remote = FirstActive("/StorageRoom/Remote", true);
+    ASSERT_TRUE(key && remote);
+    EXPECT_GE(*key, *shelved);
+    EXPECT_LT(*key, *shelved + 0.1);
+    EXPECT_GE(*remote, *thirdDeath);
+    EXPECT_LT(*remote, *thirdDeath + 0.1);
+    EXPECT_EQ(trace.Active("/Zadizu", false).size(), 3u) << "shot down three times";
+
+    const auto escaped = FirstActive("/Canvas/CompletePanel", true);
+    ASSERT_TRUE(escaped);
+    EXPECT_GT(*escaped, *remote);
+    EXPECT_GE(*escaped, 75.0) << "the known route, sprinting, is no shorter";
     EXPECT_EQ(trace.All("timescale").back()["value"], 0.0);
-    // The goal line leads the way, one step at a time; the torch hint gives way by itself.
+    // The goal line leads the way, one step at a time; the torch hint gives way by itself, and the
+    // gun step is done before the hint is gone.
     EXPECT_EQ(trace.Texts("/Canvas/GoalLabel"),
-              (std::vector<std::string>{"Switch on your torch (top right)", "Find the key in the cold room",
-                                        "Open the storage room with the key", "Take the remote from the storage room",
+              (std::vector<std::string>{"Switch on your torch (top right)", "Shelve three goods on a wall rack",
+                                        "Find the key in the cold room", "Open the storage room with the key",
+                                        "Shoot Zadizu down three times", "Take the remote from the storage room",
                                         "Open the front door with the remote", ""}));
 }
 
+TEST_F(GamePlayTZWalk, GoodsShelvedBeforeTheGunCountOnceShelvingIsTheTask) {
+    // Two goods go on the west rack first, then the gun; the third good earns the key. A rack
+    // never frees a slot, so goods that did not count would lock out a player who filled the
+    // racks early.
+    Walk("gameplaytz_walk_shelve_first.json", 18);
+    for (const auto& click : trace.All("click"))
+        EXPECT_EQ(click["handled"], true) << click.dump();
+    const auto key = With("/ColdRoom/Key#GameObject.activeSelf");
+    ASSERT_EQ(key.size(), 2u);
+    EXPECT_EQ(key[0].second.at("/Canvas/TaskLabel#Text.text"), "Put items on a rack (2/3)") << "counted at once";
+    EXPECT_EQ(key[0].second.at("/ColdRoom/Key#GameObject.activeSelf"), false);
+    EXPECT_EQ(key[1].second.at("/Canvas/TaskLabel#Text.text"), "Put items on a rack (3/3)");
+    EXPECT_EQ(key[1].second.at("/ColdRoom/Key#GameObject.activeSelf"), true);
+    EXPECT_EQ(key[1].second.at("/Canvas/SuccessPanel#GameObject.activeSelf"), true);
+    EXPECT_EQ(trace.Active("/ColdRoom/Key", true).size(), 1u);
+}
+
+TEST_F(GamePlayTZWalk, EverySavedStateOfTheRacksAndTheChainStillLeadsToTheKey) {
+    // The player walks to the gun and presses next; the racks hold as many saved goods as the case
+    // (three a rack). Saves from before the key was a reward have none of the reward keys.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> chain;
+        int goods;
+        bool key;
+        const char* taskLine;
+    } cases[] = {
+        {"a first launch", {}, 0, false, "Put items on a rack (0/3)"},
+        {"all six slots filled before shelving was the task", {}, 6, true, "Put items on a rack (3/3)"},
+        {"an old save looped back to the gun, four goods up",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"TaskChain_GamePlayTZ_TaskProgress", 0}},
+         4, true, "Put items on a rack (3/3)"},
+        {"the same, with the ad's reward gun taken as well",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"GunPicked", 1}},
+         4, true, "Put items on a rack (3/3)"},
+        {"an old save in the shelving task, one of four counted",
+         {{"TaskChain_GamePlayTZ_TaskIndex", 1}, {"TaskChain_GamePlayTZ_TaskProgress", 1}},
+         4, true, "Kill Zadizu (0/3)"},
+    };
+    const char* ids[] = {"tin", "cereal", "jar"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir data;
+        std::vector<std::pair<std::string, std::string>> slots;
+        for (int i = 0; i < c.goods; ++i)
+            slots.emplace_back("GamePlayTZ_Rack_" + std::to_string(1 + i / 3) + "_slot_" + std::to_string(i % 3),
+                               ids[i % 3]);
+        ASSERT_TRUE(test_support::SaveSettings(data.Path(), c.chain, slots));
+        Trace run;
+        ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), 7, data.Path(),
+                                            "gameplaytz_walk_to_gun_and_next.json", 1, run),
+                  0);
+        std::map<std::string, Json> last;
+        for (const auto& e : run.All("value"))
+            last[e["ref"].get<std::string>()] = e["value"];
+        EXPECT_EQ(last["/Player/Camera/Gun#GameObject.activeSelf"], true);
+        EXPECT_EQ(last["/Canvas/TaskLabel#Text.text"], c.taskLine);
+        EXPECT_EQ(last["/ColdRoom/Key#GameObject.activeSelf"], c.key);
+        EXPECT_EQ(last["/StorageRoom/Remote#GameObject.activeSelf"], false) << "the remote is still Zadizu's";
+    }
+}
+
 TEST_F(GamePlayTZWalk, TheRemoteCannotBeTakenThroughTheStorageRoomsWallsSoTheEscapeStaysLocked) {
+    // A run continued after the chain earned the key and the remote on an earlier launch.
+    ASSERT_TRUE(test_support::SaveSettings(dir.Path(), test_support::SUPERMARKET_REWARDS_EARNED));
     Walk("gameplaytz_walk_remote_from_corridor.json", 23);
     // Three spots along the storage room's walls, each looking at the remote.
     auto offered = With("/Canvas/PickButton#GameObject.activeSelf");
@@ -114,6 +203,7 @@ TEST_F(GamePlayTZWalk, TheRemoteCannotBeTakenThroughTheStorageRoomsWallsSoTheEsc
 }
 
 TEST_F(GamePlayTZWalk, ZadizuOpensTheOfficeDoorThePlayerShutBehindThemAndComesIn) {
+    ASSERT_TRUE(test_support::SaveSettings(dir.Path(), test_support::SUPERMARKET_REWARDS_EARNED));
     Walk("gameplaytz_walk_office_door_chase.json", 41);
     const auto closed = Audio("/Office/Office Door", "DoorClose");
     ASSERT_EQ(closed.size(), 1u) << "the player shut the door from inside, aiming through the doorway";
