@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/physics/block_pool.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -106,7 +108,7 @@ struct PhysicsWorld::Impl {
         float drag = 0.0f;
         float angularDrag = 0.0f;
         std::uint64_t userKey = 0;
-        std::unique_ptr<btRigidBody> rigid;
+        BlockPool<btRigidBody>::Ptr rigid;
         std::unique_ptr<btCompoundShape> compound;
         // Body frame -> centre-of-mass frame (Bullet's rigid body transform is the latter).
         btTransform comLocal = btTransform::getIdentity();
@@ -391,6 +393,8 @@ struct PhysicsWorld::Impl {
     PairFilter pairFilter;
     btVector3 gravity{0.0f, -9.81f, 0.0f};
 
+    // Before the slots: their bodies go back to it when they go.
+    BlockPool<btRigidBody> rigidPool;
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::size_t liveBodies = 0;
@@ -1071,7 +1075,7 @@ PhysicsBodyHandle PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
     b.comLocal = btTransform::getIdentity();
     b.comLocalInverse = btTransform::getIdentity();
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(), btVector3(0, 0, 0));
-    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid = impl->rigidPool.Make(info);
     b.reporter = std::make_unique<Impl::AwakeReporter>(b.rigid.get(), &impl->awakeNow, index);
     b.rigid->setMotionState(b.reporter.get());
     b.rigid->setUserIndex(-1);
