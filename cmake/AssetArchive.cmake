@@ -28,4 +28,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   DEPENDS ${asset_sources} ${built_files}
   COMMENT "Packing the assets into assets.zip")
+# The font alone, which the game itself needs (and an install carries): `zadizu` depends on it.
+add_custom_target(built_assets DEPENDS ${built_files})
 add_custom_target(assets_archive ALL DEPENDS ${CMAKE_BINARY_DIR}/assets.zip ${built_files})

@@ -1,9 +1,11 @@
 # What `cmake --install` puts under the prefix, and the packages CPack makes of it
 # (`cpack -G DEB` and `cpack -G TGZ` in a build directory):
-#   bin/zadizu, share/zadizu/assets/, share/applications/zadizu.desktop,
+#   bin/zadizu, share/zadizu/assets/ (with the UI font the build copies in), share/applications/zadizu.desktop,
 #   share/icons/hicolor/{48x48,256x256}/apps/zadizu.png (installed by app/).
 include(GNUInstallDirs)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zadizu/assets)
+# The renderer reads its font from the assets ("fonts/DejaVuSans.ttf"), not from a system path.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/built-assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zadizu/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zadizu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_PACKAGE_NAME zadizu)

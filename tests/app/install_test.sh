@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 unset ZADIZU_ASSETS
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in bin/zadizu share/zadizu/assets/scene-list.json share/applications/zadizu.desktop \
+for f in bin/zadizu share/zadizu/assets/scene-list.json share/zadizu/assets/fonts/DejaVuSans.ttf \
+         share/applications/zadizu.desktop \
          share/icons/hicolor/256x256/apps/zadizu.png share/icons/hicolor/48x48/apps/zadizu.png; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
