@@ -5,6 +5,7 @@
 // Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,9 @@ const Shape SHAPES[] = {{"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"4x3", 960,
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        shots = test_support::WindowScreenshotsDir(ZADIZU_ARTIFACTS);
+        if (shots.empty()) GTEST_SKIP() << "xvfb-run is not installed";
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        shots = fs::path(ZADIZU_ARTIFACTS) / "screenshots";
-        fs::create_directories(shots);
     }
     // `args` (scene, profile) with the script, a picture at `at` seconds of the given shape.
     void Shoot(const std::string& args, const nlohmann::json& script, const Shape& shape, double at,

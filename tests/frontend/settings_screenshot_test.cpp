@@ -4,6 +4,7 @@
 // Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,9 @@ namespace {
 class SettingsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        shots = test_support::WindowScreenshotsDir(ZADIZU_ARTIFACTS);
+        if (shots.empty()) GTEST_SKIP() << "xvfb-run is not installed";
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        shots = fs::path(ZADIZU_ARTIFACTS) / "screenshots";
-        fs::create_directories(shots);
     }
     // The menu scene at that size, the script's clicks, and a picture at `at` seconds.
     void Shoot(const std::string& script, int width, int height, const fs::path& png, const fs::path& data,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,15 @@ inline std::string Quote(const std::string& s) {
 inline std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where window tests keep their pictures (`<artifacts>/screenshots`, made if missing); empty when
+// xvfb-run is missing, so the caller skips.
+inline std::filesystem::path WindowScreenshotsDir(const std::filesystem::path& artifacts) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return {};
+    const auto shots = artifacts / "screenshots";
+    std::filesystem::create_directories(shots);
+    return shots;
 }
 
 } // namespace test_support
