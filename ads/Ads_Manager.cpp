@@ -1,8 +1,8 @@
 #include "ads/Ads_Manager.h"
 
+#include "ads/AdGameHooks.h"
 #include "ads/Qor_AdIDs.h"
 #include "ads/Qor_FirebaseHandler.h"
-#include "gameplay/GameManager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -676,7 +676,8 @@ void Ads_Manager::RestoreAudioAndTime() {
 }
 
 void Ads_Manager::ResetGameplayAdTimer() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->Reset_Ad_Time();
+    if (const auto* hooks = world().Get<AdGameHooks>(); hooks && hooks->resetGameplayAdTimer)
+        hooks->resetGameplayAdTimer();
 }
 
 void Ads_Manager::SendDesignEvent(const std::string& name) {

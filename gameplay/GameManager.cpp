@@ -1,5 +1,6 @@
 #include "gameplay/GameManager.h"
 
+#include "ads/AdGameHooks.h"
 #include "ads/AdRequests.h"
 #include "ads/Qor_AdIDs.h"
 #include "enemies/Zadizu.h"
@@ -45,6 +46,9 @@ void PlayOnce(const platform::Ref<platform::AudioSource>& source,
 
 void GameManager::Awake() {
     instance = this;
+    world().Context<AdGameHooks>().resetGameplayAdTimer = [self = platform::Ref<GameManager>(this)] {
+        if (GameManager* gm = self.Get()) gm->Reset_Ad_Time();
+    };
 }
 
 void GameManager::Start() {

@@ -161,6 +161,14 @@ public:
         return *t;
     }
     template <class T, class... Args> T& AddService(Args&&... args);
+    // The world's one T, made (default-constructed) the first time it is asked for: state that a
+    // game library keeps for the whole run of one world (the scene's managers, switches read
+    // from the remote config), where class-wide statics would be shared by every world in the
+    // process. Kept across scene loads, destroyed with the services after every object.
+    template <class T> T& Context() {
+        if (T* t = Get<T>()) return *t;
+        return AddService<T>();
+    }
 
     WorldObserver* observer() const { return watcher; }
     void SetObserver(WorldObserver* o) { watcher = o; }

@@ -4,6 +4,7 @@
 // trace, for the scenario tests of every game folder. The test binary needs ZADIZU_BINARY (the
 // zadizu executable) and ZADIZU_SOURCE_DIR defined.
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -90,6 +91,19 @@ inline int RunHeadless(const std::string& scene, double seconds, const std::file
                    (script.front() == '/' ? script : std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/" + script) +
                    "'";
     int status = std::system(command.c_str());
+    // ZADIZU_KEEP_TRACES=DIR keeps a copy of every run's trace as DIR/<suite>.<test>-<run>.jsonl,
+    // so a change meant to leave behaviour alone can be checked trace for trace against main.
+    if (const char* keep = std::getenv("ZADIZU_KEEP_TRACES"); keep && *keep) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+        for (char& c : name)
+            if (c == '/') c = '_';
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        std::filesystem::copy_file(traceFile,
+                                   std::filesystem::path(keep) / (name + "-" + std::to_string(run) + ".jsonl"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
     std::ifstream in(traceFile);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) trace.events.push_back(nlohmann::json::parse(line));
