@@ -13,7 +13,7 @@ namespace {
 
 class FirebaseHandlerTest : public AdsWorld {
 protected:
-    Qor_FirebaseHandler& handler() { return *Qor_FirebaseHandler::Instance.Get(); }
+    Qor_FirebaseHandler& handler() { return *Qor_FirebaseHandler::Of(*world); }
 };
 
 // A remote-config document on 127.0.0.1, served on its own thread.
@@ -46,22 +46,22 @@ TEST_F(FirebaseHandlerTest, TheRemoteDocumentOverwritesTheSwitchesAndKeysItLacks
                    "Morva_AppOpenAfterRewardedOccurance": 0})");
     world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
     LoadAdsScene();
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow) << "built-in until the values arrive";
+    EXPECT_TRUE(switches().isSecondIntersitialShow) << "built-in until the values arrive";
     Run(3);
-    EXPECT_TRUE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 3);
-    EXPECT_FALSE(Qor_AdIDs::IfUseMRec);
-    EXPECT_EQ(Qor_AdIDs::revenue_multiplier, "1.5");
-    EXPECT_EQ(Qor_AdIDs::idleAdTime, 90);
-    EXPECT_EQ(Qor_AdIDs::restartCount, 4);
-    EXPECT_EQ(Qor_AdIDs::AppOpenAfterRewardedOccurance, 0);
-    EXPECT_TRUE(Qor_AdIDs::isFirstIntersitialMax);
+    EXPECT_TRUE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_FALSE(switches().IfUseMRec);
+    EXPECT_EQ(switches().revenue_multiplier, "1.5");
+    EXPECT_EQ(switches().idleAdTime, 90);
+    EXPECT_EQ(switches().restartCount, 4);
+    EXPECT_EQ(switches().AppOpenAfterRewardedOccurance, 0);
+    EXPECT_TRUE(switches().isFirstIntersitialMax);
     // Keys the document lacks take the remote defaults, which differ from the built-in ones.
-    EXPECT_FALSE(Qor_AdIDs::isSecondIntersitialShow);
-    EXPECT_FALSE(Qor_AdIDs::isIAPCrossIntersitialShow);
-    EXPECT_TRUE(Qor_AdIDs::isThirdIntersitialShow);
-    EXPECT_FALSE(Qor_AdIDs::isSkipIntersitialMax);
-    EXPECT_TRUE(Qor_AdIDs::isGunAdReward);
+    EXPECT_FALSE(switches().isSecondIntersitialShow);
+    EXPECT_FALSE(switches().isIAPCrossIntersitialShow);
+    EXPECT_TRUE(switches().isThirdIntersitialShow);
+    EXPECT_FALSE(switches().isSkipIntersitialMax);
+    EXPECT_TRUE(switches().isGunAdReward);
     const std::string order[] = {"KV >> Fetch completed successfully!",
                                  "KV >> RemoteConfig ActivateAsync completed.",
                                  "KV >> StoreRemoteValues() called. Init=True, Fetch=True",
@@ -81,9 +81,9 @@ TEST_F(FirebaseHandlerTest, ABadDocumentActivatesNothingAndTheBuiltInSwitchesSta
     world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
     LoadAdsScene();
     Run(3);
-    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
+    EXPECT_FALSE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 2);
+    EXPECT_TRUE(switches().isSecondIntersitialShow);
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
 }
 
@@ -93,9 +93,9 @@ TEST_F(FirebaseHandlerTest, OfflineTheFetchFailsWithItsReasonAndTheBuiltInSwitch
     device().SetReachability(platform::NetworkReachability::NotReachable);
     LoadAdsScene();
     Run(3);
-    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
-    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+    EXPECT_FALSE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 2);
+    EXPECT_TRUE(switches().IfUseMRec);
     EXPECT_EQ(Count("remote config: fetch failed: the device is offline"), 1);
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
     // Analytics is on all the same: its events are handed over and wait for the network.
@@ -107,13 +107,13 @@ TEST_F(FirebaseHandlerTest, OfflineTheFetchFailsWithItsReasonAndTheBuiltInSwitch
 
 TEST_F(FirebaseHandlerTest, StoringBeforeTheDefaultsAndTheFetchAreConfirmedChangesNothing) {
     LoadAdsScene();
-    Keep<bool> mrec(Qor_AdIDs::IfUseMRec, true);
-    Qor_FirebaseHandler::FetchDataComplete = false;
+    switches().IfUseMRec = true;
+    AdsContext::Of(*world).fetchDataComplete = false;
     handler().StoreRemoteValues();
     EXPECT_EQ(Count("KV >> StoreRemoteValues() called. Init=False, Fetch=False"), 1);
     EXPECT_EQ(Count("KV >> Either Firebase isn't initialized or FetchDataComplete is false."), 1);
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
-    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+    EXPECT_TRUE(switches().isSecondIntersitialShow);
+    EXPECT_TRUE(switches().IfUseMRec);
 }
 
 TEST_F(FirebaseHandlerTest, EventHelpersLogTheirExactNamesOnlyOnceAnalyticsIsOn) {
