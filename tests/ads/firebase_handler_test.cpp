@@ -3,9 +3,13 @@
 #include "tests/ads/ads_world.h"
 
 #include "platform/services/remote_config.h"
+#include "tests/support/quiet_world.h"
+#include "tests/support/temp_dir.h"
 
 #include <httplib.h>
 
+#include <fstream>
+#include <memory>
 #include <thread>
 
 namespace game::test {
@@ -74,6 +78,48 @@ TEST_F(FirebaseHandlerTest, TheRemoteDocumentOverwritesTheSwitchesAndKeysItLacks
             ++at;
         EXPECT_LT(at, lines.size()) << "missing or out of order: " << line;
     }
+}
+
+TEST_F(FirebaseHandlerTest, TwoWorldsInOneProcessKeepTheirOwnSwitchesManagerAndHandler) {
+    Served first(R"({"Morva_App_open_count": 3, "Morva_IfUseMRec": false})");
+    Served second(R"({"Morva_App_open_count": 1})");
+    world->Require<platform::RemoteConfig>().SetAddress(first.Url());
+    LoadAdsScene();
+    // A second world of the game beside the first, with its own data folder and the same scene.
+    test_support::TempDir otherDir;
+    std::string error;
+    std::unique_ptr<platform::World> other = test_support::OpenQuietWorld(otherDir.Path(), error);
+    ASSERT_TRUE(other) << error;
+    other->Require<platform::RemoteConfig>().SetAddress(second.Url());
+    auto& otherScenes = other->Require<platform::SceneManager>();
+    std::ofstream(otherDir.Path() / "ads.scene.json") << AdsSceneText();
+    ASSERT_TRUE(otherScenes.LoadSceneNow(otherScenes.AddSceneFile(otherDir.Path() / "ads.scene.json"), nullptr));
+    ASSERT_NE(Ads_Manager::Of(*other), nullptr);
+    EXPECT_NE(Ads_Manager::Of(*other), Ads_Manager::Of(*world));
+    EXPECT_NE(Qor_FirebaseHandler::Of(*other), Qor_FirebaseHandler::Of(*world));
+
+    // The runner's name for a switch, read on each world's own handler.
+    const auto runnerReads = [](platform::World& w, const char* name) {
+        Qor_FirebaseHandler& h = *Qor_FirebaseHandler::Of(w);
+        return h.type()->FindField(std::string("Qor_AdIDs.") + name)->get(h);
+    };
+    Run(3); // only the first world runs: its fetch lands there alone
+    ASSERT_TRUE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_EQ(runnerReads(*world, "IfUseMRec"), false);
+    EXPECT_FALSE(AdsContext::Of(*other).fetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::Of(*other).App_open_count, 2) << "built in";
+    EXPECT_EQ(runnerReads(*other, "IfUseMRec"), true);
+    EXPECT_TRUE(Qor_AdIDs::Of(*other).isSecondIntersitialShow);
+
+    // The second world's own fetch, later, leaves the first world's values as they were.
+    for (int i = 0; i < 180; ++i)
+        other->Step(1.0f / 60);
+    ASSERT_TRUE(AdsContext::Of(*other).fetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::Of(*other).App_open_count, 1);
+    EXPECT_EQ(runnerReads(*other, "IfUseMRec"), true) << "the remote default, not the first world's value";
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_EQ(runnerReads(*world, "IfUseMRec"), false);
 }
 
 TEST_F(FirebaseHandlerTest, ABadDocumentActivatesNothingAndTheBuiltInSwitchesStand) {
