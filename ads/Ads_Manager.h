@@ -191,29 +191,10 @@ private:
     // 2, 4, 8, 16, 32, then 64 seconds for every further failure.
     static float RetryDelay(int attempt);
     void ApplyAdmobBannerSettings();
-    // The fields of one banner slot of each network, so both slots share one rule.
-    struct MaxBannerSlot {
-        int index;
-        std::string& unit;
-        platform::MaxAdViewPosition& position;
-        bool& isShowing;
-        bool& ready;
-        int& retryAttempt;
-        bool& everShown;
-        bool& shouldShowAdmob;
-        bool& wantVisible;
-    };
-    struct AdmobBannerSlot {
-        int index;
-        std::shared_ptr<platform::AdmobBannerView>& view;
-        AdLoadingStatus& status;
-        bool& loaded;
-        std::string& unit;
-        platform::AdmobAdSize& size;
-        platform::AdmobAdPosition& position;
-        bool& maxReady;
-        bool& shouldShow;
-    };
+    // The fields of one banner slot of each network, so both slots share one rule (defined
+    // with the banners).
+    struct MaxBannerSlot;
+    struct AdmobBannerSlot;
     MaxBannerSlot MaxSlot(int index);
     AdmobBannerSlot AdmobSlot(int index);
     std::shared_ptr<platform::AdmobFullScreenAd>& AppOpenSlot(int index);
@@ -251,15 +232,11 @@ private:
     double Now() const;
     std::string Masked(const std::string& unitId) const;
 
-    // Revenue reports of both networks.
-    void OnAdRevenuePaidEventBanner(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventBannerMRec(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventAppOpen(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventRewarded(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    // Revenue reports of both networks. A MAX report of the medium rectangle or an app-open
+    // also logs an error line; one of an interstitial also goes out as a design event.
+    void ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent);
     void OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value, const platform::AdmobResponseInfo* adapter,
                                    const std::string& adUnitId, const std::string& AdName);
-    void ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent);
 
     platform::MaxClient* max = nullptr;
     platform::AdmobClient* admob = nullptr;

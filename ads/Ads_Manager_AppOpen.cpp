@@ -65,8 +65,8 @@ void Ads_Manager::InitializeAppOppen() {
     max->appOpen.onClicked = [self](const std::string&, const platform::MaxAdInfo&) {
         if (Ads_Manager* m = self.Get()) m->OnAppOpenClickedEvent();
     };
-    max->appOpen.onRevenuePaid = [self](const std::string& unit, const platform::MaxAdInfo& info) {
-        if (Ads_Manager* m = self.Get()) m->OnAdRevenuePaidEventAppOpen(unit, info);
+    max->appOpen.onRevenuePaid = [self](const std::string&, const platform::MaxAdInfo& info) {
+        if (Ads_Manager* m = self.Get()) m->ReportMaxRevenue(info, true, false);
     };
     max->appOpen.onLoaded = [self](const std::string&, const platform::MaxAdInfo&) {
         Ads_Manager* m = self.Get();

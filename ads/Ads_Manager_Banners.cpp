@@ -55,6 +55,30 @@ std::string PositionName(platform::AdmobAdPosition p) {
 }
 } // namespace
 
+// The fields of one banner slot of each network, so both slots share one rule.
+struct Ads_Manager::MaxBannerSlot {
+    int index;
+    std::string& unit;
+    platform::MaxAdViewPosition& position;
+    bool& isShowing;
+    bool& ready;
+    int& retryAttempt;
+    bool& everShown;
+    bool& shouldShowAdmob;
+    bool& wantVisible;
+};
+struct Ads_Manager::AdmobBannerSlot {
+    int index;
+    std::shared_ptr<platform::AdmobBannerView>& view;
+    AdLoadingStatus& status;
+    bool& loaded;
+    std::string& unit;
+    platform::AdmobAdSize& size;
+    platform::AdmobAdPosition& position;
+    bool& maxReady;
+    bool& shouldShow;
+};
+
 void Ads_Manager::ApplyAdmobBannerSettings() {
     bannerSize = SizeOf(_AdmobBannerSize, bannerSize);
     banner2Size = SizeOf(_AdmobBanner2Size, banner2Size);
@@ -98,8 +122,8 @@ void Ads_Manager::InitializeSmallBanner() {
         max->banner.onClicked = [self](const std::string&, const platform::MaxAdInfo&) {
             if (Ads_Manager* m = self.Get()) m->OnMaxBannerClicked();
         };
-        max->banner.onRevenuePaid = [self](const std::string& unit, const platform::MaxAdInfo& info) {
-            if (Ads_Manager* m = self.Get()) m->OnAdRevenuePaidEventBanner(unit, info);
+        max->banner.onRevenuePaid = [self](const std::string&, const platform::MaxAdInfo& info) {
+            if (Ads_Manager* m = self.Get()) m->ReportMaxRevenue(info, false, false);
         };
     }
     LoadSmallBanner();

@@ -37,8 +37,8 @@ void Ads_Manager::InitializeInterstitialAds() {
     max->interstitial.onHidden = [self](const std::string&, const platform::MaxAdInfo&) {
         if (Ads_Manager* m = self.Get()) m->OnInterstitialHidden();
     };
-    max->interstitial.onRevenuePaid = [self](const std::string& unit, const platform::MaxAdInfo& info) {
-        if (Ads_Manager* m = self.Get()) m->OnAdRevenuePaidEvent(unit, info);
+    max->interstitial.onRevenuePaid = [self](const std::string&, const platform::MaxAdInfo& info) {
+        if (Ads_Manager* m = self.Get()) m->ReportMaxRevenue(info, false, true);
     };
     max->interstitial.onClicked = [self](const std::string&, const platform::MaxAdInfo&) {
         if (Ads_Manager* m = self.Get()) m->world().log.Info("Interstitial Ad is Clicked");

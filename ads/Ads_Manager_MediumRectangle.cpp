@@ -29,8 +29,8 @@ void Ads_Manager::InitializeMediumBanner() {
         m->world().log.Info("MRec ad clicked");
         m->ctx().OppenApp_Not_Shown = true;
     };
-    max->mrec.onRevenuePaid = [self](const std::string& unit, const platform::MaxAdInfo& info) {
-        if (Ads_Manager* m = self.Get()) m->OnAdRevenuePaidEventBannerMRec(unit, info);
+    max->mrec.onRevenuePaid = [self](const std::string&, const platform::MaxAdInfo& info) {
+        if (Ads_Manager* m = self.Get()) m->ReportMaxRevenue(info, true, false);
     };
 }
 

@@ -64,22 +64,6 @@ void Ads_Manager::ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLi
                              {{"ad_unit", info.adUnitIdentifier}, {"ad_type", info.adFormat}});
 }
 
-void Ads_Manager::OnAdRevenuePaidEventBanner(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, false);
-}
-void Ads_Manager::OnAdRevenuePaidEventBannerMRec(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, true, false);
-}
-void Ads_Manager::OnAdRevenuePaidEvent(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, true);
-}
-void Ads_Manager::OnAdRevenuePaidEventAppOpen(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, true, false);
-}
-void Ads_Manager::OnAdRevenuePaidEventRewarded(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, false);
-}
-
 void Ads_Manager::OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value,
                                             const platform::AdmobResponseInfo* adapter, const std::string& adUnitId,
                                             const std::string& AdName) {

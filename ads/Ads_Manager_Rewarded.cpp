@@ -45,8 +45,8 @@ void Ads_Manager::InitializeRewardedAds() {
         max->rewarded.onReceivedReward = [self](const std::string&, const platform::MaxAdInfo&) {
             if (Ads_Manager* m = self.Get()) m->OnRewardReceived();
         };
-        max->rewarded.onRevenuePaid = [self](const std::string& unit, const platform::MaxAdInfo& info) {
-            if (Ads_Manager* m = self.Get()) m->OnAdRevenuePaidEventRewarded(unit, info);
+        max->rewarded.onRevenuePaid = [self](const std::string&, const platform::MaxAdInfo& info) {
+            if (Ads_Manager* m = self.Get()) m->ReportMaxRevenue(info, false, false);
         };
     }
     LoadRewardedVideo();
