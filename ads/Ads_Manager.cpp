@@ -93,7 +93,7 @@ void Ads_Manager::InitializeMaxlovin() {
     LoadAllAds();
 }
 
-// ---- AdMob start-up: every line it logs begins with "KV >> " ------------------------------
+// ---- AdMob start-up ----------------------------------------------------------------------
 
 void Ads_Manager::LoadAllAds() {
     world().log.Info("KV >> Admob:LoadAllAds");

@@ -127,7 +127,7 @@ void Ads_Manager::ShowAppOpenWithCountForInter() {
     AppOpenBurst(ids().App_open_percent_For_Inter, ids().App_open_count_For_InterCross);
 }
 
-// ---- AdMob app-open slots: every line it logs begins with "KV >> " ------------------------
+// ---- AdMob app-open slots ----------------------------------------------------------------
 
 std::shared_ptr<platform::AdmobFullScreenAd>& Ads_Manager::AppOpenSlot(int index) {
     return index == 3 ? appOpenAd3 : index == 2 ? appOpenAd2 : appOpenAd;

@@ -1,6 +1,6 @@
 // The small banners: two MAX banner slots, each handing over to an AdMob banner after failures
 // (never shown: at once; shown before: after MaxFailsBeforeFallback), and retrying MAX after
-// 2, 4, 8 ... 64 seconds. AdMob lines begin with "KV >> ".
+// 2, 4, 8 ... 64 seconds.
 
 #include "ads/Ads_Manager.h"
 #include "platform/core/reflection.h"

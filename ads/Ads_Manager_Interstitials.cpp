@@ -83,7 +83,7 @@ void Ads_Manager::OnInterstitialHidden() {
     ResetGameplayAdTimer();
 }
 
-// ---- AdMob interstitial: every line it logs begins with "KV >> " -------------------------
+// ---- AdMob interstitial ------------------------------------------------------------------
 
 void Ads_Manager::LoadAdmobInterstitial() {
     if (!isAdmobInitialized || IsInterstitialAdAvailable() || iAdStatus == AdLoadingStatus::Loading || !Online())
