@@ -4,19 +4,21 @@
 
 namespace game {
 
-void RequestSlotInterstitial(bool show, bool maxFirst) {
-    Ads_Manager* ads = Ads_Manager::Instance.Get();
-    if (!ads || !show) return;
-    if (maxFirst)
+void RequestSlotInterstitial(platform::World& world, const InterstitialSlot& slot) {
+    Ads_Manager* ads = Ads_Manager::Of(world);
+    const Qor_AdIDs& ids = Qor_AdIDs::Of(world);
+    if (!ads || !(ids.*slot.show)) return;
+    if (ids.*slot.maxFirst)
         ads->ShowInterstitial();
     else
         ads->ShowAdmobInterstitial();
 }
 
-void RequestRewardSlot(bool show, bool rewarded) {
-    Ads_Manager* ads = Ads_Manager::Instance.Get();
-    if (!ads || !show) return;
-    if (rewarded)
+void RequestRewardSlot(platform::World& world, const RewardSlot& slot) {
+    Ads_Manager* ads = Ads_Manager::Of(world);
+    const Qor_AdIDs& ids = Qor_AdIDs::Of(world);
+    if (!ads || !(ids.*slot.show)) return;
+    if (ids.*slot.rewarded)
         ads->ShowRewardedVideo();
     else
         ads->ShowInterstitial();

@@ -1,40 +1,16 @@
 #pragma once
 
+#include "ads/AdStatus.h"
 #include "ads/AdmobId.h"
+#include "ads/AdsContext.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/services/admob_client.h"
 #include "platform/services/max_client.h"
 
-#include <array>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
-
-namespace game {
-
-// Load state of an AdMob placement.
-enum class AdLoadingStatus { NotLoaded, Loading, Loaded, NoInventory };
-// Configured position and size of an AdMob banner.
-enum class BannerPos { Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight };
-enum class BannerSize { Small, Smart, LeaderBoard, Adaptive };
-
-} // namespace game
-
-template <> struct platform::EnumTraits<game::AdLoadingStatus> {
-    static constexpr std::string_view typeName = "AdLoadingStatus";
-    static constexpr std::array<std::string_view, 4> names{"NotLoaded", "Loading", "Loaded", "NoInventory"};
-};
-template <> struct platform::EnumTraits<game::BannerPos> {
-    static constexpr std::string_view typeName = "BannerPos";
-    static constexpr std::array<std::string_view, 6> names{"Top",    "TopLeft",    "TopRight",
-                                                           "Bottom", "BottomLeft", "BottomRight"};
-};
-template <> struct platform::EnumTraits<game::BannerSize> {
-    static constexpr std::string_view typeName = "BannerSize";
-    static constexpr std::array<std::string_view, 4> names{"Small", "Smart", "LeaderBoard", "Adaptive"};
-};
 
 namespace game {
 
@@ -45,29 +21,25 @@ namespace game {
 double RevenueFactor(const std::string& text);
 
 // The one ad component of the game: created in the first scene, kept across scene loads, and
-// reached by every other component through Instance (callers skip the ad when it is absent; a
-// duplicate a later scene brings destroys itself). It drives both ad networks: AppLovin MAX for
-// the two small banners, the medium rectangle, interstitials, rewarded videos and (when so set)
-// app-open ads, and AdMob for the fallback banners, a second interstitial source and the three
-// app-open slots. It applies the banner fallback and retry, the interstitial fallbacks, the
-// app-open policy (first launch, return from the background, after interstitials and rewarded
-// videos), restores audio and time after every full-screen ad, and reports every paid
-// impression. Times are seconds of unscaled run time unless said otherwise; the retries and the
-// bursts are delayed calls on game time.
+// reached by every other component through its world (Of; callers skip the ad when it is absent;
+// a duplicate a later scene brings destroys itself). It drives both ad networks: AppLovin MAX
+// for the two small banners, the medium rectangle, interstitials, rewarded videos and (when so
+// set) app-open ads, and AdMob for the fallback banners, a second interstitial source and the
+// three app-open slots. It applies the banner fallback and retry, the interstitial fallbacks,
+// the app-open policy (first launch, return from the background, after interstitials and
+// rewarded videos), restores audio and time after every full-screen ad, and reports every paid
+// impression. Its launch state and switches are the world's (AdsContext). Times are seconds of
+// unscaled run time unless said otherwise; the retries and the bursts are delayed calls on game
+// time. One file per concern, each with its reflection: Ads_Manager.cpp (start-up), _Banners,
+// _MediumRectangle, _Interstitials, _Rewarded, _AppOpen, _Revenue.
 class Ads_Manager : public platform::Component {
 public:
     static void Describe(platform::TypeRegistry& registry);
 
     using RewardUserDelegate = std::function<void()>;
 
-    static platform::Ref<Ads_Manager> Instance;
-    static bool OppenApp_Not_Shown;
-    static RewardUserDelegate NotifyReward;
-    static double TimeForAppOpenAds; // when the last resume app-open was allowed
-    static double TimeForInterAds;   // written by setTime1ForInterAds, read by nothing
-    static bool firstOpen;
-    static bool interReward;
-    static constexpr double NEVER = -std::numeric_limits<double>::infinity();
+    // The world's live manager, or null.
+    static Ads_Manager* Of(platform::World& world) { return AdsContext::Of(world).manager.Get(); }
 
     // ---- MAX ----
     std::string MaxSdkKey;
@@ -85,7 +57,9 @@ public:
     bool isAdmobAppOpen = true;
 
     // ---- AdMob ----
-    static AdLoadingStatus smallBannerStatus, smallBanner_2Status, iAdStatus;
+    AdLoadingStatus smallBannerStatus = AdLoadingStatus::NotLoaded;
+    AdLoadingStatus smallBanner_2Status = AdLoadingStatus::NotLoaded;
+    AdLoadingStatus iAdStatus = AdLoadingStatus::NotLoaded;
     platform::AdmobAdPosition AdmobBannerPos = platform::AdmobAdPosition::TopRight;
     platform::AdmobAdPosition AdmobBanner2Pos = platform::AdmobAdPosition::TopLeft;
     BannerPos _AdmobBannerPos = BannerPos::TopRight;
@@ -99,11 +73,11 @@ public:
     bool isAdmobBannerInitialized = false;
     bool admobLoadTriggered = false;
     std::shared_ptr<platform::AdmobBannerView> banner, banner2;
-    static bool isSmallBannerLoaded, isSmallBanner_2Loaded;
+    bool isSmallBannerLoaded = false, isSmallBanner_2Loaded = false;
     std::shared_ptr<platform::AdmobFullScreenAd> interstitialAd;
     std::shared_ptr<platform::AdmobFullScreenAd> appOpenAd, appOpenAd2, appOpenAd3;
     static constexpr double APPOPEN_TIMEOUT = 4 * 3600.0; // seconds
-    double appOpenExpireTime = NEVER;                     // one expiry for all three slots
+    double appOpenExpireTime = AdsContext::NEVER;         // one expiry for all three slots
 
     bool wantBanner1Visible = true, wantBanner2Visible = true;
     int currentOccurrance = 1;
@@ -205,29 +179,22 @@ public:
     void MediationAdapterConsent(std::string AdapterClassname);
 
 private:
-    // The fields of one banner slot of each network, so both slots share one rule.
-    struct MaxBannerSlot {
-        int index;
-        std::string& unit;
-        platform::MaxAdViewPosition& position;
-        bool& isShowing;
-        bool& ready;
-        int& retryAttempt;
-        bool& everShown;
-        bool& shouldShowAdmob;
-        bool& wantVisible;
-    };
-    struct AdmobBannerSlot {
-        int index;
-        std::shared_ptr<platform::AdmobBannerView>& view;
-        AdLoadingStatus& status;
-        bool& loaded;
-        std::string& unit;
-        platform::AdmobAdSize& size;
-        platform::AdmobAdPosition& position;
-        bool& maxReady;
-        bool& shouldShow;
-    };
+    // The reflection of each concern, beside its code.
+    static void DescribeBanners(platform::TypeRegistry& registry);
+    static void DescribeMediumRectangle(platform::TypeRegistry& registry);
+    static void DescribeInterstitials(platform::TypeRegistry& registry);
+    static void DescribeRewarded(platform::TypeRegistry& registry);
+    static void DescribeAppOpen(platform::TypeRegistry& registry);
+
+    AdsContext& ctx() const;
+    Qor_AdIDs& ids() const;
+    // 2, 4, 8, 16, 32, then 64 seconds for every further failure.
+    static float RetryDelay(int attempt);
+    void ApplyAdmobBannerSettings();
+    // The fields of one banner slot of each network, so both slots share one rule (defined
+    // with the banners).
+    struct MaxBannerSlot;
+    struct AdmobBannerSlot;
     MaxBannerSlot MaxSlot(int index);
     AdmobBannerSlot AdmobSlot(int index);
     std::shared_ptr<platform::AdmobFullScreenAd>& AppOpenSlot(int index);
@@ -265,15 +232,11 @@ private:
     double Now() const;
     std::string Masked(const std::string& unitId) const;
 
-    // Revenue reports of both networks.
-    void OnAdRevenuePaidEventBanner(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventBannerMRec(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventAppOpen(const std::string& adUnitId, const platform::MaxAdInfo& info);
-    void OnAdRevenuePaidEventRewarded(const std::string& adUnitId, const platform::MaxAdInfo& info);
+    // Revenue reports of both networks. A MAX report of the medium rectangle or an app-open
+    // also logs an error line; one of an interstitial also goes out as a design event.
+    void ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent);
     void OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value, const platform::AdmobResponseInfo* adapter,
                                    const std::string& adUnitId, const std::string& AdName);
-    void ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent);
 
     platform::MaxClient* max = nullptr;
     platform::AdmobClient* admob = nullptr;

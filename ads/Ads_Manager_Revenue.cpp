@@ -1,8 +1,8 @@
 // Revenue reporting of the ad manager: every paid impression of both networks goes to
 // analytics as "ad_impression" and to the ad-revenue client, scaled by the remote factor.
 
+#include "ads/AdsContext.h"
 #include "ads/Ads_Manager.h"
-#include "ads/Qor_AdIDs.h"
 #include "ads/Qor_FirebaseHandler.h"
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
@@ -44,7 +44,7 @@ std::string Plain(double v) {
 } // namespace
 
 void Ads_Manager::ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLine, bool interstitialEvent) {
-    const double factor = RevenueFactor(Qor_AdIDs::revenue_multiplier);
+    const double factor = RevenueFactor(ids().revenue_multiplier);
     const double value = factor * info.revenue;
     const std::vector<platform::AnalyticsParam> params = {{"ad_platform", std::string("AppLovin")},
                                                           {"ad_source", info.networkName},
@@ -64,22 +64,6 @@ void Ads_Manager::ReportMaxRevenue(const platform::MaxAdInfo& info, bool errorLi
                              {{"ad_unit", info.adUnitIdentifier}, {"ad_type", info.adFormat}});
 }
 
-void Ads_Manager::OnAdRevenuePaidEventBanner(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, false);
-}
-void Ads_Manager::OnAdRevenuePaidEventBannerMRec(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, true, false);
-}
-void Ads_Manager::OnAdRevenuePaidEvent(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, true);
-}
-void Ads_Manager::OnAdRevenuePaidEventAppOpen(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, true, false);
-}
-void Ads_Manager::OnAdRevenuePaidEventRewarded(const std::string&, const platform::MaxAdInfo& info) {
-    ReportMaxRevenue(info, false, false);
-}
-
 void Ads_Manager::OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value,
                                             const platform::AdmobResponseInfo* adapter, const std::string& adUnitId,
                                             const std::string& AdName) {
@@ -87,10 +71,10 @@ void Ads_Manager::OnAdmobAdRevenuePaidEvent(const platform::AdmobAdValue* value,
         world().log.Info("AdValue or AdapterResponseInfo is null");
         return;
     }
-    const double factor = RevenueFactor(Qor_AdIDs::revenue_multiplier);
+    const double factor = RevenueFactor(ids().revenue_multiplier);
     const double revenue = static_cast<double>(value->valueMicros) / 1000000.0;
     const double scaled = factor * revenue;
-    if (Qor_AdIDs::Ifsend_admob_duplicate_revenue) {
+    if (ids().Ifsend_admob_duplicate_revenue) {
         if (auto* analytics = world().Get<platform::Analytics>())
             analytics->LogEvent("ad_impression", {{"ad_platform", std::string("AdMob")},
                                                   {"ad_source", adapter->adSourceName},

@@ -6,14 +6,14 @@
 namespace game {
 
 void BannerAdz::OnEnable() {
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) {
         ads->ShowSmallBanner();
         ads->ShowSmallBanner2();
     }
 }
 
 void BannerAdz::OnDisable() {
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) {
         ads->HideSmallBanner();
         ads->HideSmallBanner2();
     }

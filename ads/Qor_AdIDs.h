@@ -5,13 +5,18 @@
 #include <variant>
 #include <vector>
 
+namespace platform {
+class World;
+}
+
 namespace game {
 
-// The process-wide ad switches: which placements are used at all, which network serves each
+// The ad switches of one world: which placements are used at all, which network serves each
 // numbered interstitial slot, whether a slot shows, how many app-open ads follow an event, and
-// the factor applied to reported ad revenue. Every field holds its built-in default from
-// process start until the remote-config handler overwrites it once per launch, so ads
-// requested in the first seconds follow these defaults. Nothing creates instances of it.
+// the factor applied to reported ad revenue. A world's switches (Of) hold their built-in
+// defaults until its remote-config handler overwrites them, once per launch, so ads requested
+// in the first seconds follow these defaults; another world in the same process keeps its own.
+// Built in: every placement on, every slot shown, every interstitial slot routed to MAX first.
 //
 // Interstitial slots: the show flag says whether the slot requests an ad; the "Max" flag picks
 // the network (set: AppLovin MAX first, clear: AdMob first). The two reward slots pick the
@@ -20,91 +25,89 @@ namespace game {
 // remote config and read by no request.
 class Qor_AdIDs {
 public:
-    Qor_AdIDs() = delete;
-
-    // Every switch back to its built-in default, as at process start (tests use it).
-    static void RestoreBuiltInDefaults();
+    // The world's switches (made with the built-in defaults on first use).
+    static Qor_AdIDs& Of(platform::World& world);
 
     // Every switch by its name, in declaration order, for reading from the runner.
     struct Switch {
         const char* name;
-        std::variant<bool*, std::int64_t*, std::string*> field;
+        std::variant<bool Qor_AdIDs::*, std::int64_t Qor_AdIDs::*, std::string Qor_AdIDs::*> field;
     };
     static const std::vector<Switch>& Switches();
 
     // Inert switches: kept as configuration, read by nothing.
-    static bool UseCrossPermotion;
-    static bool IfUseInterbeforegameplay;
-    static bool IfUseInterinsidegameplay;
-    static bool IfUseMRecbeforegameplay;
-    static bool IfUseMRecinsidegameplay;
-    static bool IfMRecUseNewRequest;
-    static bool CanUseCPonfailedtoloadInter;
-    static bool CanUseCPonfailedtoloadMRec;
-    static bool CanUseCPonfailedtoloadBanner;
-    static bool ifUseStaticInterstitial;
-    static bool UseCPIcon;
-    static bool IfUseApplovinMax;
-    static bool IfUseAdmobAds;
+    bool UseCrossPermotion = true;
+    bool IfUseInterbeforegameplay = true;
+    bool IfUseInterinsidegameplay = true;
+    bool IfUseMRecbeforegameplay = true;
+    bool IfUseMRecinsidegameplay = true;
+    bool IfMRecUseNewRequest = true;
+    bool CanUseCPonfailedtoloadInter = true;
+    bool CanUseCPonfailedtoloadMRec = true;
+    bool CanUseCPonfailedtoloadBanner = true;
+    bool ifUseStaticInterstitial = true;
+    bool UseCPIcon = true;
+    bool IfUseApplovinMax = true;
+    bool IfUseAdmobAds = true;
 
     // General switches.
-    static std::int64_t restartCount;
-    static std::int64_t AppOpenAfterRewardedOccurance;
-    static std::string revenue_multiplier; // a decimal number, kept as text
-    static std::int64_t idleAdTime;        // seconds
-    static std::int64_t App_open_percent;  // 0..100
-    static std::int64_t App_open_percent_For_Inter;
-    static std::int64_t App_open_count;
-    static std::int64_t App_open_count_For_InterCross;
-    static bool Ifsend_admob_duplicate_revenue;
-    static bool Ifsend_max_duplicate_revenue;
-    static bool IfNeedAppOpen;
-    static bool IfneedBanner;
-    static bool IfUseSmallBanner;
-    static bool IfUseMRec;
-    static bool IfUseInetstitial;
-    static bool IfUseAppOpen;
-    static std::int64_t IntersitialCount;
+    std::int64_t restartCount = 1;
+    std::int64_t AppOpenAfterRewardedOccurance = 1;
+    std::string revenue_multiplier = "1"; // a decimal number, kept as text
+    std::int64_t idleAdTime = 60;         // seconds
+    std::int64_t App_open_percent = 100;  // 0..100
+    std::int64_t App_open_percent_For_Inter = 100;
+    std::int64_t App_open_count = 2;
+    std::int64_t App_open_count_For_InterCross = 2;
+    bool Ifsend_admob_duplicate_revenue = false;
+    bool Ifsend_max_duplicate_revenue = false;
+    bool IfNeedAppOpen = true;
+    bool IfneedBanner = true;
+    bool IfUseSmallBanner = true;
+    bool IfUseMRec = true;
+    bool IfUseInetstitial = true;
+    bool IfUseAppOpen = true;
+    std::int64_t IntersitialCount = 5;
 
     // Show flags of the slots.
-    static bool isFirstIntersitialShow;
-    static bool isSecondIntersitialShow;
-    static bool isThirdIntersitialShow;
-    static bool isFourthIntersitialShow;
-    static bool isFifthIntersitialShow;
-    static bool isSixthIntersitialShow;
-    static bool isSeventhIntersitialShow;
-    static bool isEighthIntersitialShow;
-    static bool isNinthIntersitialShow;
-    static bool isTenthIntersitialShow;
-    static bool isEleventhIntersitialShow;
-    static bool isIAPCrossIntersitialShow;
-    static bool isExitIntersitialShow;
-    static bool isGPIntersitialShow;
-    static bool isSkipIntersitialShow;
-    static bool isGunAdShow;
-    static bool isMMRewardShow;
+    bool isFirstIntersitialShow = true;
+    bool isSecondIntersitialShow = true;
+    bool isThirdIntersitialShow = true;
+    bool isFourthIntersitialShow = true;
+    bool isFifthIntersitialShow = true;
+    bool isSixthIntersitialShow = true;
+    bool isSeventhIntersitialShow = true;
+    bool isEighthIntersitialShow = true;
+    bool isNinthIntersitialShow = true;
+    bool isTenthIntersitialShow = true;
+    bool isEleventhIntersitialShow = true;
+    bool isIAPCrossIntersitialShow = true;
+    bool isExitIntersitialShow = true;
+    bool isGPIntersitialShow = true;
+    bool isSkipIntersitialShow = true;
+    bool isGunAdShow = true;
+    bool isMMRewardShow = true;
 
     // Network flags of the interstitial slots (set: MAX first).
-    static bool isFirstIntersitialMax;
-    static bool isSecondIntersitialMax;
-    static bool isThirdIntersitialMax;
-    static bool isFourthIntersitialMax;
-    static bool isFifthIntersitialMax;
-    static bool isSixthIntersitialMax;
-    static bool isSeventhIntersitialMax;
-    static bool isEighthIntersitialMax;
-    static bool isNinthIntersitialMax;
-    static bool isTenthIntersitialMax;
-    static bool isEleventhIntersitialMax;
-    static bool isIAPCrossIntersitialMax;
-    static bool isExitIntersitialMax;
-    static bool isGPIntersitialMax;
-    static bool isSkipIntersitialMax;
+    bool isFirstIntersitialMax = true;
+    bool isSecondIntersitialMax = true;
+    bool isThirdIntersitialMax = true;
+    bool isFourthIntersitialMax = true;
+    bool isFifthIntersitialMax = true;
+    bool isSixthIntersitialMax = true;
+    bool isSeventhIntersitialMax = true;
+    bool isEighthIntersitialMax = true;
+    bool isNinthIntersitialMax = true;
+    bool isTenthIntersitialMax = true;
+    bool isEleventhIntersitialMax = true;
+    bool isIAPCrossIntersitialMax = true;
+    bool isExitIntersitialMax = true;
+    bool isGPIntersitialMax = true;
+    bool isSkipIntersitialMax = true;
 
     // Kind flags of the reward slots (set: rewarded video).
-    static bool isGunAdReward;
-    static bool isMMAdReward;
+    bool isGunAdReward = true;
+    bool isMMAdReward = true;
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "ads/Qor_FirebaseHandler.h"
 
-#include "ads/Qor_AdIDs.h"
+#include "ads/AdsContext.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -14,8 +14,9 @@
 
 namespace game {
 
-platform::Ref<Qor_FirebaseHandler> Qor_FirebaseHandler::Instance;
-bool Qor_FirebaseHandler::FetchDataComplete = false;
+Qor_FirebaseHandler* Qor_FirebaseHandler::Of(platform::World& world) {
+    return AdsContext::Of(world).firebase.Get();
+}
 
 namespace {
 
@@ -26,17 +27,17 @@ using Value = platform::RemoteConfig::Value;
 struct RemoteKey {
     const char* name; // the handler's field, the key without its prefix
     std::string Handler::*key;
-    std::int64_t* number = nullptr;
-    bool* flag = nullptr;
-    std::string* text = nullptr;
+    std::int64_t Qor_AdIDs::*number = nullptr;
+    bool Qor_AdIDs::*flag = nullptr;
+    std::string Qor_AdIDs::*text = nullptr;
     Value remoteDefault;
 };
 
-RemoteKey Number(const char* name, std::string Handler::*key, std::int64_t& target, std::int64_t d) {
-    return {name, key, &target, nullptr, nullptr, d};
+RemoteKey Number(const char* name, std::string Handler::*key, std::int64_t Qor_AdIDs::*target, std::int64_t d) {
+    return {name, key, target, nullptr, nullptr, d};
 }
-RemoteKey Flag(const char* name, std::string Handler::*key, bool& target, bool d) {
-    return {name, key, nullptr, &target, nullptr, d};
+RemoteKey Flag(const char* name, std::string Handler::*key, bool Qor_AdIDs::*target, bool d) {
+    return {name, key, nullptr, target, nullptr, d};
 }
 #define KEY(field) #field, &Handler::field
 
@@ -46,57 +47,57 @@ RemoteKey Flag(const char* name, std::string Handler::*key, bool& target, bool d
 const std::vector<RemoteKey>& RemoteKeys() {
     using Q = Qor_AdIDs;
     static const std::vector<RemoteKey> keys = {
-        Number(KEY(AppOpenAfterRewardedOccurance), Q::AppOpenAfterRewardedOccurance, 1),
+        Number(KEY(AppOpenAfterRewardedOccurance), &Q::AppOpenAfterRewardedOccurance, 1),
         {KEY(revenue_multiplier), nullptr, nullptr, &Q::revenue_multiplier, std::string("1")},
-        Number(KEY(idle_ad_time), Q::idleAdTime, 60),
-        Number(KEY(App_open_percent), Q::App_open_percent, 100),
-        Number(KEY(App_open_count), Q::App_open_count, 2),
-        Number(KEY(App_open_percent_For_Inter), Q::App_open_percent_For_Inter, 100),
-        Number(KEY(App_open_count_For_InterCross), Q::App_open_count_For_InterCross, 2),
-        Number(KEY(restart_Count), Q::restartCount, 1),
-        Number(KEY(IntersitialCount), Q::IntersitialCount, 5),
-        Flag(KEY(Ifsend_admob_duplicate_revenue), Q::Ifsend_admob_duplicate_revenue, false),
-        Flag(KEY(Ifsend_max_duplicate_revenue), Q::Ifsend_max_duplicate_revenue, false),
-        Flag(KEY(IfNeedAppOpen), Q::IfNeedAppOpen, true),
-        Flag(KEY(IfneedBanner), Q::IfneedBanner, true),
-        Flag(KEY(IfUseSmallBanner), Q::IfUseSmallBanner, true),
-        Flag(KEY(IfUseMRec), Q::IfUseMRec, true),
-        Flag(KEY(IfUseInetstitial), Q::IfUseInetstitial, true),
-        Flag(KEY(IfUseAppOpen), Q::IfUseAppOpen, true),
-        Flag(KEY(isFirstIntersitialShow), Q::isFirstIntersitialShow, true),
-        Flag(KEY(isSecondIntersitialShow), Q::isSecondIntersitialShow, false),
-        Flag(KEY(isThirdIntersitialShow), Q::isThirdIntersitialShow, true),
-        Flag(KEY(isFourthIntersitialShow), Q::isFourthIntersitialShow, false),
-        Flag(KEY(isFifthIntersitialShow), Q::isFifthIntersitialShow, true),
-        Flag(KEY(isSixthIntersitialShow), Q::isSixthIntersitialShow, false),
-        Flag(KEY(isSeventhIntersitialShow), Q::isSeventhIntersitialShow, true),
-        Flag(KEY(isEighthIntersitialShow), Q::isEighthIntersitialShow, false),
-        Flag(KEY(isNinthIntersitialShow), Q::isNinthIntersitialShow, true),
-        Flag(KEY(isTenthIntersitialShow), Q::isTenthIntersitialShow, false),
-        Flag(KEY(isEleventhIntersitialShow), Q::isEleventhIntersitialShow, false),
-        Flag(KEY(isIAPCrossIntersitialShow), Q::isIAPCrossIntersitialShow, false),
-        Flag(KEY(isExitIntersitialShow), Q::isExitIntersitialShow, true),
-        Flag(KEY(isGPIntersitialShow), Q::isGPIntersitialShow, true),
-        Flag(KEY(isSkipIntersitialShow), Q::isSkipIntersitialShow, true),
-        Flag(KEY(isGunAdShow), Q::isGunAdShow, true),
-        Flag(KEY(isMMRewardShow), Q::isMMRewardShow, true),
-        Flag(KEY(isFirstIntersitialMax), Q::isFirstIntersitialMax, false),
-        Flag(KEY(isSecondIntersitialMax), Q::isSecondIntersitialMax, false),
-        Flag(KEY(isThirdIntersitialMax), Q::isThirdIntersitialMax, false),
-        Flag(KEY(isFourthIntersitialMax), Q::isFourthIntersitialMax, false),
-        Flag(KEY(isFifthIntersitialMax), Q::isFifthIntersitialMax, false),
-        Flag(KEY(isSixthIntersitialMax), Q::isSixthIntersitialMax, false),
-        Flag(KEY(isSeventhIntersitialMax), Q::isSeventhIntersitialMax, false),
-        Flag(KEY(isEighthIntersitialMax), Q::isEighthIntersitialMax, false),
-        Flag(KEY(isNinthIntersitialMax), Q::isNinthIntersitialMax, false),
-        Flag(KEY(isTenthIntersitialMax), Q::isTenthIntersitialMax, false),
-        Flag(KEY(isEleventhIntersitialMax), Q::isEleventhIntersitialMax, false),
-        Flag(KEY(isIAPCrossIntersitialMax), Q::isIAPCrossIntersitialMax, false),
-        Flag(KEY(isExitIntersitialMax), Q::isExitIntersitialMax, false),
-        Flag(KEY(isGPIntersitialMax), Q::isGPIntersitialMax, false),
-        Flag(KEY(isSkipIntersitialMax), Q::isSkipIntersitialMax, false),
-        Flag(KEY(isGunAdReward), Q::isGunAdReward, true),
-        Flag(KEY(isMMAdReward), Q::isMMAdReward, true),
+        Number(KEY(idle_ad_time), &Q::idleAdTime, 60),
+        Number(KEY(App_open_percent), &Q::App_open_percent, 100),
+        Number(KEY(App_open_count), &Q::App_open_count, 2),
+        Number(KEY(App_open_percent_For_Inter), &Q::App_open_percent_For_Inter, 100),
+        Number(KEY(App_open_count_For_InterCross), &Q::App_open_count_For_InterCross, 2),
+        Number(KEY(restart_Count), &Q::restartCount, 1),
+        Number(KEY(IntersitialCount), &Q::IntersitialCount, 5),
+        Flag(KEY(Ifsend_admob_duplicate_revenue), &Q::Ifsend_admob_duplicate_revenue, false),
+        Flag(KEY(Ifsend_max_duplicate_revenue), &Q::Ifsend_max_duplicate_revenue, false),
+        Flag(KEY(IfNeedAppOpen), &Q::IfNeedAppOpen, true),
+        Flag(KEY(IfneedBanner), &Q::IfneedBanner, true),
+        Flag(KEY(IfUseSmallBanner), &Q::IfUseSmallBanner, true),
+        Flag(KEY(IfUseMRec), &Q::IfUseMRec, true),
+        Flag(KEY(IfUseInetstitial), &Q::IfUseInetstitial, true),
+        Flag(KEY(IfUseAppOpen), &Q::IfUseAppOpen, true),
+        Flag(KEY(isFirstIntersitialShow), &Q::isFirstIntersitialShow, true),
+        Flag(KEY(isSecondIntersitialShow), &Q::isSecondIntersitialShow, false),
+        Flag(KEY(isThirdIntersitialShow), &Q::isThirdIntersitialShow, true),
+        Flag(KEY(isFourthIntersitialShow), &Q::isFourthIntersitialShow, false),
+        Flag(KEY(isFifthIntersitialShow), &Q::isFifthIntersitialShow, true),
+        Flag(KEY(isSixthIntersitialShow), &Q::isSixthIntersitialShow, false),
+        Flag(KEY(isSeventhIntersitialShow), &Q::isSeventhIntersitialShow, true),
+        Flag(KEY(isEighthIntersitialShow), &Q::isEighthIntersitialShow, false),
+        Flag(KEY(isNinthIntersitialShow), &Q::isNinthIntersitialShow, true),
+        Flag(KEY(isTenthIntersitialShow), &Q::isTenthIntersitialShow, false),
+        Flag(KEY(isEleventhIntersitialShow), &Q::isEleventhIntersitialShow, false),
+        Flag(KEY(isIAPCrossIntersitialShow), &Q::isIAPCrossIntersitialShow, false),
+        Flag(KEY(isExitIntersitialShow), &Q::isExitIntersitialShow, true),
+        Flag(KEY(isGPIntersitialShow), &Q::isGPIntersitialShow, true),
+        Flag(KEY(isSkipIntersitialShow), &Q::isSkipIntersitialShow, true),
+        Flag(KEY(isGunAdShow), &Q::isGunAdShow, true),
+        Flag(KEY(isMMRewardShow), &Q::isMMRewardShow, true),
+        Flag(KEY(isFirstIntersitialMax), &Q::isFirstIntersitialMax, false),
+        Flag(KEY(isSecondIntersitialMax), &Q::isSecondIntersitialMax, false),
+        Flag(KEY(isThirdIntersitialMax), &Q::isThirdIntersitialMax, false),
+        Flag(KEY(isFourthIntersitialMax), &Q::isFourthIntersitialMax, false),
+        Flag(KEY(isFifthIntersitialMax), &Q::isFifthIntersitialMax, false),
+        Flag(KEY(isSixthIntersitialMax), &Q::isSixthIntersitialMax, false),
+        Flag(KEY(isSeventhIntersitialMax), &Q::isSeventhIntersitialMax, false),
+        Flag(KEY(isEighthIntersitialMax), &Q::isEighthIntersitialMax, false),
+        Flag(KEY(isNinthIntersitialMax), &Q::isNinthIntersitialMax, false),
+        Flag(KEY(isTenthIntersitialMax), &Q::isTenthIntersitialMax, false),
+        Flag(KEY(isEleventhIntersitialMax), &Q::isEleventhIntersitialMax, false),
+        Flag(KEY(isIAPCrossIntersitialMax), &Q::isIAPCrossIntersitialMax, false),
+        Flag(KEY(isExitIntersitialMax), &Q::isExitIntersitialMax, false),
+        Flag(KEY(isGPIntersitialMax), &Q::isGPIntersitialMax, false),
+        Flag(KEY(isSkipIntersitialMax), &Q::isSkipIntersitialMax, false),
+        Flag(KEY(isGunAdReward), &Q::isGunAdReward, true),
+        Flag(KEY(isMMAdReward), &Q::isMMAdReward, true),
     };
     return keys;
 }
@@ -119,19 +120,21 @@ platform::RemoteConfig* RemoteService(platform::World& w) {
 } // namespace
 
 void Qor_FirebaseHandler::Awake() {
-    if (Qor_FirebaseHandler* live = Instance.Get(); live && live != this) {
+    AdsContext& ads = AdsContext::Of(world());
+    if (Qor_FirebaseHandler* live = ads.firebase.Get(); live && live != this) {
         world().Destroy(gameObject());
         return;
     }
     // The first handler of a run: nothing fetched yet.
-    FetchDataComplete = false;
-    Instance = this;
+    ads.fetchDataComplete = false;
+    ads.firebase = this;
     if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
     world().log.Info("KV >> Qor_FirebaseHandler: Instance set");
 }
 
 void Qor_FirebaseHandler::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    AdsContext& ads = AdsContext::Of(world());
+    if (ads.firebase.Get() == this) ads.firebase = nullptr;
 }
 
 void Qor_FirebaseHandler::Start() {
@@ -222,7 +225,7 @@ void Qor_FirebaseHandler::FetchComplete(platform::RemoteConfig::TaskOutcome outc
             Qor_FirebaseHandler* h = self.Get();
             if (!h) return;
             h->world().log.Info("KV >> RemoteConfig ActivateAsync completed.");
-            FetchDataComplete = true;
+            AdsContext::Of(h->world()).fetchDataComplete = true;
             h->StoreRemoteValues();
         });
         break;
@@ -239,44 +242,45 @@ void Qor_FirebaseHandler::FetchComplete(platform::RemoteConfig::TaskOutcome outc
 
 void Qor_FirebaseHandler::StoreRemoteValues() {
     auto& log = world().log;
+    AdsContext& ads = AdsContext::Of(world());
     log.Info("KV >> StoreRemoteValues() called. Init=" + Bool(isFirebaseRemoteConfigInit) +
-             ", Fetch=" + Bool(FetchDataComplete));
+             ", Fetch=" + Bool(ads.fetchDataComplete));
     auto* remote = RemoteService(world());
-    if (!isFirebaseRemoteConfigInit || !FetchDataComplete || !remote) {
+    if (!isFirebaseRemoteConfigInit || !ads.fetchDataComplete || !remote) {
         log.Warning("KV >> Either Firebase isn't initialized or FetchDataComplete is false.");
         return;
     }
     for (const auto& k : RemoteKeys()) {
         const std::string& name = this->*k.key;
-        if (k.number) *k.number = remote->GetLong(name);
-        if (k.flag) *k.flag = remote->GetBoolean(name);
-        if (k.text) *k.text = remote->GetString(name);
+        if (k.number) ads.switches.*k.number = remote->GetLong(name);
+        if (k.flag) ads.switches.*k.flag = remote->GetBoolean(name);
+        if (k.text) ads.switches.*k.text = remote->GetString(name);
     }
-    using Q = Qor_AdIDs;
+    const Qor_AdIDs& Q = ads.switches;
     log.Info("KV >> RemoteConfig Values Loaded:");
     auto num = [&](std::string_view label, std::int64_t v) { log.Info(Label(label, 30) + std::to_string(v)); };
     auto flag = [&](std::string_view label, bool v, std::size_t width) { log.Info(Label(label, width) + Bool(v)); };
-    num("AppOpenAfterRewardedOccurance", Q::AppOpenAfterRewardedOccurance);
-    num("idleAdTime", Q::idleAdTime);
-    num("App_open_percent", Q::App_open_percent);
-    num("App_open_percent_For_Inter", Q::App_open_percent_For_Inter);
-    num("App_open_count", Q::App_open_count);
-    num("App_open_count_For_InterCross", Q::App_open_count_For_InterCross);
-    num("restartCount", Q::restartCount);
-    flag("IfNeedAppOpen", Q::IfNeedAppOpen, 30);
-    flag("IfneedBanner", Q::IfneedBanner, 30);
-    flag("Ifsend_admob_duplicate_revenue", Q::Ifsend_admob_duplicate_revenue, 30);
-    flag("Ifsend_max_duplicate_revenue", Q::Ifsend_max_duplicate_revenue, 30);
-    flag("IfUseSmallBanner", Q::IfUseSmallBanner, 30);
-    flag("IfUseMRec", Q::IfUseMRec, 30);
-    flag("IfUseInetstitial", Q::IfUseInetstitial, 30);
-    flag("IfUseAppOpen", Q::IfUseAppOpen, 30);
-    num("IntersitialCount", Q::IntersitialCount);
-    log.Info(Label("revenue_multiplier", 30) + Q::revenue_multiplier);
+    num("AppOpenAfterRewardedOccurance", Q.AppOpenAfterRewardedOccurance);
+    num("idleAdTime", Q.idleAdTime);
+    num("App_open_percent", Q.App_open_percent);
+    num("App_open_percent_For_Inter", Q.App_open_percent_For_Inter);
+    num("App_open_count", Q.App_open_count);
+    num("App_open_count_For_InterCross", Q.App_open_count_For_InterCross);
+    num("restartCount", Q.restartCount);
+    flag("IfNeedAppOpen", Q.IfNeedAppOpen, 30);
+    flag("IfneedBanner", Q.IfneedBanner, 30);
+    flag("Ifsend_admob_duplicate_revenue", Q.Ifsend_admob_duplicate_revenue, 30);
+    flag("Ifsend_max_duplicate_revenue", Q.Ifsend_max_duplicate_revenue, 30);
+    flag("IfUseSmallBanner", Q.IfUseSmallBanner, 30);
+    flag("IfUseMRec", Q.IfUseMRec, 30);
+    flag("IfUseInetstitial", Q.IfUseInetstitial, 30);
+    flag("IfUseAppOpen", Q.IfUseAppOpen, 30);
+    num("IntersitialCount", Q.IntersitialCount);
+    log.Info(Label("revenue_multiplier", 30) + Q.revenue_multiplier);
     // The slot flags, in the keys' order: show flags, network flags, reward flags.
     const auto& keys = RemoteKeys();
     for (std::size_t i = 17; i < keys.size(); ++i)
-        flag(keys[i].name, *keys[i].flag, 27);
+        flag(keys[i].name, Q.*keys[i].flag, 27);
 }
 
 void Qor_FirebaseHandler::LogEvent(const std::string& name, const std::string& line) {
@@ -341,10 +345,10 @@ platform::ValueResult ReadEventArgs(const platform::Json& j, bool withText, std:
 void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
     auto b = registry.Register<Qor_FirebaseHandler>("Qor_FirebaseHandler");
     b.Property<platform::Ref<Qor_FirebaseHandler>>(
-         "Instance", [](const Qor_FirebaseHandler&) { return Qor_FirebaseHandler::Instance; }, nullptr)
+         "Instance", [](const Qor_FirebaseHandler& h) { return AdsContext::Of(h.world()).firebase; }, nullptr)
         .Property<bool>(
-            "FetchDataComplete", [](const Qor_FirebaseHandler&) { return Qor_FirebaseHandler::FetchDataComplete; },
-            nullptr)
+            "FetchDataComplete",
+            [](const Qor_FirebaseHandler& h) { return AdsContext::Of(h.world()).fetchDataComplete; }, nullptr)
         .Field("firebaseInitialized", &Qor_FirebaseHandler::firebaseInitialized)
         .Field("isFirebaseRemoteConfigInit", &Qor_FirebaseHandler::isFirebaseRemoteConfigInit)
         .Property<std::string>(
@@ -414,12 +418,15 @@ void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
     using H = Qor_FirebaseHandler;
     for (const auto& s : Qor_AdIDs::Switches()) {
         const std::string name = std::string("Qor_AdIDs.") + s.name;
-        if (auto* flag = std::get_if<bool*>(&s.field))
-            b.Property<bool>(name, [p = *flag](const H&) { return *p; }, nullptr);
-        else if (auto* number = std::get_if<std::int64_t*>(&s.field))
-            b.Property<std::int64_t>(name, [p = *number](const H&) { return *p; }, nullptr);
-        else if (auto* text = std::get_if<std::string*>(&s.field))
-            b.Property<std::string>(name, [p = *text](const H&) { return *p; }, nullptr);
+        if (auto* flag = std::get_if<bool Qor_AdIDs::*>(&s.field))
+            b.Property<bool>(
+                name, [p = *flag](const H& h) { return Qor_AdIDs::Of(h.world()).*p; }, nullptr);
+        else if (auto* number = std::get_if<std::int64_t Qor_AdIDs::*>(&s.field))
+            b.Property<std::int64_t>(
+                name, [p = *number](const H& h) { return Qor_AdIDs::Of(h.world()).*p; }, nullptr);
+        else if (auto* text = std::get_if<std::string Qor_AdIDs::*>(&s.field))
+            b.Property<std::string>(
+                name, [p = *text](const H& h) { return Qor_AdIDs::Of(h.world()).*p; }, nullptr);
     }
 }
 

@@ -12,15 +12,15 @@ namespace game {
 // The analytics and remote-config handler: one persistent component, created in the first
 // scene (a duplicate a later scene brings destroys itself). It moves one way through its
 // start-up: dependencies checked and available (analytics switched on), remote defaults
-// applied, the "Morva_" keys fetched and activated, the values stored into Qor_AdIDs. Any
+// applied, the "Morva_" keys fetched and activated, the values stored into the world's Qor_AdIDs. Any
 // failure leaves it where it got to, on the built-in switches, for the rest of the launch.
 // The event helpers log to analytics only once it is switched on.
 class Qor_FirebaseHandler : public platform::Component {
 public:
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<Qor_FirebaseHandler> Instance;
-    static bool FetchDataComplete;
+    // The world's live handler, or null.
+    static Qor_FirebaseHandler* Of(platform::World& world);
 
     platform::DependencyStatus dependencyStatus = platform::DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;
@@ -86,7 +86,7 @@ public:
     void initializeFB();
     // Starts the fetch (cache age zero: always asks).
     void FetchDataAsync();
-    // Reads every key into Qor_AdIDs, once the defaults and the fetch are both confirmed.
+    // Reads every key into the world's Qor_AdIDs, once the defaults and the fetch are both confirmed.
     void StoreRemoteValues();
 
     // Event helpers: each logs one event with no parameters, only once analytics is on.

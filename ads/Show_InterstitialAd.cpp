@@ -1,13 +1,12 @@
 #include "ads/Show_InterstitialAd.h"
 
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "platform/core/reflection.h"
 
 namespace game {
 
 void Show_InterstitialAd::OnEnable() {
-    RequestSlotInterstitial(Qor_AdIDs::isGPIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Gameplay);
 }
 
 void Show_InterstitialAd::Describe(platform::TypeRegistry& registry) {

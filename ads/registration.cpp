@@ -3,7 +3,6 @@
 #include "ads/Ads_Manager.h"
 #include "ads/BannerAdz.h"
 #include "ads/ForIAPandAds.h"
-#include "ads/MrecShowandhide.h"
 #include "ads/Qor_FirebaseHandler.h"
 #include "ads/ShowExitInterstitialAd.h"
 #include "ads/ShowMediumRectangle.h"
@@ -20,7 +19,6 @@ void RegisterAdsTypes(platform::TypeRegistry& registry) {
     ForIAPandAds::Describe(registry);
     Show_InterstitialAd::Describe(registry);
     ShowExitInterstitialAd::Describe(registry);
-    MrecShowandhide::Describe(registry);
     ShowMediumRectangle::Describe(registry);
     BannerAdz::Describe(registry);
 }

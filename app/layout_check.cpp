@@ -1,6 +1,5 @@
 #include "app/layout_check.h"
 
-#include "ads/MrecShowandhide.h"
 #include "ads/ShowMediumRectangle.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -84,9 +83,7 @@ bool MediumRectangleShown(const platform::World& world) {
         Collect(*root, all);
         for (const GameObject* o : all)
             for (const auto& c : o->components())
-                if (c->isActiveAndEnabled() && (dynamic_cast<const game::MrecShowandhide*>(c.get()) ||
-                                                dynamic_cast<const game::ShowMediumRectangle*>(c.get())))
-                    return true;
+                if (c->isActiveAndEnabled() && dynamic_cast<const game::ShowMediumRectangle*>(c.get())) return true;
     }
     return false;
 }

@@ -144,9 +144,10 @@ void CatSelectionManager::SelectCat() {
 }
 
 bool CatSelectionManager::RequestVideo(void (CatSelectionManager::*reward)(int), int cat) {
-    Ads_Manager* ads = Ads_Manager::Instance.Get();
+    Ads_Manager* ads = Ads_Manager::Of(world());
+    const Qor_AdIDs& ids = Qor_AdIDs::Of(world());
     bool shown = false;
-    if (ads && Qor_AdIDs::isMMRewardShow) {
+    if (ads && ids.isMMRewardShow) {
         // Each request replaces the last: a reward reported late for an older one pays nothing.
         const int offer = ++pendingOffer;
         platform::Ref<CatSelectionManager> self(this);
@@ -156,7 +157,7 @@ bool CatSelectionManager::RequestVideo(void (CatSelectionManager::*reward)(int),
             shop->pendingOffer = 0;
             (shop->*reward)(cat);
         };
-        shown = Qor_AdIDs::isMMAdReward ? ads->ShowRewardedVideoForReward(pay) : ads->ShowInterstitialForReward(pay);
+        shown = ids.isMMAdReward ? ads->ShowRewardedVideoForReward(pay) : ads->ShowInterstitialForReward(pay);
         InterShowCheck = shown;
     }
     if (!shown) StartRoutine(NoAdTextShow());

@@ -1,7 +1,6 @@
 #include "frontend/GameManagerMainMenu.h"
 
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "frontend/Links.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/PlayerCatSkin.h"
@@ -126,25 +125,25 @@ platform::Routine GameManagerMainMenu::LoadSceneAsync(std::string sceneName) {
 }
 
 void GameManagerMainMenu::ShowInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isIAPCrossIntersitialShow, Qor_AdIDs::isIAPCrossIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::IAPCross);
 }
 void GameManagerMainMenu::ShowFirstInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFirstIntersitialShow, Qor_AdIDs::isFirstIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::First);
 }
 void GameManagerMainMenu::ShowSecondInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isSecondIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Second);
 }
 void GameManagerMainMenu::ShowThirdInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isThirdIntersitialShow, Qor_AdIDs::isThirdIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Third);
 }
 void GameManagerMainMenu::ShowFourthInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFourthIntersitialShow, Qor_AdIDs::isFourthIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Fourth);
 }
 void GameManagerMainMenu::ShowFifthInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFifthIntersitialShow, Qor_AdIDs::isFifthIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Fifth);
 }
 void GameManagerMainMenu::ShowSixthInterstitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isSixthIntersitialShow, Qor_AdIDs::isSixthIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Sixth);
 }
 
 void GameManagerMainMenu::Describe(platform::TypeRegistry& registry) {

@@ -2,7 +2,6 @@
 
 #include "ads/AdRequests.h"
 #include "ads/Ads_Manager.h"
-#include "ads/Qor_AdIDs.h"
 #include "frontend/Links.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -46,7 +45,7 @@ void MainMenu_Canvas::Start() {
     SetShown(Panel_MainMenu, true);
     if (platform::GameObject* main = Panel_MainMenu.Get())
         if (auto* group = main->GetComponent<platform::CanvasGroup>()) group->alpha = 1;
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) {
         ads->ShowSmallBanner();
         ads->ShowSmallBanner2();
     }
@@ -162,7 +161,7 @@ platform::Routine MainMenu_Canvas::FadeOut(platform::Ref<platform::CanvasGroup> 
 }
 
 void MainMenu_Canvas::Click_Settings() {
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) ads->ShowAdmobInterstitial();
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) ads->ShowAdmobInterstitial();
     SetShown(Panel_Settings, true);
     SetShown(Panel_MainMenu, false);
 }
@@ -173,7 +172,7 @@ void MainMenu_Canvas::Click_Close_Settings() {
 }
 
 void MainMenu_Canvas::Click_Exit() {
-    RequestSlotInterstitial(Qor_AdIDs::isExitIntersitialShow, Qor_AdIDs::isExitIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Exit);
     SetShown(Pannel_Exit, true);
 }
 
@@ -260,19 +259,19 @@ void MainMenu_Canvas::ShowInterstitialOneByOne() {
 }
 
 void MainMenu_Canvas::Show_FirstIntersitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFirstIntersitialShow, Qor_AdIDs::isFirstIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::First);
 }
 void MainMenu_Canvas::Show_SecondIntersitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isSecondIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Second);
 }
 void MainMenu_Canvas::Show_ThirdIntersitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isThirdIntersitialShow, Qor_AdIDs::isThirdIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Third);
 }
 void MainMenu_Canvas::Show_FourthIntersitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFourthIntersitialShow, Qor_AdIDs::isFourthIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Fourth);
 }
 void MainMenu_Canvas::Show_FifthIntersitial() {
-    RequestSlotInterstitial(Qor_AdIDs::isFifthIntersitialShow, Qor_AdIDs::isFifthIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Fifth);
 }
 
 void MainMenu_Canvas::Describe(platform::TypeRegistry& registry) {

@@ -10,14 +10,14 @@ void MainPanelBanners::OnEnable() {
         shownOnce = true;
         return;
     }
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) {
         ads->ShowSmallBanner();
         ads->ShowSmallBanner2();
     }
 }
 
 void MainPanelBanners::OnDisable() {
-    if (Ads_Manager* ads = Ads_Manager::Instance.Get()) {
+    if (Ads_Manager* ads = Ads_Manager::Of(world())) {
         ads->HideSmallBanner();
         ads->HideSmallBanner2();
     }

@@ -2,7 +2,6 @@
 
 #include "ads/AdGameHooks.h"
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "enemies/Zadizu.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/audio/audio_source.h"
@@ -218,7 +217,7 @@ void GameManager::ShowInter() {
 
 void GameManager::ShowInterstitialAd() {
     // The gameplay slot follows the network choice of the second menu interstitial.
-    RequestSlotInterstitial(Qor_AdIDs::isGPIntersitialShow, Qor_AdIDs::isSecondIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Gameplay);
 }
 
 // ---- pickups and counters ------------------------------------------------------

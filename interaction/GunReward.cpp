@@ -1,7 +1,6 @@
 #include "interaction/GunReward.h"
 
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "gameplay/TaskManager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -22,7 +21,7 @@ void GunReward::Start() {
 
 void GunReward::OnTriggerEnter(platform::Collider& other) {
     if (isRewardGiven || !other.gameObject().CompareTag(playerTag)) return;
-    RequestRewardSlot(Qor_AdIDs::isGunAdShow, Qor_AdIDs::isGunAdReward); // the gun comes either way
+    RequestRewardSlot(world(), AdSlots::Gun); // the gun comes either way
     GiveGun();
     if (platform::SettingsStore* store = world().Get<platform::SettingsStore>()) {
         store->SetInt(SAVE_KEY, 1);

@@ -1,7 +1,6 @@
 #include "story/CutSceneVideoPlayer.h"
 
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -29,7 +28,7 @@ void CutSceneVideoPlayer::Start() {
 }
 
 void CutSceneVideoPlayer::SkipButton() {
-    RequestSlotInterstitial(Qor_AdIDs::isSkipIntersitialShow, Qor_AdIDs::isSkipIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Skip);
     // The video timer keeps running: the first of the two loads to finish leaves the scene.
     StartRoutine(LoadGameplay());
 }

@@ -1,7 +1,6 @@
 #include "story/CutsceneManager.h"
 
 #include "ads/AdRequests.h"
-#include "ads/Qor_AdIDs.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -58,7 +57,7 @@ void CutsceneManager::OnLetsStartButton() {
 }
 
 void CutsceneManager::SkipButton() {
-    RequestSlotInterstitial(Qor_AdIDs::isSkipIntersitialShow, Qor_AdIDs::isSkipIntersitialMax);
+    RequestSlotInterstitial(world(), AdSlots::Skip);
     // Everything this object runs ends here, a half-typed line and a load under way included.
     StopAllRoutines();
     StartRoutine(LoadGameplay());

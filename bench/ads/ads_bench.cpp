@@ -44,7 +44,7 @@ std::unique_ptr<platform::World> LoadedAdsWorld(bool withAds) {
     for (int i = 0; i < 60 * 20; ++i)
         world->Step(FRAME);
     if (withAds) {
-        auto* ads = game::Ads_Manager::Instance.Get();
+        auto* ads = game::Ads_Manager::Of(*world);
         if (!ads || !ads->IsInterstitialAdAvailable() || !ads->isBannerShowing || !ads->isMRecShowing ||
             !ads->IsAppOpenAdAvailable() || sim.showing())
             throw std::runtime_error("the placements did not all load");

@@ -18,7 +18,7 @@ using platform::ForcedAdOutcome;
 // which would shift every other rule's timing.
 class AdsManagerTest : public AdsWorld {
 protected:
-    Keep<std::int64_t> noLaunchBurst{Qor_AdIDs::App_open_count, 0};
+    AdsManagerTest() { switches().App_open_count = 0; }
 };
 
 TEST_F(AdsManagerTest, ABannerThatNeverLoadsRetriesAfterTwoFourEightUpToSixtyFourSeconds) {
@@ -85,7 +85,7 @@ TEST_F(AdsManagerTest, AHiddenBannerShowsAgainWhenTheNextOneLoads) {
 }
 
 TEST_F(AdsManagerTest, EachInterstitialFallsBackToTheOtherNetworkAndNeitherLoopsWhenBothAreEmpty) {
-    Keep<std::int64_t> noBurst(Qor_AdIDs::App_open_count_For_InterCross, 0);
+    switches().App_open_count_For_InterCross = 0;
     SetFill(AdNetwork::Max, AdFormat::Interstitial, 0);
     LoadAdsScene();
     Run(2);
@@ -125,11 +125,11 @@ TEST_F(AdsManagerTest, EachInterstitialFallsBackToTheOtherNetworkAndNeitherLoops
 }
 
 TEST_F(AdsManagerTest, ResumesWithinFiveSecondsShowOneAppOpenAndAResumeAfterAnAdShowsNone) {
-    Keep<std::int64_t> oneAppOpen(Qor_AdIDs::App_open_count, 1);
+    switches().App_open_count = 1;
     LoadAdsScene();
     Run(2);
-    Ads_Manager::firstOpen = false; // past the first-launch burst
-    Ads_Manager::OppenApp_Not_Shown = false;
+    AdsContext::Of(*world).firstOpen = false; // past the first-launch burst
+    AdsContext::Of(*world).OppenApp_Not_Shown = false;
     lines.clear();
     world->SendApplicationPause(true);
     world->SendApplicationPause(false);
@@ -139,10 +139,10 @@ TEST_F(AdsManagerTest, ResumesWithinFiveSecondsShowOneAppOpenAndAResumeAfterAnAd
     Run(6); // the app-open closes, and its return shows nothing
     EXPECT_FALSE(sim().showing());
     EXPECT_EQ(Count("KV >> Admob: AppOpen Ad:WillDisplay"), 1);
-    EXPECT_FALSE(Ads_Manager::OppenApp_Not_Shown) << "the flag is cleared for the next return";
+    EXPECT_FALSE(AdsContext::Of(*world).OppenApp_Not_Shown) << "the flag is cleared for the next return";
 
     // After a dismissed interstitial, the return from it shows no app-open either.
-    Keep<std::int64_t> noBurst(Qor_AdIDs::App_open_count_For_InterCross, 0);
+    switches().App_open_count_For_InterCross = 0;
     Run(3);
     lines.clear();
     ads().ShowInterstitial();
@@ -156,8 +156,8 @@ TEST_F(AdsManagerTest, ResumesWithinFiveSecondsShowOneAppOpenAndAResumeAfterAnAd
 }
 
 TEST_F(AdsManagerTest, TheBurstAfterAnInterstitialShowsThreeSlotsAQuarterSecondApartOrOneBelowThePercentage) {
-    Keep<std::int64_t> interCount(Qor_AdIDs::App_open_count_For_InterCross, 3);
-    Keep<std::int64_t> percent(Qor_AdIDs::App_open_percent_For_Inter, 100);
+    switches().App_open_count_For_InterCross = 3;
+    switches().App_open_percent_For_Inter = 100;
     // No app-open ad fills, so none goes up and stops the clock: the calls keep their own times.
     SetFill(AdNetwork::Admob, AdFormat::AppOpen, 0);
     LoadAdsScene();
@@ -174,7 +174,7 @@ TEST_F(AdsManagerTest, TheBurstAfterAnInterstitialShowsThreeSlotsAQuarterSecondA
     EXPECT_NEAR(calls[2] - start, 0.5, 0.02);
     Run(5);
 
-    Keep<std::int64_t> never(Qor_AdIDs::App_open_percent_For_Inter, 0);
+    switches().App_open_percent_For_Inter = 0;
     lines.clear();
     ads().ShowAppOpenWithCountForInter();
     Run(1);
@@ -187,13 +187,13 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
         int calls;
     };
     const Case cases[] = {{-5, 100, 0}, {1000000, 100, 3}, {2, 1000, 2}, {3, -7, 1}};
-    Keep<bool> noAppOpenAfterVideos(Qor_AdIDs::IfNeedAppOpen, true);
+    switches().IfNeedAppOpen = true;
     SetFill(AdNetwork::Admob, AdFormat::AppOpen, 0);
     LoadAdsScene();
     Run(3);
     for (const Case& c : cases) {
-        Keep<std::int64_t> count(Qor_AdIDs::App_open_count_For_InterCross, c.count);
-        Keep<std::int64_t> percent(Qor_AdIDs::App_open_percent_For_Inter, c.percent);
+        switches().App_open_count_For_InterCross = c.count;
+        switches().App_open_percent_For_Inter = c.percent;
         lines.clear();
         ads().ShowAppOpenWithCountForInter();
         Run(1);
@@ -203,7 +203,7 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
     // An occurrence of 0 or below never follows a rewarded video with an app-open, and no rule
     // divides by it.
     for (std::int64_t every : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{-3}, INT64_MAX}) {
-        Keep<std::int64_t> occurrence(Qor_AdIDs::AppOpenAfterRewardedOccurance, every);
+        switches().AppOpenAfterRewardedOccurance = every;
         Run(3);
         ASSERT_TRUE(max().IsRewardedAdReady("max-rewarded"));
         lines.clear();
@@ -217,7 +217,7 @@ TEST_F(AdsManagerTest, OutOfRangeRemoteCountsNeverBurstEndlesslyOrDivideByZero) 
 }
 
 TEST_F(AdsManagerTest, ARewardedVideoPaysItsDelegateOnceWhenWatchedAndNothingWhenClosedEarly) {
-    Keep<bool> noAppOpenAfter(Qor_AdIDs::IfNeedAppOpen, false);
+    switches().IfNeedAppOpen = false;
     LoadAdsScene();
     Run(8);
     int rewards = 0;
@@ -245,10 +245,10 @@ TEST_F(AdsManagerTest, OfflineNothingLoadsOrShowsAndTheGameRunsOnTheBuiltInSwitc
     EXPECT_FALSE(ads().ShowRewardedVideo());
     Run(1);
     EXPECT_FALSE(sim().showing());
-    EXPECT_TRUE(Qor_AdIDs::isFirstIntersitialMax) << "the built-in switches stand";
+    EXPECT_TRUE(switches().isFirstIntersitialMax) << "the built-in switches stand";
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
     // Analytics is on and still takes the events.
-    EXPECT_TRUE(Qor_FirebaseHandler::Instance->firebaseInitialized);
+    EXPECT_TRUE(Qor_FirebaseHandler::Of(*world)->firebaseInitialized);
     EXPECT_EQ(EventCount("first_app_open_called_times_0_dw"), 1);
 }
 
@@ -335,7 +335,7 @@ TEST_F(AdsManagerTest, AnAdMobBannerReadsLoadingUntilItAnswersAndRefusesASecondR
     ASSERT_TRUE(ads().isAdmobInitialized);
     for (int slot : {1, 2}) {
         SCOPED_TRACE(slot);
-        const auto status = [&] { return slot == 1 ? Ads_Manager::smallBannerStatus : Ads_Manager::smallBanner_2Status; };
+        const auto status = [&] { return slot == 1 ? ads().smallBannerStatus : ads().smallBanner_2Status; };
         const std::string word = slot == 1 ? "smallBanner" : "smallBanner2";
         slot == 1 ? ads().DestroyBannerAd() : ads().DestroyBannerAd2();
         ASSERT_EQ(status(), AdLoadingStatus::NotLoaded);
@@ -357,13 +357,13 @@ TEST_F(AdsManagerTest, ASecondManagerAndASecondHandlerDestroyThemselvesAndTheFir
     LoadAdsScene();
     Run(3);
     Ads_Manager* first = &ads();
-    Qor_FirebaseHandler* handler = Qor_FirebaseHandler::Instance.Get();
+    Qor_FirebaseHandler* handler = Qor_FirebaseHandler::Of(*world);
     const int percentage = first->randomPercentage;
     // The next scene brings its own pair.
     LoadAdsScene();
     Run(1);
-    EXPECT_EQ(Ads_Manager::Instance.Get(), first);
-    EXPECT_EQ(Qor_FirebaseHandler::Instance.Get(), handler);
+    EXPECT_EQ(Ads_Manager::Of(*world), first);
+    EXPECT_EQ(Qor_FirebaseHandler::Of(*world), handler);
     EXPECT_TRUE(handler->firebaseInitialized);
     EXPECT_EQ(first->randomPercentage, percentage);
     std::vector<Ads_Manager*> managers;
@@ -375,7 +375,7 @@ TEST_F(AdsManagerTest, ASecondManagerAndASecondHandlerDestroyThemselvesAndTheFir
 }
 
 TEST_F(AdsManagerTest, ADismissedFullScreenAdRestoresSoundAndTimeAndCountsTheOccurrence) {
-    Keep<std::int64_t> noBurst(Qor_AdIDs::App_open_count_For_InterCross, 0);
+    switches().App_open_count_For_InterCross = 0;
     LoadAdsScene();
     Run(8);
     world->SetTimeScale(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AdsContext.h"
 #include "ads/Ads_Manager.h"
 #include "ads/Qor_AdIDs.h"
 #include "ads/Qor_FirebaseHandler.h"
@@ -15,29 +16,14 @@
 
 namespace game::test {
 
-// Puts a process-wide switch back as it was when the test ends.
-template <class T> class Keep {
-public:
-    explicit Keep(T& field) : ref(field), saved(field) {}
-    Keep(T& field, T value) : ref(field), saved(field) { field = value; }
-    ~Keep() { ref = saved; }
-
-private:
-    T& ref;
-    T saved;
-};
-
 // A world with the ad manager and the remote-config handler of the first scene, on the
 // simulated networks. Every ad fills unless the test changes the profile first; log lines and
 // analytics events are kept with the unscaled time they came at.
 class AdsWorld : public test_support::GameWorld {
 protected:
     AdsWorld() : GameWorld(1.0f / 60) { OpenWorld(); }
-    // The remote values a test stored are process-wide: the next test starts from the built-in ones.
-    ~AdsWorld() override {
-        CloseWorld();
-        Qor_AdIDs::RestoreBuiltInDefaults();
-    }
+    // The world goes first: it logs into `lines` while it is torn down.
+    ~AdsWorld() override { CloseWorld(); }
 
     struct Line {
         double t;
@@ -47,9 +33,24 @@ protected:
     platform::AdSimulation& sim() { return world->Require<platform::AdSimulation>(); }
     platform::MaxClient& max() { return world->Require<platform::MaxClient>(); }
     platform::Device& device() { return world->Require<platform::Device>(); }
-    Ads_Manager& ads() { return *Ads_Manager::Instance.Get(); }
+    Ads_Manager& ads() { return *Ads_Manager::Of(*world); }
+    // The world's switches: each test's world starts from the built-in ones.
+    Qor_AdIDs& switches() { return Qor_AdIDs::Of(*world); }
     double Now() const { return world->time().unscaledTimeExact(); }
 
+    // The first scene's ad objects; extra objects (JSON, each with a leading comma) join them.
+    static std::string AdsSceneText(const std::string& extraObjects = "", const std::string& managerFields = "") {
+        return R"({ "name": "AdsTest", "objects": [
+            { "name": "Firebase", "components": [ { "type": "Qor_FirebaseHandler" } ] },
+            { "name": "Ads", "components": [ { "type": "Ads_Manager", "MaxSdkKey": "max-key-123456",
+                "LovinBanner": "max-banner-1", "LovinBanner2": "max-banner-2", "LovinMRec": "max-mrec",
+                "LovinInterstitial": "max-inter", "LovinRewarded": "max-rewarded", "LovinAppOpen": "max-appopen",
+                "ADMOB_ID": { "ADMOB_BANNER_AD_ID": "ca-banner-1", "ADMOB_BANNER2_AD_ID": "ca-banner-2",
+                  "ADMOB_INTERTITIAL_AD_ID": "ca-inter", "ADMOB_AppOpen_AD_ID": "ca-open-1",
+                  "ADMOB_AppOpen_AD_ID2": "ca-open-2", "ADMOB_AppOpen_AD_ID3": "ca-open-3" })" +
+               managerFields + R"( } ] })" + extraObjects + R"(
+        ] })";
+    }
     // Loads the scene; extra objects (JSON, each with a leading comma) join it.
     void LoadAdsScene(const std::string& extraObjects = "", const std::string& managerFields = "") {
         // The world, not the fixture's handle to it: lines come while the world is torn down too.
@@ -62,18 +63,8 @@ protected:
                 events.push_back(name);
                 eventParams.push_back(params);
             });
-        const std::string scene = R"({ "name": "AdsTest", "objects": [
-            { "name": "Firebase", "components": [ { "type": "Qor_FirebaseHandler" } ] },
-            { "name": "Ads", "components": [ { "type": "Ads_Manager", "MaxSdkKey": "max-key-123456",
-                "LovinBanner": "max-banner-1", "LovinBanner2": "max-banner-2", "LovinMRec": "max-mrec",
-                "LovinInterstitial": "max-inter", "LovinRewarded": "max-rewarded", "LovinAppOpen": "max-appopen",
-                "ADMOB_ID": { "ADMOB_BANNER_AD_ID": "ca-banner-1", "ADMOB_BANNER2_AD_ID": "ca-banner-2",
-                  "ADMOB_INTERTITIAL_AD_ID": "ca-inter", "ADMOB_AppOpen_AD_ID": "ca-open-1",
-                  "ADMOB_AppOpen_AD_ID2": "ca-open-2", "ADMOB_AppOpen_AD_ID3": "ca-open-3" })" +
-                                  managerFields + R"( } ] })" + extraObjects + R"(
-        ] })";
         std::vector<platform::SceneProblem> problems;
-        if (!LoadInlineScene(scene, &problems)) {
+        if (!LoadInlineScene(AdsSceneText(extraObjects, managerFields), &problems)) {
             std::string all;
             for (const auto& p : problems)
                 all += p.ToString() + "\n";

@@ -3,9 +3,13 @@
 #include "tests/ads/ads_world.h"
 
 #include "platform/services/remote_config.h"
+#include "tests/support/quiet_world.h"
+#include "tests/support/temp_dir.h"
 
 #include <httplib.h>
 
+#include <fstream>
+#include <memory>
 #include <thread>
 
 namespace game::test {
@@ -13,7 +17,7 @@ namespace {
 
 class FirebaseHandlerTest : public AdsWorld {
 protected:
-    Qor_FirebaseHandler& handler() { return *Qor_FirebaseHandler::Instance.Get(); }
+    Qor_FirebaseHandler& handler() { return *Qor_FirebaseHandler::Of(*world); }
 };
 
 // A remote-config document on 127.0.0.1, served on its own thread.
@@ -46,22 +50,22 @@ TEST_F(FirebaseHandlerTest, TheRemoteDocumentOverwritesTheSwitchesAndKeysItLacks
                    "Morva_AppOpenAfterRewardedOccurance": 0})");
     world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
     LoadAdsScene();
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow) << "built-in until the values arrive";
+    EXPECT_TRUE(switches().isSecondIntersitialShow) << "built-in until the values arrive";
     Run(3);
-    EXPECT_TRUE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 3);
-    EXPECT_FALSE(Qor_AdIDs::IfUseMRec);
-    EXPECT_EQ(Qor_AdIDs::revenue_multiplier, "1.5");
-    EXPECT_EQ(Qor_AdIDs::idleAdTime, 90);
-    EXPECT_EQ(Qor_AdIDs::restartCount, 4);
-    EXPECT_EQ(Qor_AdIDs::AppOpenAfterRewardedOccurance, 0);
-    EXPECT_TRUE(Qor_AdIDs::isFirstIntersitialMax);
+    EXPECT_TRUE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_FALSE(switches().IfUseMRec);
+    EXPECT_EQ(switches().revenue_multiplier, "1.5");
+    EXPECT_EQ(switches().idleAdTime, 90);
+    EXPECT_EQ(switches().restartCount, 4);
+    EXPECT_EQ(switches().AppOpenAfterRewardedOccurance, 0);
+    EXPECT_TRUE(switches().isFirstIntersitialMax);
     // Keys the document lacks take the remote defaults, which differ from the built-in ones.
-    EXPECT_FALSE(Qor_AdIDs::isSecondIntersitialShow);
-    EXPECT_FALSE(Qor_AdIDs::isIAPCrossIntersitialShow);
-    EXPECT_TRUE(Qor_AdIDs::isThirdIntersitialShow);
-    EXPECT_FALSE(Qor_AdIDs::isSkipIntersitialMax);
-    EXPECT_TRUE(Qor_AdIDs::isGunAdReward);
+    EXPECT_FALSE(switches().isSecondIntersitialShow);
+    EXPECT_FALSE(switches().isIAPCrossIntersitialShow);
+    EXPECT_TRUE(switches().isThirdIntersitialShow);
+    EXPECT_FALSE(switches().isSkipIntersitialMax);
+    EXPECT_TRUE(switches().isGunAdReward);
     const std::string order[] = {"KV >> Fetch completed successfully!",
                                  "KV >> RemoteConfig ActivateAsync completed.",
                                  "KV >> StoreRemoteValues() called. Init=True, Fetch=True",
@@ -76,14 +80,56 @@ TEST_F(FirebaseHandlerTest, TheRemoteDocumentOverwritesTheSwitchesAndKeysItLacks
     }
 }
 
+TEST_F(FirebaseHandlerTest, TwoWorldsInOneProcessKeepTheirOwnSwitchesManagerAndHandler) {
+    Served first(R"({"Morva_App_open_count": 3, "Morva_IfUseMRec": false})");
+    Served second(R"({"Morva_App_open_count": 1})");
+    world->Require<platform::RemoteConfig>().SetAddress(first.Url());
+    LoadAdsScene();
+    // A second world of the game beside the first, with its own data folder and the same scene.
+    test_support::TempDir otherDir;
+    std::string error;
+    std::unique_ptr<platform::World> other = test_support::OpenQuietWorld(otherDir.Path(), error);
+    ASSERT_TRUE(other) << error;
+    other->Require<platform::RemoteConfig>().SetAddress(second.Url());
+    auto& otherScenes = other->Require<platform::SceneManager>();
+    std::ofstream(otherDir.Path() / "ads.scene.json") << AdsSceneText();
+    ASSERT_TRUE(otherScenes.LoadSceneNow(otherScenes.AddSceneFile(otherDir.Path() / "ads.scene.json"), nullptr));
+    ASSERT_NE(Ads_Manager::Of(*other), nullptr);
+    EXPECT_NE(Ads_Manager::Of(*other), Ads_Manager::Of(*world));
+    EXPECT_NE(Qor_FirebaseHandler::Of(*other), Qor_FirebaseHandler::Of(*world));
+
+    // The runner's name for a switch, read on each world's own handler.
+    const auto runnerReads = [](platform::World& w, const char* name) {
+        Qor_FirebaseHandler& h = *Qor_FirebaseHandler::Of(w);
+        return h.type()->FindField(std::string("Qor_AdIDs.") + name)->get(h);
+    };
+    Run(3); // only the first world runs: its fetch lands there alone
+    ASSERT_TRUE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_EQ(runnerReads(*world, "IfUseMRec"), false);
+    EXPECT_FALSE(AdsContext::Of(*other).fetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::Of(*other).App_open_count, 2) << "built in";
+    EXPECT_EQ(runnerReads(*other, "IfUseMRec"), true);
+    EXPECT_TRUE(Qor_AdIDs::Of(*other).isSecondIntersitialShow);
+
+    // The second world's own fetch, later, leaves the first world's values as they were.
+    for (int i = 0; i < 180; ++i)
+        other->Step(1.0f / 60);
+    ASSERT_TRUE(AdsContext::Of(*other).fetchDataComplete);
+    EXPECT_EQ(Qor_AdIDs::Of(*other).App_open_count, 1);
+    EXPECT_EQ(runnerReads(*other, "IfUseMRec"), true) << "the remote default, not the first world's value";
+    EXPECT_EQ(switches().App_open_count, 3);
+    EXPECT_EQ(runnerReads(*world, "IfUseMRec"), false);
+}
+
 TEST_F(FirebaseHandlerTest, ABadDocumentActivatesNothingAndTheBuiltInSwitchesStand) {
     Served doc(R"({"Morva_App_open_count": "three"})");
     world->Require<platform::RemoteConfig>().SetAddress(doc.Url());
     LoadAdsScene();
     Run(3);
-    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
+    EXPECT_FALSE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 2);
+    EXPECT_TRUE(switches().isSecondIntersitialShow);
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
 }
 
@@ -93,9 +139,9 @@ TEST_F(FirebaseHandlerTest, OfflineTheFetchFailsWithItsReasonAndTheBuiltInSwitch
     device().SetReachability(platform::NetworkReachability::NotReachable);
     LoadAdsScene();
     Run(3);
-    EXPECT_FALSE(Qor_FirebaseHandler::FetchDataComplete);
-    EXPECT_EQ(Qor_AdIDs::App_open_count, 2);
-    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+    EXPECT_FALSE(AdsContext::Of(*world).fetchDataComplete);
+    EXPECT_EQ(switches().App_open_count, 2);
+    EXPECT_TRUE(switches().IfUseMRec);
     EXPECT_EQ(Count("remote config: fetch failed: the device is offline"), 1);
     EXPECT_EQ(Count("KV >> Fetch encountered an error."), 1);
     // Analytics is on all the same: its events are handed over and wait for the network.
@@ -107,13 +153,13 @@ TEST_F(FirebaseHandlerTest, OfflineTheFetchFailsWithItsReasonAndTheBuiltInSwitch
 
 TEST_F(FirebaseHandlerTest, StoringBeforeTheDefaultsAndTheFetchAreConfirmedChangesNothing) {
     LoadAdsScene();
-    Keep<bool> mrec(Qor_AdIDs::IfUseMRec, true);
-    Qor_FirebaseHandler::FetchDataComplete = false;
+    switches().IfUseMRec = true;
+    AdsContext::Of(*world).fetchDataComplete = false;
     handler().StoreRemoteValues();
     EXPECT_EQ(Count("KV >> StoreRemoteValues() called. Init=False, Fetch=False"), 1);
     EXPECT_EQ(Count("KV >> Either Firebase isn't initialized or FetchDataComplete is false."), 1);
-    EXPECT_TRUE(Qor_AdIDs::isSecondIntersitialShow);
-    EXPECT_TRUE(Qor_AdIDs::IfUseMRec);
+    EXPECT_TRUE(switches().isSecondIntersitialShow);
+    EXPECT_TRUE(switches().IfUseMRec);
 }
 
 TEST_F(FirebaseHandlerTest, EventHelpersLogTheirExactNamesOnlyOnceAnalyticsIsOn) {

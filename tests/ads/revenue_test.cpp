@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(RevenueTest, AMaxImpressionIsReportedScaledToBothServicesAndLandsInTheDataDirectory) {
-    Keep<std::string> factor(Qor_AdIDs::revenue_multiplier, "1.5");
+    switches().revenue_multiplier = "1.5";
     platform::AdProfile p = sim().profile();
     p.formats[0][static_cast<int>(platform::AdFormat::Interstitial)].revenue = 0.002;
     sim().SetProfile(p);
@@ -63,7 +63,7 @@ TEST_F(RevenueTest, AnAdMobImpressionReachesAnalyticsOnlyWithTheDuplicateSwitchB
     const platform::AdmobAdValue value{2500, "EUR"};
     const platform::AdmobResponseInfo adapter{"AdMob Network"};
     for (bool duplicate : {false, true}) {
-        Keep<bool> dup(Qor_AdIDs::Ifsend_admob_duplicate_revenue, duplicate);
+        switches().Ifsend_admob_duplicate_revenue = duplicate;
         events.clear();
         eventParams.clear();
         const std::size_t before = RevenueLines().size();
@@ -85,7 +85,7 @@ TEST_F(RevenueTest, AnAdMobImpressionReachesAnalyticsOnlyWithTheDuplicateSwitchB
 }
 
 TEST_F(RevenueTest, ANonNumericFactorReportsTheUnscaledRevenue) {
-    Keep<std::string> factor(Qor_AdIDs::revenue_multiplier, "1e400");
+    switches().revenue_multiplier = "1e400";
     LoadAdsScene();
     Run(3);
     for (const auto& params : eventParams)

@@ -3,6 +3,7 @@
 
 #include "ads/AdRequests.h"
 #include "ads/ForIAPandAds.h"
+#include "platform/scene/live_resolver.h"
 
 namespace game::test {
 namespace {
@@ -43,8 +44,8 @@ protected:
 TEST_F(TriggersTest, APanelWithTheGameplayTriggerAsksEachTimeItIsShownOnTheSecondSlotsNetwork) {
     auto& counting = LoadWithCountingManager();
     for (bool secondMax : {true, false}) {
-        Keep<bool> route(Qor_AdIDs::isSecondIntersitialMax, secondMax);
-        Keep<bool> own(Qor_AdIDs::isGPIntersitialMax, !secondMax);
+        switches().isSecondIntersitialMax = secondMax;
+        switches().isGPIntersitialMax = !secondMax;
         counting.max = counting.admob = 0;
         for (int i = 0; i < 2; ++i) {
             Object("/Canvas/GameplayPanel").SetActive(true);
@@ -53,7 +54,7 @@ TEST_F(TriggersTest, APanelWithTheGameplayTriggerAsksEachTimeItIsShownOnTheSecon
         EXPECT_EQ(counting.max, secondMax ? 2 : 0);
         EXPECT_EQ(counting.admob, secondMax ? 0 : 2);
     }
-    Keep<bool> off(Qor_AdIDs::isExitIntersitialShow, false);
+    switches().isExitIntersitialShow = false;
     counting.max = counting.admob = 0;
     Object("/Canvas/ExitPanel").SetActive(true);
     EXPECT_EQ(counting.max + counting.admob, 0) << "a slot switched off asks for nothing";
@@ -62,25 +63,29 @@ TEST_F(TriggersTest, APanelWithTheGameplayTriggerAsksEachTimeItIsShownOnTheSecon
 TEST_F(TriggersTest, TheButtonHelperAsksEachSlotThroughItsOwnSwitches) {
     auto& counting = LoadWithCountingManager();
     auto& buttons = Component<ForIAPandAds>("/Canvas/Buttons");
+    const platform::LiveResolver resolver(*world); // as the runner calls an operation by name
     struct Case {
-        void (ForIAPandAds::*op)();
-        bool* show;
-        bool* net;
+        const char* op; // as a button's click list names it
+        bool Qor_AdIDs::*show;
+        bool Qor_AdIDs::*net;
     };
     using Q = Qor_AdIDs;
     const Case cases[] = {
-        {&ForIAPandAds::ShowFirstInterstitial, &Q::isFirstIntersitialShow, &Q::isFirstIntersitialMax},
-        {&ForIAPandAds::ShowSixthInterstitial, &Q::isSixthIntersitialShow, &Q::isSixthIntersitialMax},
-        {&ForIAPandAds::ShowEleventhInterstitial, &Q::isEleventhIntersitialShow, &Q::isEleventhIntersitialMax},
-        {&ForIAPandAds::ShowExitInterstitial, &Q::isExitIntersitialShow, &Q::isExitIntersitialMax},
-        {&ForIAPandAds::ShowIAPCrossInterstitial, &Q::isIAPCrossIntersitialShow, &Q::isIAPCrossIntersitialMax},
+        {"ShowFirstInterstitial", &Q::isFirstIntersitialShow, &Q::isFirstIntersitialMax},
+        {"ShowSixthInterstitial", &Q::isSixthIntersitialShow, &Q::isSixthIntersitialMax},
+        {"ShowEleventhInterstitial", &Q::isEleventhIntersitialShow, &Q::isEleventhIntersitialMax},
+        {"ShowExitInterstitial", &Q::isExitIntersitialShow, &Q::isExitIntersitialMax},
+        {"ShowIAPCrossInterstitial", &Q::isIAPCrossIntersitialShow, &Q::isIAPCrossIntersitialMax},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        const platform::MethodInfo* op = buttons.type()->FindMethod(c.op);
+        ASSERT_NE(op, nullptr);
         for (int mode = 0; mode < 3; ++mode) {
-            Keep<bool> show(*c.show, mode != 2);
-            Keep<bool> net(*c.net, mode == 0);
+            switches().*c.show = mode != 2;
+            switches().*c.net = mode == 0;
             counting.max = counting.admob = 0;
-            (buttons.*c.op)();
+            ASSERT_FALSE(op->call(buttons, platform::Json(), resolver));
             EXPECT_EQ(counting.max, mode == 0 ? 1 : 0);
             EXPECT_EQ(counting.admob, mode == 1 ? 1 : 0);
         }
@@ -122,13 +127,13 @@ TEST_F(TriggersTest, WithNoManagerInTheSceneEveryTriggerDoesNothingAndTheGameGoe
     std::vector<platform::SceneProblem> problems;
     ASSERT_TRUE(LoadInlineScene(std::string(R"({ "name": "Bare", "objects": [ { "name": "Spare" })") + PANELS + "] }",
                                 &problems));
-    ASSERT_EQ(Ads_Manager::Instance.Get(), nullptr);
+    ASSERT_EQ(Ads_Manager::Of(*world), nullptr);
     for (const char* panel : {"GameplayPanel", "ExitPanel", "MrecPanel", "RectPanel", "BannerPanel"}) {
         Object(std::string("/Canvas/") + panel).SetActive(true);
         Object(std::string("/Canvas/") + panel).SetActive(false);
     }
-    Component<ForIAPandAds>("/Canvas/Buttons").ShowFirstInterstitial();
-    RequestRewardSlot(true, true);
+    Component<ForIAPandAds>("/Canvas/Buttons").Show(AdSlots::First);
+    RequestRewardSlot(*world, AdSlots::Gun);
     Run(1);
     EXPECT_FALSE(sim().showing());
     EXPECT_EQ(world->timeScale(), 1.0f);
@@ -136,11 +141,16 @@ TEST_F(TriggersTest, WithNoManagerInTheSceneEveryTriggerDoesNothingAndTheGameGoe
 
 TEST_F(TriggersTest, TheGunSlotWithItsRewardFlagClearAsksForAMaxInterstitial) {
     auto& counting = LoadWithCountingManager();
-    RequestRewardSlot(true, false);
+    switches().isGunAdReward = false;
+    RequestRewardSlot(*world, AdSlots::Gun);
     EXPECT_EQ(counting.max, 1);
     EXPECT_EQ(counting.rewarded, 0);
-    RequestRewardSlot(true, true);
+    switches().isGunAdReward = true;
+    RequestRewardSlot(*world, AdSlots::Gun);
     EXPECT_EQ(counting.rewarded, 1);
+    switches().isGunAdShow = false;
+    RequestRewardSlot(*world, AdSlots::Gun);
+    EXPECT_EQ(counting.max + counting.rewarded, 2) << "a slot switched off asks for nothing";
 }
 
 } // namespace

@@ -917,7 +917,7 @@ TEST(PointerCapture, OnlyPlayIsSteeringAndATestAdClosesWithOneClickOrItsKey) {
             // The splash's second app-open, then an interstitial asked for once the first is in.
             if (key == SDLK_RETURN)
                 for (int i = 0; i < 300 && !sim.showing(); ++i) {
-                    if (game::Ads_Manager* ads = game::Ads_Manager::Instance.Get()) ads->ShowInterstitial();
+                    if (game::Ads_Manager* ads = game::Ads_Manager::Of(world)) ads->ShowInterstitial();
                     frame();
                 }
             ASSERT_TRUE(untilAd()) << SDL_GetKeyName(key);

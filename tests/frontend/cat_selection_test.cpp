@@ -52,15 +52,9 @@ protected:
     bool BuyShown() { return Shown("/Canvas/CatPanel/Buy"); }
     bool SelectShown() { return Shown("/Canvas/CatPanel/Select"); }
     void SetAdFlags(bool show, bool rewarded) {
-        Qor_AdIDs::isMMRewardShow = show;
-        Qor_AdIDs::isMMAdReward = rewarded;
+        Qor_AdIDs::Of(*world).isMMRewardShow = show;
+        Qor_AdIDs::Of(*world).isMMAdReward = rewarded;
     }
-    void SetUp() override {
-        savedShow = Qor_AdIDs::isMMRewardShow;
-        savedReward = Qor_AdIDs::isMMAdReward;
-    }
-    void TearDown() override { SetAdFlags(savedShow, savedReward); }
-    bool savedShow = false, savedReward = false;
 };
 
 TEST_F(CatSelectionTest, FirstStartShowsTheFreeCatAndThePriceOfTheNext) {

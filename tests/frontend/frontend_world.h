@@ -69,10 +69,7 @@ protected:
     static constexpr float DT = 1.0f / 60.0f;
 
     FrontendWorld() : GameWorld(DT) { OpenWorld(&recorder); }
-    ~FrontendWorld() override {
-        CloseWorld();
-        Ads_Manager::Instance = nullptr;
-    }
+    ~FrontendWorld() override { CloseWorld(); }
 
     void LoadSceneText(const std::string& text) { ASSERT_TRUE(LoadInlineScene(text)) << LogText(); }
     RecordingAds& AddAds() { return world->CreateObject("Ads").AddComponent<RecordingAds>(); }

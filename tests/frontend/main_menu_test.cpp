@@ -113,7 +113,6 @@ TEST_F(MainMenuTest, BackStepsOnePanelOrReturnsToTheMainPanelFromTheFirst) {
 }
 
 TEST_F(MainMenuTest, ButtonsSwitchTheirPanelsWithOrWithoutAnAdManager) {
-    const bool savedShow = Qor_AdIDs::isExitIntersitialShow, savedMax = Qor_AdIDs::isExitIntersitialMax;
     Start();
     auto pressAll = [&] {
         menu().Click_Settings();
@@ -129,16 +128,14 @@ TEST_F(MainMenuTest, ButtonsSwitchTheirPanelsWithOrWithoutAnAdManager) {
         EXPECT_FALSE(Shown("/Canvas/Exit"));
         EXPECT_TRUE(Shown("/Canvas/Main"));
     };
-    Qor_AdIDs::isExitIntersitialShow = true;
+    Qor_AdIDs::Of(*world).isExitIntersitialShow = true;
     pressAll(); // no ad manager: nothing is requested and nothing fails
     auto& ads = AddAds();
-    Qor_AdIDs::isExitIntersitialMax = true;
+    Qor_AdIDs::Of(*world).isExitIntersitialMax = true;
     pressAll();
-    Qor_AdIDs::isExitIntersitialShow = false; // the exit panel shows all the same
+    Qor_AdIDs::Of(*world).isExitIntersitialShow = false; // the exit panel shows all the same
     pressAll();
     EXPECT_EQ(ads.requests, (std::vector<std::string>{"admob", "max", "admob"}));
-    Qor_AdIDs::isExitIntersitialShow = savedShow;
-    Qor_AdIDs::isExitIntersitialMax = savedMax;
 }
 
 TEST_F(MainMenuTest, TheMenuShowsBothBannersOnceAtStartAndTheMainPanelTakesThemAlongWhileHidden) {
@@ -149,7 +146,7 @@ TEST_F(MainMenuTest, TheMenuShowsBothBannersOnceAtStartAndTheMainPanelTakesThemA
                   R"({ "name": "Main", "components": [ { "type": "MainPanelBanners" } ] })");
     LoadSceneText(scene);
     Frames(1);
-    auto& ads = *static_cast<RecordingAds*>(Ads_Manager::Instance.Get());
+    auto& ads = *static_cast<RecordingAds*>(Ads_Manager::Of(*world));
     EXPECT_EQ(ads.requests, (std::vector<std::string>{"show 1", "show 2"}));
     ads.requests.clear();
     menu().Click_PlayGame();
@@ -190,18 +187,13 @@ TEST_F(MainMenuTest, NoButtonOfTheShippedMenuSitsUnderTheBannerCorners) {
 }
 
 TEST_F(MainMenuTest, ElevenRotationCallsAskFirstSecondThirdFourthFirstNothingThenAgain) {
-    bool* shows[] = {&Qor_AdIDs::isFirstIntersitialShow, &Qor_AdIDs::isSecondIntersitialShow,
-                     &Qor_AdIDs::isThirdIntersitialShow, &Qor_AdIDs::isFourthIntersitialShow,
-                     &Qor_AdIDs::isFifthIntersitialShow};
-    bool* maxes[] = {&Qor_AdIDs::isFirstIntersitialMax, &Qor_AdIDs::isSecondIntersitialMax,
-                     &Qor_AdIDs::isThirdIntersitialMax, &Qor_AdIDs::isFourthIntersitialMax,
-                     &Qor_AdIDs::isFifthIntersitialMax};
-    bool savedShows[5], savedMaxes[5];
-    for (int i = 0; i < 5; ++i) {
-        savedShows[i] = *shows[i];
-        savedMaxes[i] = *maxes[i];
-        *shows[i] = true;
-    }
+    Qor_AdIDs& ids = Qor_AdIDs::Of(*world);
+    bool* shows[] = {&ids.isFirstIntersitialShow, &ids.isSecondIntersitialShow, &ids.isThirdIntersitialShow,
+                     &ids.isFourthIntersitialShow, &ids.isFifthIntersitialShow};
+    bool* maxes[] = {&ids.isFirstIntersitialMax, &ids.isSecondIntersitialMax, &ids.isThirdIntersitialMax,
+                     &ids.isFourthIntersitialMax, &ids.isFifthIntersitialMax};
+    for (bool* show : shows)
+        *show = true;
     Start();
     auto& ads = AddAds();
     // One slot at a time asks MAX, the others AdMob: each call's slot is then the one whose
@@ -224,10 +216,6 @@ TEST_F(MainMenuTest, ElevenRotationCallsAskFirstSecondThirdFourthFirstNothingThe
         }
     }
     EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 1, 0, 1, 2, 3, 4, 1}));
-    for (int i = 0; i < 5; ++i) {
-        *shows[i] = savedShows[i];
-        *maxes[i] = savedMaxes[i];
-    }
 }
 
 TEST_F(MainMenuTest, LoadingCountsFromZeroToOneHundredThenTheSceneReplacesTheMenu) {

@@ -133,19 +133,14 @@ TEST_F(MenuControllerTest, SkinsLinksAndSlotInterstitials) {
     EXPECT_EQ(controller().gameLink, links[0]);
     EXPECT_EQ(controller().ShareText(), "Check out this amazing game! Download now: " + links[0]);
 
-    const bool savedShow = Qor_AdIDs::isSixthIntersitialShow, savedMax = Qor_AdIDs::isSixthIntersitialMax;
-    const bool savedCrossShow = Qor_AdIDs::isIAPCrossIntersitialShow;
     controller().ShowSixthInterstitial(); // no ad manager: nothing, no failure
     auto& ads = AddAds();
-    Qor_AdIDs::isSixthIntersitialShow = true;
-    Qor_AdIDs::isSixthIntersitialMax = false;
+    Qor_AdIDs::Of(*world).isSixthIntersitialShow = true;
+    Qor_AdIDs::Of(*world).isSixthIntersitialMax = false;
     controller().ShowSixthInterstitial();
-    Qor_AdIDs::isIAPCrossIntersitialShow = false;
+    Qor_AdIDs::Of(*world).isIAPCrossIntersitialShow = false;
     controller().ShowInterstitial();
     EXPECT_EQ(ads.requests, (std::vector<std::string>{"admob"}));
-    Qor_AdIDs::isSixthIntersitialShow = savedShow;
-    Qor_AdIDs::isSixthIntersitialMax = savedMax;
-    Qor_AdIDs::isIAPCrossIntersitialShow = savedCrossShow;
 }
 
 } // namespace

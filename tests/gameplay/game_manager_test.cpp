@@ -167,7 +167,7 @@ TEST_F(GameManagerTest, AdPopupShowsAfterSixtySecondsOfPlayAndNeverStacks) {
 
     // The popup covers the pause button; its own button closes it even with no ad manager.
     EXPECT_FALSE(world->Require<platform::UiSystem>().Click(Object("/Canvas/PauseButton")).handled);
-    ASSERT_EQ(Ads_Manager::Instance.Get(), nullptr);
+    ASSERT_EQ(Ads_Manager::Of(*world), nullptr);
     Click("/Canvas/AdPopupPanel/ContinueButton");
     EXPECT_FALSE(Shown("/Canvas/AdPopupPanel"));
     EXPECT_EQ(world->timeScale(), 1.0f);
@@ -222,16 +222,14 @@ TEST_F(GameManagerTest, ClosingTheAdBreakAsksTheNetworkOfTheSecondMenuSlot) {
         {true, false, true, 0, 1}, // the gameplay slot's own network flag is not consulted
         {false, true, true, 0, 0},
     };
-    const bool savedShow = Qor_AdIDs::isGPIntersitialShow;
-    const bool savedSecond = Qor_AdIDs::isSecondIntersitialMax;
-    const bool savedGameplay = Qor_AdIDs::isGPIntersitialMax;
+    Qor_AdIDs& ids = Qor_AdIDs::Of(*world);
     auto& ads = world->CreateObject("Ads").AddComponent<RecordingAds>();
-    ASSERT_EQ(Ads_Manager::Instance.Get(), &ads);
+    ASSERT_EQ(Ads_Manager::Of(*world), &ads);
     Frames(1);
     for (const Case& c : cases) {
-        Qor_AdIDs::isGPIntersitialShow = c.show;
-        Qor_AdIDs::isSecondIntersitialMax = c.secondMax;
-        Qor_AdIDs::isGPIntersitialMax = c.gameplayMax;
+        ids.isGPIntersitialShow = c.show;
+        ids.isSecondIntersitialMax = c.secondMax;
+        ids.isGPIntersitialMax = c.gameplayMax;
         ads.max = ads.admob = 0;
         gm().adTimer = 12;
         gm().OnContinueClicked();
@@ -241,15 +239,12 @@ TEST_F(GameManagerTest, ClosingTheAdBreakAsksTheNetworkOfTheSecondMenuSlot) {
         EXPECT_EQ(world->timeScale(), 1.0f);
     }
     // ShowInter asks the same slot without touching the timer.
-    Qor_AdIDs::isGPIntersitialShow = true;
-    Qor_AdIDs::isSecondIntersitialMax = true;
+    ids.isGPIntersitialShow = true;
+    ids.isSecondIntersitialMax = true;
     gm().adTimer = 12;
     gm().ShowInter();
     EXPECT_EQ(ads.max, 1);
     EXPECT_EQ(gm().adTimer, 12.0f);
-    Qor_AdIDs::isGPIntersitialShow = savedShow;
-    Qor_AdIDs::isSecondIntersitialMax = savedSecond;
-    Qor_AdIDs::isGPIntersitialMax = savedGameplay;
 }
 
 // ---- quest goal ----------------------------------------------------------------

@@ -103,15 +103,15 @@ TEST_F(Guns, TheRewardAsksForTheAdGivesTheGunAtOnceAndIsRememberedAcrossLoads) {
         bool show, reward;
         int rewarded, interstitials;
     } cases[] = {{true, true, 1, 0}, {true, false, 0, 1}, {false, true, 0, 0}};
-    const bool savedShow = Qor_AdIDs::isGunAdShow, savedReward = Qor_AdIDs::isGunAdReward;
+    Qor_AdIDs& ids = Qor_AdIDs::Of(*world);
     for (const Flags& f : cases) {
         SCOPED_TRACE(testing::Message() << f.show << f.reward);
         store().Delete("GunPicked");
         ASSERT_TRUE(scenes().LoadSceneNow("Hunt Test"));
         Frames(1);
         ads.rewarded = ads.interstitials = 0;
-        Qor_AdIDs::isGunAdShow = f.show;
-        Qor_AdIDs::isGunAdReward = f.reward;
+        ids.isGunAdShow = f.show;
+        ids.isGunAdReward = f.reward;
         Object("/Player/Camera/Gun").SetActive(true);
         Place("/Player", {-4, 0.02f, 12});
         Frames(2);
@@ -122,8 +122,6 @@ TEST_F(Guns, TheRewardAsksForTheAdGivesTheGunAtOnceAndIsRememberedAcrossLoads) {
         EXPECT_EQ(store().GetInt("GunPicked"), 1);
         EXPECT_EQ(world->Find("/Gun Reward"), nullptr);
     }
-    Qor_AdIDs::isGunAdShow = savedShow;
-    Qor_AdIDs::isGunAdReward = savedReward;
 
     // The next load gives the gun at start and removes the reward volume.
     ASSERT_TRUE(scenes().LoadSceneNow("Hunt Test"));

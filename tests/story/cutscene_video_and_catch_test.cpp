@@ -83,22 +83,20 @@ TEST_F(VideoIntro, BothSkipsAskTheSkipSlotAndLoadWithOrWithoutAnAd) {
         int maxAsked, admobAsked;
     };
     const Case cases[] = {{true, true, 1, 0}, {true, false, 0, 1}, {false, true, 0, 0}};
-    const bool savedShow = Qor_AdIDs::isSkipIntersitialShow, savedMax = Qor_AdIDs::isSkipIntersitialMax;
+    Qor_AdIDs& ids = Qor_AdIDs::Of(*world);
     auto& ads = world->CreateObject("Ads").AddComponent<RecordingAds>();
     for (const Case& c : cases) {
-        Qor_AdIDs::isSkipIntersitialShow = c.show;
-        Qor_AdIDs::isSkipIntersitialMax = c.max;
+        ids.isSkipIntersitialShow = c.show;
+        ids.isSkipIntersitialMax = c.max;
         ads.max = ads.admob = 0;
         Component<CutSceneVideoPlayer>("/VideoIntro").SkipButton();
         Component<CutsceneManager>("/Intro").SkipButton();
         EXPECT_EQ(ads.max, 2 * c.maxAsked) << c.show << c.max;
         EXPECT_EQ(ads.admob, 2 * c.admobAsked) << c.show << c.max;
     }
-    Qor_AdIDs::isSkipIntersitialShow = savedShow;
-    Qor_AdIDs::isSkipIntersitialMax = savedMax;
     world->Destroy(ads.gameObject());
     Frames(1);
-    ASSERT_EQ(Ads_Manager::Instance.Get(), nullptr);
+    ASSERT_EQ(Ads_Manager::Of(*world), nullptr);
     Component<CutsceneManager>("/Intro").SkipButton(); // no ad manager: the load goes on
     EXPECT_NEAR(UntilGameplay(6), 5, 0.05);
 }
