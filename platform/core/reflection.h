@@ -417,11 +417,12 @@ public:
     }
 
     // A numeric data member that only takes values in minValue..maxValue (speeds, sizes: a
-    // value that is finite but absurd would otherwise break the simulation).
+    // value that is finite but absurd would otherwise break the simulation), or an enumeration
+    // member that takes only some of its enumeration's values, by number.
     template <class MemberPtr>
     TypeBuilder& Field(std::string name, MemberPtr member, double minValue, double maxValue) {
         using M = typename detail::MemberTraits<MemberPtr>::Type;
-        static_assert(std::is_arithmetic_v<M>, "a ranged field is a number");
+        static_assert(std::is_arithmetic_v<M> || NamedEnum<M>, "a ranged field is a number or an enumeration");
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = &detail::TypeNameOf<M>;
