@@ -28,12 +28,11 @@ using test_support::Read;
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        // Pictures and the recording stay behind for a look after the run.
+        artifacts = test_support::WindowArtifactsDir(ZADIZU_ARTIFACTS);
+        if (artifacts.empty()) GTEST_SKIP() << "xvfb-run is not installed";
         zadizu = ZADIZU_BIN;
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        // Pictures and the recording stay behind for a look after the run.
-        artifacts = ZADIZU_ARTIFACTS;
-        fs::create_directories(artifacts);
         root = temp.Path();
         fs::create_directories(root / "base");
     }

@@ -37,8 +37,7 @@ int GraphPixels(const fs::path& png) {
 }
 
 TEST(PerfOverlayWindow, F3ShowsTheFrameGraphInTheWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!test_support::HaveCommands({"xvfb-run", "xdotool"})) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
     test_support::TempDir temp("perf-window");
     const fs::path data = temp.Path() / "data";
