@@ -12,17 +12,12 @@ namespace {
 
 using test_support::Trace;
 
-class IntroScenario : public ::testing::Test {
+class IntroScenario : public test_support::ScenarioTest {
 protected:
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless(test_support::SceneByName("CutScene"), seconds, dir.Path(), script, ++runs,
-                                         trace);
-    }
+    IntroScenario() : ScenarioTest(test_support::SceneByName("CutScene")) {}
     static double FirstTime(const std::vector<Trace::Json>& events) {
         return events.empty() ? -1 : events.front()["t"].get<double>();
     }
-    test_support::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(IntroScenario, TheWholeStoryCutsBetweenItsCamerasTypesEveryLineAndEndsInTheLevel) {

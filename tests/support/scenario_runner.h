@@ -4,6 +4,8 @@
 // trace, for the scenario tests of every game folder. The test binary needs ZADIZU_BINARY (the
 // zadizu executable) and ZADIZU_SOURCE_DIR defined.
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -109,5 +111,23 @@ inline int RunHeadless(const std::string& scene, double seconds, const std::file
         if (!line.empty()) trace.events.push_back(nlohmann::json::parse(line));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The fixture of a scenario test: every run of the scene (named by `sceneArgs`, as SceneByName or
+// SceneFile give it, with any further options) keeps its settings store in one temporary
+// folder, so a run sees the saves of the runs before it; runs are numbered from 1.
+class ScenarioTest : public ::testing::Test {
+protected:
+    explicit ScenarioTest(std::string sceneArgs, std::string_view what = "test")
+        : scene(std::move(sceneArgs)), dir(what) {}
+
+    // Runs the scene for `seconds` with a script of tests/scenarios (or none); returns the exit code.
+    int Run(const std::string& script, double seconds, Trace& trace) {
+        return RunHeadless(scene, seconds, dir.Path(), script, ++runs, trace);
+    }
+
+    std::string scene;
+    TempDir dir;
+    int runs = 0;
+};
 
 } // namespace test_support
