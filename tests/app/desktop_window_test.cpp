@@ -3,11 +3,11 @@
 // replays to the same trace. Skipped where xvfb-run is missing.
 
 #include "tests/support/png_reader.h"
+#include "tests/support/saved_settings.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -143,12 +143,7 @@ TEST_F(DesktopWindow, AFailedSaveIsToldOnceAndEndsWithCodeOne) {
     ASSERT_EQ(Zadizu("headless --scene GamePlayTZ --seconds 0.1 --data-dir " + Quote((root / "base").string()), false),
               0)
         << lastErrors;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((root / "base" / "settings.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(test_support::RefuseSaves(root / "base"));
     std::ofstream(root / "gems.json") << R"([{"at": 0.1, "call": "/Gems#GemsManager.AddGems", "arg": 1},
                                             {"at": 0.2, "call": "/Gems#GemsManager.AddGems", "arg": 1}])";
     EXPECT_EQ(Zadizu("play --scene GamePlayTZ --data-dir " + Quote(FreshDataDir().string()) + " --script " +

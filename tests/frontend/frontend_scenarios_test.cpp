@@ -100,7 +100,7 @@ TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
 TEST_F(FrontendScenario, TheShopsVideoOffersPayOnlyForAVideoWatchedToItsEnd) {
     // The shipped ad profile: the videos fill, and the script forces how each one ends.
     Trace trace;
-    ASSERT_EQ(test_support::RunHeadless("", 42, dir.Path(), "frontend_video_offers.json", ++runs, trace), 0);
+    ASSERT_EQ(RunOn("", "frontend_video_offers.json", 42, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     const auto gems = trace.ValuesOf("/CatShop#CatSelectionManager.gems");
     ASSERT_EQ(gems.size(), 2u);
