@@ -428,8 +428,13 @@ public:
         f.typeName = &detail::TypeNameOf<M>;
         auto read = [minValue, maxValue](const Json& j, M& value, const RefResolver& r) -> ValueResult {
             if (auto err = Codec<M>::Read(j, value, r)) return err;
-            if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue))
+            if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue)) {
+                if constexpr (std::is_enum_v<M>)
+                    return MakeError(Codec<M>::Write(value).dump() + " is not one of " +
+                                     Codec<M>::Write(static_cast<M>(minValue)).dump() + " to " +
+                                     Codec<M>::Write(static_cast<M>(maxValue)).dump() + " here");
                 return MakeError("out of range " + Json(minValue).dump() + ".." + Json(maxValue).dump());
+            }
             return {};
         };
         f.set = [member, read](Component& c, const Json& j, const RefResolver& r) -> ValueResult {
