@@ -11,8 +11,7 @@ namespace game {
 enum class RotationAxis { X, Y, Z };
 
 // Spins its object about one of its own axes, every frame, on game time: rotationSpeed in
-// degrees per second, by positive angles about X and by negative ones about Y and Z (the way
-// the level's fans, signs and menu props were made to turn).
+// degrees per second, by positive angles about X and by negative ones about Y and Z.
 class ContinuousRotation : public platform::Component {
 public:
     float rotationSpeed = 50; // degrees per second
