@@ -2,7 +2,7 @@
 // scene, and a session driven by a script and recorded, whose recording the headless runner
 // replays to the same trace. Skipped where xvfb-run is missing.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,19 +62,14 @@ TEST_F(DesktopWindow, ScreenshotOfASceneIsSavedAndShowsSomething) {
                      true),
               0)
         << lastErrors;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(test_support::ReadPng(shot, w, h, rgba)) << shot;
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
-    std::set<std::uint32_t> colours;
-    int bright = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
-        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 600) ++bright;
-    }
-    EXPECT_GT(colours.size(), 8u) << "a blank picture";
-    EXPECT_GT(bright, 200) << "no light text on the picture";
+    test_support::Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << shot;
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
+    EXPECT_GT(picture.Colours(), 8u) << "a blank picture";
+    EXPECT_GT(picture.Count(0, 0, picture.width, picture.height, [](int r, int g, int b) { return r + g + b > 600; }),
+              200)
+        << "no light text on the picture";
 }
 
 TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameTrace) {

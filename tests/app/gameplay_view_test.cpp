@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -85,10 +84,7 @@ TEST_F(GameplayView, TheAisleShowsTheHudAndTheFlashlightBeam) {
     ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-flashlight-off.png", false, dark));
 
     // Not blank: a rendered scene has many shades, and no single colour covers nearly all of it.
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < lit.rgba.size(); i += 4)
-        colours.insert(std::uint32_t(lit.rgba[i]) << 16 | std::uint32_t(lit.rgba[i + 1]) << 8 | lit.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 200u) << "a nearly blank picture";
+    EXPECT_GT(lit.Colours(), 200u) << "a nearly blank picture";
 
     // The day, keys and gems labels sit at the top left: x 20..340, y 14..124 on the 1280x720
     // canvas: white text there.

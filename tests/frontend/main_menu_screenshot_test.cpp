@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,7 @@ TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
 
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4)
-        colours.insert(std::uint32_t(shot.rgba[i]) << 16 | std::uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 500u) << "a nearly blank picture";
+    EXPECT_GT(shot.Colours(), 500u) << "a nearly blank picture";
 
     const int titleRed =
         shot.Count(60, 60, 440, 150, [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });

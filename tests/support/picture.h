@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +67,13 @@ struct Picture {
                 for (int c = 0; c < 3; ++c)
                     sum[c] += At(x, y)[c];
         return sum;
+    }
+    // How many different colours (r, g, b) the picture has: a blank one has few.
+    std::size_t Colours() const {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+        return seen.size();
     }
     // Pixels in the box whose every channel is above 200: white text.
     int NearWhite(int x0, int y0, int x1, int y1) const {
