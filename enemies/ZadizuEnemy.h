@@ -3,17 +3,13 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
-namespace platform {
-struct Collision;
-}
-
 namespace game {
 
 class EnemyHealth;
 class Zadizu;
 
-// Scene glue kept on older enemy objects: it finds its EnemyHealth and the scene's Zadizu and
-// notices goods hitting it, without any effect on the game.
+// Scene glue for enemy objects: at scene start it notes its EnemyHealth and the scene's Zadizu,
+// and nothing reads them; the fields stay so that scenes which set them still load.
 class ZadizuEnemy : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -23,7 +19,6 @@ public:
     platform::Ref<Zadizu> zadizuSpawner;
 
     void Start() override;
-    void OnCollisionEnter(const platform::Collision& collision) override;
 };
 
 } // namespace game

@@ -11,8 +11,6 @@ void ZadizuHitDetector::Start() {
     levelManager = world().FindObjectOfType<LevelManager>();
 }
 
-void ZadizuHitDetector::OnCollisionEnter(const platform::Collision&) {}
-
 void ZadizuHitDetector::Describe(platform::TypeRegistry& registry) {
     registry.Register<ZadizuHitDetector>("ZadizuHitDetector").Field("levelManager", &ZadizuHitDetector::levelManager);
 }

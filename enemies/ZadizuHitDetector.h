@@ -3,16 +3,12 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
-namespace platform {
-struct Collision;
-}
-
 namespace game {
 
 class LevelManager;
 
-// Scene glue that finds the level's LevelManager at scene start; its collision handler does
-// nothing.
+// Scene glue that notes the level's LevelManager at scene start, and nothing reads it; the field
+// stays so that scenes which set it still load.
 class ZadizuHitDetector : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -21,7 +17,6 @@ public:
     platform::Ref<LevelManager> levelManager;
 
     void Start() override;
-    void OnCollisionEnter(const platform::Collision& collision) override;
 };
 
 } // namespace game

@@ -139,7 +139,7 @@ public:
     void FootStepsSound();
     void PlayBtnSound(std::shared_ptr<const platform::AudioClip> clip);
 
-    // Wired in older scenes; they do nothing.
+    // Buttons and scripts may name these; they have no effect.
     void SelectSkin(int skin);
     void ChangeSkin();
     void PlayGame();

@@ -74,17 +74,17 @@ void ButtonAnimator::ShowLoadingText() {
     text->SetText(std::to_string(percent) + "%  LOADING  ");
 }
 
-void ButtonAnimator::PlayAnimation(AnimationType effect) {
+void ButtonAnimator::PlayAnimation(MotionStyle effect) {
     platform::TweenManager* tweens = Tweens();
     platform::RectTransform* rect = rectTransform.Get();
     if (!tweens || !rect) return;
     platform::TweenManager& tw = *tweens;
     platform::Transform& t = rect->transform();
-    using A = AnimationType;
+    using A = MotionStyle;
     if (effect == A::ElasticStretch || effect == A::PopSettle) t.SetLocalScale(Vec3{1, 1, 1});
     // Moves are relative to where the button is when the effect starts.
-    if (MotionRecipes::Start(tw, *rect, canvasGroup.Get(), static_cast<int>(effect), rect->anchoredPosition)) return;
-    if (auto shake = MotionRecipes::RotationShakeOf(static_cast<int>(effect))) {
+    if (MotionRecipes::Start(tw, *rect, canvasGroup.Get(), effect, rect->anchoredPosition)) return;
+    if (auto shake = MotionRecipes::RotationShakeOf(effect)) {
         tw.ShakeRotation(t, *shake).SetLoops(ENDLESS, LoopType::Restart);
         return;
     }
@@ -97,7 +97,7 @@ void ButtonAnimator::PlayAnimation(AnimationType effect) {
     }
     case A::AnimateToZeroAndPlay:
         tw.AnchorPos(*rect, Vec2{0, 0}, 0.5f).SetEase(Ease::InOutQuad).SetLink(*this).OnComplete([this] {
-            PlayAnimation(AnimationType::Bounce);
+            PlayAnimation(MotionStyle::Bounce);
         });
         break;
     case A::FadeInWithRaycast: {

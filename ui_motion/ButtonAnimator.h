@@ -9,10 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "ui_motion/MotionRecipes.h"
-
-#include <array>
-#include <string_view>
+#include "ui_motion/MotionStyle.h"
 
 namespace platform {
 class TweenManager;
@@ -28,45 +25,9 @@ namespace game {
 // degrees. Needs the world's TweenManager.
 class ButtonAnimator : public platform::Component {
 public:
-    enum class AnimationType {
-        None,
-        Bounce,
-        Shake,
-        Scale,
-        Fade,
-        Rotate,
-        Pulse,
-        Slide,
-        Wiggle,
-        Jump,
-        Hover,
-        Flip,
-        Flash,
-        ZoomInOut,
-        Swing,
-        ElasticStretch,
-        ElasticStretch2,
-        SideToSideThin,
-        CloudMoveEffect,
-        PhoneRing,
-        PhoneRingTwo,
-        Heartbeat,
-        PopSettle,
-        GlowFade,
-        TiltSwing,
-        Breathing,
-        DoubleTapRing,
-        BuzzVibrate,
-        TinyNudge,
-        AnimateToZeroAndPlay,
-        FadeInWithRaycast,
-        FlagWave,
-        FillLoop,
-    };
-
     static constexpr float LOADING_SECONDS = 6.0f;
 
-    AnimationType animationType = AnimationType::None;
+    MotionStyle animationType = MotionStyle::None;
     platform::Ref<platform::RectTransform> rectTransform;
     platform::Ref<platform::CanvasGroup> canvasGroup;
     bool isLoading = false;
@@ -88,7 +49,7 @@ public:
 
 private:
     platform::TweenManager* Tweens() const;
-    void PlayAnimation(AnimationType effect);
+    void PlayAnimation(MotionStyle effect);
     void PlayLoadingAnimation();
     void ShowLoadingText();
 
@@ -96,17 +57,3 @@ private:
 };
 
 } // namespace game
-
-template <> struct platform::EnumTraits<game::ButtonAnimator::AnimationType> {
-    static constexpr std::string_view typeName = "ButtonAnimator.AnimationType";
-    // The shared styles, then the button's own.
-    static constexpr std::array<std::string_view, 33> names = [] {
-        std::array<std::string_view, 33> all{};
-        for (std::size_t i = 0; i < game::MotionRecipes::SHARED_NAMES.size(); ++i)
-            all[i] = game::MotionRecipes::SHARED_NAMES[i];
-        const std::array<std::string_view, 4> own{"AnimateToZeroAndPlay", "FadeInWithRaycast", "FlagWave", "FillLoop"};
-        for (std::size_t i = 0; i < own.size(); ++i)
-            all[game::MotionRecipes::SHARED_NAMES.size() + i] = own[i];
-        return all;
-    }();
-};

@@ -7,12 +7,25 @@ namespace game {
 
 void ContinuousRotation::Update() {
     const float dt = world().time().deltaTime();
-    transform().Rotate(platform::Vec3{0, 0, -rotationSpeed * dt});
+    switch (axis) {
+    case RotationAxis::X:
+        transform().Rotate(platform::Vec3{rotationSpeed * dt, 0, 0});
+        break;
+    case RotationAxis::Y:
+        transform().Rotate(platform::Vec3{0, -rotationSpeed * dt, 0});
+        break;
+    case RotationAxis::Z:
+        transform().Rotate(platform::Vec3{0, 0, -rotationSpeed * dt});
+        break;
+    }
 }
 
 void ContinuousRotation::Describe(platform::TypeRegistry& registry) {
     registry.Register<ContinuousRotation>("ContinuousRotation")
-        .Field("rotationSpeed", &ContinuousRotation::rotationSpeed);
+        .Field("rotationSpeed", &ContinuousRotation::rotationSpeed)
+        .Field("axis", &ContinuousRotation::axis);
+    registry.Register<ContinuousRotationX>("ContinuousRotationX").Base<ContinuousRotation>();
+    registry.Register<ContinuousRotationY>("ContinuousRotationY").Base<ContinuousRotation>();
 }
 
 } // namespace game

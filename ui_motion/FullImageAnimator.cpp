@@ -91,7 +91,7 @@ void FullImageAnimator::PlayAnimation() {
     platform::RectTransform* rect = rectTransform.Get();
     if (!tweens || !rect) return;
     platform::Transform& t = rect->transform();
-    using A = AnimationType;
+    using A = MotionStyle;
     // Set-up: some styles start from the rest position, scale or rotation.
     switch (animationType) {
     case A::Bounce:
@@ -117,10 +117,9 @@ void FullImageAnimator::PlayAnimation() {
     default:
         break;
     }
-    if (MotionRecipes::Start(*tweens, *rect, canvasGroup.Get(), static_cast<int>(animationType), originalAnchoredPos))
-        return;
+    if (MotionRecipes::Start(*tweens, *rect, canvasGroup.Get(), animationType, originalAnchoredPos)) return;
     // The shakes put the rectangle back after every pass.
-    if (auto shake = MotionRecipes::RotationShakeOf(static_cast<int>(animationType))) {
+    if (auto shake = MotionRecipes::RotationShakeOf(animationType)) {
         tweens->ShakeRotation(t, *shake).SetLoops(ENDLESS, LoopType::Restart).SetLink(*this).OnStepComplete([this] {
             if (rectTransform) rectTransform->transform().SetLocalRotation(NO_ROTATION);
         });
@@ -412,7 +411,7 @@ void FullImageAnimator::Describe(platform::TypeRegistry& registry) {
         .Field("targetImage", &F::targetImage)
         .Field("sprites", &F::sprites)
         .Field("changeInterval", &F::changeInterval)
-        .Field("animationType", &F::animationType)
+        .Field("animationType", &F::animationType, 0, static_cast<double>(LAST_SHARED_MOTION_STYLE))
         .Field("animationEase", &F::animationEase)
         .Field("enableSwitch", &F::enableSwitch)
         .Field("enablePanelPopup", &F::enablePanelPopup)

@@ -9,7 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
-#include "ui_motion/MotionRecipes.h"
+#include "ui_motion/MotionStyle.h"
 
 #include <array>
 #include <memory>
@@ -65,42 +65,10 @@ enum class ChildButtonAnimationStyle {
 // in canvas pixels. Needs the world's TweenManager. Disabling it stops every motion where it is.
 class FullImageAnimator : public platform::Component {
 public:
-    enum class AnimationType {
-        None,
-        Bounce,
-        Shake,
-        Scale,
-        Fade,
-        Rotate,
-        Pulse,
-        Slide,
-        Wiggle,
-        Jump,
-        Hover,
-        Flip,
-        Flash,
-        ZoomInOut,
-        Swing,
-        ElasticStretch,
-        ElasticStretch2,
-        SideToSideThin,
-        CloudMoveEffect,
-        PhoneRing,
-        PhoneRingTwo,
-        Heartbeat,
-        PopSettle,
-        GlowFade,
-        TiltSwing,
-        Breathing,
-        DoubleTapRing,
-        BuzzVibrate,
-        TinyNudge,
-    };
-
     platform::Ref<platform::Image> targetImage;
     std::vector<std::shared_ptr<const platform::Sprite>> sprites;
-    float changeInterval = 2.0f; // seconds
-    AnimationType animationType = AnimationType::None;
+    float changeInterval = 2.0f;                   // seconds
+    MotionStyle animationType = MotionStyle::None; // None to TinyNudge only
     platform::Ease animationEase = platform::Ease::InOutSine;
     bool enableSwitch = false;
     bool enablePanelPopup = false;
@@ -144,10 +112,6 @@ private:
 
 } // namespace game
 
-template <> struct platform::EnumTraits<game::FullImageAnimator::AnimationType> {
-    static constexpr std::string_view typeName = "FullImageAnimator.AnimationType";
-    static constexpr std::array<std::string_view, 29> names = game::MotionRecipes::SHARED_NAMES;
-};
 template <> struct platform::EnumTraits<game::PanelOpenAnimationStyle> {
     static constexpr std::string_view typeName = "PanelOpenAnimationStyle";
     static constexpr std::array<std::string_view, 15> names{

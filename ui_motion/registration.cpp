@@ -5,8 +5,6 @@
 #include "ui_motion/ButtonAnimator.h"
 #include "ui_motion/ButtonEnebleDisable.h"
 #include "ui_motion/ContinuousRotation.h"
-#include "ui_motion/ContinuousRotationX.h"
-#include "ui_motion/ContinuousRotationY.h"
 #include "ui_motion/FaceCamera.h"
 #include "ui_motion/FullImageAnimator.h"
 #include "ui_motion/HorrorLightFlicker.h"
@@ -20,8 +18,6 @@ void RegisterUiMotionTypes(platform::TypeRegistry& registry) {
     FullImageAnimator::Describe(registry);
     ButtonAnimator::Describe(registry);
     ContinuousRotation::Describe(registry);
-    ContinuousRotationX::Describe(registry);
-    ContinuousRotationY::Describe(registry);
     FaceCamera::Describe(registry);
     HorrorLightFlicker::Describe(registry);
     ActivateRobots::Describe(registry);

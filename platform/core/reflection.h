@@ -417,18 +417,24 @@ public:
     }
 
     // A numeric data member that only takes values in minValue..maxValue (speeds, sizes: a
-    // value that is finite but absurd would otherwise break the simulation).
+    // value that is finite but absurd would otherwise break the simulation), or an enumeration
+    // member that takes only some of its enumeration's values, by number.
     template <class MemberPtr>
     TypeBuilder& Field(std::string name, MemberPtr member, double minValue, double maxValue) {
         using M = typename detail::MemberTraits<MemberPtr>::Type;
-        static_assert(std::is_arithmetic_v<M>, "a ranged field is a number");
+        static_assert(std::is_arithmetic_v<M> || NamedEnum<M>, "a ranged field is a number or an enumeration");
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = &detail::TypeNameOf<M>;
         auto read = [minValue, maxValue](const Json& j, M& value, const RefResolver& r) -> ValueResult {
             if (auto err = Codec<M>::Read(j, value, r)) return err;
-            if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue))
+            if (!(static_cast<double>(value) >= minValue && static_cast<double>(value) <= maxValue)) {
+                if constexpr (std::is_enum_v<M>)
+                    return MakeError(Codec<M>::Write(value).dump() + " is not one of " +
+                                     Codec<M>::Write(static_cast<M>(minValue)).dump() + " to " +
+                                     Codec<M>::Write(static_cast<M>(maxValue)).dump() + " here");
                 return MakeError("out of range " + Json(minValue).dump() + ".." + Json(maxValue).dump());
+            }
             return {};
         };
         f.set = [member, read](Component& c, const Json& j, const RefResolver& r) -> ValueResult {

@@ -2,19 +2,18 @@
 // scene, and a session driven by a script and recorded, whose recording the headless runner
 // replays to the same trace. Skipped where xvfb-run is missing.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
+#include "tests/support/saved_settings.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,11 @@ using test_support::Read;
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        // Pictures and the recording stay behind for a look after the run.
+        artifacts = test_support::WindowArtifactsDir(ZADIZU_ARTIFACTS);
+        if (artifacts.empty()) GTEST_SKIP() << "xvfb-run is not installed";
         zadizu = ZADIZU_BIN;
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        // Pictures and the recording stay behind for a look after the run.
-        artifacts = ZADIZU_ARTIFACTS;
-        fs::create_directories(artifacts);
         root = temp.Path();
         fs::create_directories(root / "base");
     }
@@ -64,19 +62,14 @@ TEST_F(DesktopWindow, ScreenshotOfASceneIsSavedAndShowsSomething) {
                      true),
               0)
         << lastErrors;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(test_support::ReadPng(shot, w, h, rgba)) << shot;
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
-    std::set<std::uint32_t> colours;
-    int bright = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
-        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 600) ++bright;
-    }
-    EXPECT_GT(colours.size(), 8u) << "a blank picture";
-    EXPECT_GT(bright, 200) << "no light text on the picture";
+    test_support::Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << shot;
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
+    EXPECT_GT(picture.Colours(), 8u) << "a blank picture";
+    EXPECT_GT(picture.Count(0, 0, picture.width, picture.height, [](int r, int g, int b) { return r + g + b > 600; }),
+              200)
+        << "no light text on the picture";
 }
 
 TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameTrace) {
@@ -144,12 +137,7 @@ TEST_F(DesktopWindow, AFailedSaveIsToldOnceAndEndsWithCodeOne) {
     ASSERT_EQ(Zadizu("headless --scene GamePlayTZ --seconds 0.1 --data-dir " + Quote((root / "base").string()), false),
               0)
         << lastErrors;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((root / "base" / "settings.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(test_support::RefuseSaves(root / "base"));
     std::ofstream(root / "gems.json") << R"([{"at": 0.1, "call": "/Gems#GemsManager.AddGems", "arg": 1},
                                             {"at": 0.2, "call": "/Gems#GemsManager.AddGems", "arg": 1}])";
     EXPECT_EQ(Zadizu("play --scene GamePlayTZ --data-dir " + Quote(FreshDataDir().string()) + " --script " +

@@ -8,7 +8,7 @@
 // The rooms are pictures of their lighting, not of the hunt: the player is put in them with
 // teleport, which the walked scenarios never use.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,43 +30,7 @@ namespace {
 using test_support::Quote;
 using test_support::Read;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba; // top row first
-
-    const std::uint8_t* At(int x, int y) const {
-        return rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-    }
-    // Mean of r + g + b over [x0, x1) x [y0, y1).
-    double Brightness(int x0, int y0, int x1, int y1) const {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = At(x, y);
-                sum += p[0] + p[1] + p[2];
-            }
-        return sum / (static_cast<double>(x1 - x0) * (y1 - y0));
-    }
-    // Sums of r, g and b over the box.
-    std::array<double, 3> Channels(int x0, int y0, int x1, int y1) const {
-        std::array<double, 3> sum{};
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += At(x, y)[c];
-        return sum;
-    }
-    // Pixels in the box whose every channel is above 200: white text.
-    int NearWhite(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = At(x, y);
-                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
-            }
-        return n;
-    }
-};
+using test_support::Picture;
 
 // Share of the box's pixels that are brighter (r + g + b up by 15 or more) in a than in b.
 double BrightenedShare(const Picture& a, const Picture& b, const int box[4]) {
@@ -83,10 +46,9 @@ double BrightenedShare(const Picture& a, const Picture& b, const int box[4]) {
 class GameplayView : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        artifacts = test_support::WindowArtifactsDir(ZADIZU_ARTIFACTS);
+        if (artifacts.empty()) GTEST_SKIP() << "xvfb-run is not installed";
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        artifacts = ZADIZU_ARTIFACTS;
-        fs::create_directories(artifacts);
         root = temp.Path();
     }
     // The level at `at` simulated seconds in a 1280x720 window, after a runner script.
@@ -101,7 +63,7 @@ protected:
                               std::to_string(at) + " 2>" + Quote((root / "stderr.txt").string());
         int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read(root / "stderr.txt");
-        ASSERT_TRUE(test_support::ReadPng(png, picture.width, picture.height, picture.rgba)) << png;
+        ASSERT_TRUE(picture.Read(png)) << png;
         ASSERT_EQ(picture.width, 1280);
         ASSERT_EQ(picture.height, 720);
     }
@@ -122,10 +84,7 @@ TEST_F(GameplayView, TheAisleShowsTheHudAndTheFlashlightBeam) {
     ASSERT_NO_FATAL_FAILURE(Shot(artifacts / "gameplaytz-flashlight-off.png", false, dark));
 
     // Not blank: a rendered scene has many shades, and no single colour covers nearly all of it.
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < lit.rgba.size(); i += 4)
-        colours.insert(std::uint32_t(lit.rgba[i]) << 16 | std::uint32_t(lit.rgba[i + 1]) << 8 | lit.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 200u) << "a nearly blank picture";
+    EXPECT_GT(lit.Colours(), 200u) << "a nearly blank picture";
 
     // The day, keys and gems labels sit at the top left: x 20..340, y 14..124 on the 1280x720
     // canvas: white text there.

@@ -2,7 +2,7 @@
 // (xdotool), then F12; the overlay's frame graph is on the second picture and not the first.
 // Skipped where xvfb-run or xdotool is missing.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,24 +21,18 @@ namespace {
 // Pixels of the graph's colours (green, yellow or red bars) in the graph's corner of the window:
 // the left, from the middle down (at 1280x720, where the canvas is drawn 1:1).
 int GraphPixels(const fs::path& png) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    if (!test_support::ReadPng(png, w, h, rgba)) return -1;
-    int n = 0;
-    for (int y = 320; y < 430 && y < h; ++y)
-        for (int x = 20; x < 505 && x < w; ++x) {
-            const auto* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            const bool red = p[0] > 200 && p[1] < 110 && p[2] < 100;
-            const bool green = p[1] > 200 && p[0] < 110 && p[2] < 130;
-            const bool yellow = p[0] > 230 && p[1] > 180 && p[2] < 80;
-            if (red || green || yellow) ++n;
-        }
-    return n;
+    test_support::Picture shot;
+    if (!shot.Read(png)) return -1;
+    return shot.Count(20, 320, std::min(505, shot.width), std::min(430, shot.height), [](int r, int g, int b) {
+        const bool red = r > 200 && g < 110 && b < 100;
+        const bool green = g > 200 && r < 110 && b < 130;
+        const bool yellow = r > 230 && g > 180 && b < 80;
+        return red || green || yellow;
+    });
 }
 
 TEST(PerfOverlayWindow, F3ShowsTheFrameGraphInTheWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!test_support::HaveCommands({"xvfb-run", "xdotool"})) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
     test_support::TempDir temp("perf-window");
     const fs::path data = temp.Path() / "data";

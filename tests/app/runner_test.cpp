@@ -1,9 +1,9 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/store/data_directory_lock.h"
+#include "tests/support/saved_settings.h"
 #include "tests/support/temp_dir.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -375,12 +375,7 @@ TEST_F(RunnerTest, AFailedSaveIsTracedAndEndsWithCodeOne) {
     o.trace = (dir / "first.jsonl").string();
     ASSERT_EQ(app::RunHeadless(o, errors), app::EXIT_DONE) << errors.str();
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "data" / "settings.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(test_support::RefuseSaves(dir / "data"));
     WriteFile("gem.json", R"([{ "at": 0.05, "call": "/Gems#GemsManager.AddGems", "arg": 5 }])");
     o.script = dir / "gem.json";
     o.trace = (dir / "t.jsonl").string();

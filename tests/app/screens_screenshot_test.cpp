@@ -4,7 +4,7 @@
 // artifacts/screenshots directory for a look; the checks are on what must and must not be there.
 // Skipped where xvfb-run is missing.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,29 +50,23 @@ protected:
                                     std::to_string(at) + " 2>/dev/null";
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-        ASSERT_TRUE(test_support::ReadPng(png, w, h, rgba)) << png;
-        ASSERT_EQ(w, shape.width);
-        ASSERT_EQ(h, shape.height);
+        ASSERT_TRUE(shot.Read(png)) << png;
+        ASSERT_EQ(shot.width, shape.width);
+        ASSERT_EQ(shot.height, shape.height);
     }
     // Pixels matching in a rectangle of the reference canvas (x, y from its top left), mapped onto
     // the picture as the game fits the canvas into the window.
     int Count(float x0, float y0, float x1, float y1, const std::function<bool(int, int, int)>& match) const {
-        const double scale = std::min(w / 1280.0, h / 720.0);
-        const double ox = (w - 1280 * scale) / 2, oy = (h - 720 * scale) / 2;
-        int n = 0;
-        for (int y = static_cast<int>(oy + y0 * scale); y < static_cast<int>(oy + y1 * scale); ++y)
-            for (int x = static_cast<int>(ox + x0 * scale); x < static_cast<int>(ox + x1 * scale); ++x) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-                n += match(p[0], p[1], p[2]);
-            }
-        return n;
+        const double scale = std::min(shot.width / 1280.0, shot.height / 720.0);
+        const double ox = (shot.width - 1280 * scale) / 2, oy = (shot.height - 720 * scale) / 2;
+        return shot.Count(static_cast<int>(ox + x0 * scale), static_cast<int>(oy + y0 * scale),
+                          static_cast<int>(ox + x1 * scale), static_cast<int>(oy + y1 * scale), match);
     }
     static bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
     test_support::TempDir temp{"screens-shot"};
     fs::path shots, png;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
+    test_support::Picture shot;
 };
 
 TEST_F(Screens, TheCatShopsBackAndGemsStayClearOfTheBannersAfterTheirRefresh) {

@@ -19,14 +19,9 @@ using Json = nlohmann::json;
 
 using test_support::Trace;
 
-class HuntScenario : public ::testing::Test {
+class HuntScenario : public test_support::ScenarioTest {
 protected:
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless(test_support::SceneFile("Hunt Test"), seconds, dir.Path(), script, ++runs,
-                                         trace);
-    }
-    test_support::TempDir dir;
-    int runs = 0;
+    HuntScenario() : ScenarioTest(test_support::SceneFile("Hunt Test")) {}
 };
 
 TEST_F(HuntScenario, SheSeesTheNearPlayerCatchesItAndTheNextDayStartsAtHerSecondPoint) {

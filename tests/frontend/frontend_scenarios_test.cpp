@@ -16,15 +16,14 @@ namespace {
 using Json = nlohmann::json;
 using test_support::Trace;
 
-class FrontendScenario : public ::testing::Test {
+class FrontendScenario : public test_support::ScenarioTest {
 protected:
     // No scene named: the run starts at build index 0, as the game does. No full-screen ad
     // fills, so the flow keeps its own times (a shown ad would stop game time beneath it).
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        const std::string noFullScreenAds =
-            std::string("--ad-profile '") + ZADIZU_SOURCE_DIR + "/tests/scenarios/no_full_screen_ads.profile.json'";
-        return test_support::RunHeadless(noFullScreenAds, seconds, dir.Path(), script, ++runs, trace);
-    }
+    FrontendScenario()
+        : ScenarioTest(std::string("--ad-profile '") + ZADIZU_SOURCE_DIR +
+                           "/tests/scenarios/no_full_screen_ads.profile.json'",
+                       "frontend-scenario") {}
     static std::vector<std::string> Scenes(const Trace& trace) {
         std::vector<std::string> out;
         for (const auto& e : trace.All("scene"))
@@ -35,9 +34,6 @@ protected:
         auto values = trace.ValuesOf(ref);
         return i < values.size() ? values[i] : Json();
     }
-
-    test_support::TempDir dir{"frontend-scenario"};
-    int runs = 0;
 };
 
 TEST_F(FrontendScenario, SplashMenuSupermarketHomeAndPlayAgain) {
@@ -104,7 +100,7 @@ TEST_F(FrontendScenario, ACatBoughtAndSelectedIsThePlayersCatAfterARestart) {
 TEST_F(FrontendScenario, TheShopsVideoOffersPayOnlyForAVideoWatchedToItsEnd) {
     // The shipped ad profile: the videos fill, and the script forces how each one ends.
     Trace trace;
-    ASSERT_EQ(test_support::RunHeadless("", 42, dir.Path(), "frontend_video_offers.json", ++runs, trace), 0);
+    ASSERT_EQ(RunOn("", "frontend_video_offers.json", 42, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     const auto gems = trace.ValuesOf("/CatShop#CatSelectionManager.gems");
     ASSERT_EQ(gems.size(), 2u);

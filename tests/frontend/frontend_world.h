@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 #include "tests/support/game_world.h"
+#include "tests/support/recording_ads.h"
 
 #include <string>
 #include <string_view>
@@ -11,41 +12,7 @@
 
 namespace game::test {
 
-// An ad manager that notes which requests reached it, in order: "max" (MAX interstitial),
-// "admob" (AdMob interstitial), "rewarded", and the banners ("show 1", "hide 2", ...). The paying
-// requests put an ad up only while `ready`; their reward waits in `reward` until the test reports
-// it, as a network would.
-class RecordingAds : public Ads_Manager {
-public:
-    std::vector<std::string> requests;
-    bool ready = true;
-    RewardUserDelegate reward;
-    void ShowSmallBanner() override { requests.emplace_back("show 1"); }
-    void ShowSmallBanner2() override { requests.emplace_back("show 2"); }
-    void HideSmallBanner() override { requests.emplace_back("hide 1"); }
-    void HideSmallBanner2() override { requests.emplace_back("hide 2"); }
-    void ShowInterstitial() override { requests.emplace_back("max"); }
-    void ShowAdmobInterstitial() override { requests.emplace_back("admob"); }
-    bool ShowRewardedVideo() override {
-        requests.emplace_back("rewarded");
-        return true;
-    }
-    bool ShowRewardedVideoForReward(RewardUserDelegate d) override { return Put("rewarded", std::move(d)); }
-    bool ShowInterstitialForReward(RewardUserDelegate d) override { return Put("max", std::move(d)); }
-    // The network reports the reward of the ad that is up (once).
-    void Reward() {
-        RewardUserDelegate d = std::move(reward);
-        reward = nullptr;
-        if (d) d();
-    }
-
-private:
-    bool Put(const char* what, RewardUserDelegate d) {
-        requests.emplace_back(what);
-        if (ready) reward = std::move(d);
-        return ready;
-    }
-};
+using test_support::RecordingAds;
 
 // What a world reported: scene activations and text changes, in order.
 struct FrontendRecorder : platform::WorldObserver {

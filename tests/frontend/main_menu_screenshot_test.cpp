@@ -4,7 +4,8 @@
 // (online whatever the machine says, so a build machine without a network sees the menu).
 // Skipped where xvfb-run is missing; the picture stays in the build tree's artifacts directory.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,27 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    // Pixels of the rectangle (x0, y0)-(x1, y1), counted from the top left, that match.
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& match) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                n += match(p[0], p[1], p[2]);
-            }
-        return n;
-    }
-};
+using test_support::Picture;
 
 TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path artifacts = test_support::WindowArtifactsDir(ZADIZU_ARTIFACTS);
+    if (artifacts.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-    const fs::path artifacts = ZADIZU_ARTIFACTS;
-    fs::create_directories(artifacts);
     const fs::path png = artifacts / "main-menu.png";
     fs::remove(png);
     test_support::TempDir temp("main-menu-shot");
@@ -53,14 +38,11 @@ TEST(MainMenuWindow, ShowsTheTitleTheButtonsAndTheFirstCatAfterTheSplash) {
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
     Picture shot;
-    ASSERT_TRUE(test_support::ReadPng(png, shot.width, shot.height, shot.rgba));
+    ASSERT_TRUE(shot.Read(png));
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
 
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4)
-        colours.insert(std::uint32_t(shot.rgba[i]) << 16 | std::uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 500u) << "a nearly blank picture";
+    EXPECT_GT(shot.Colours(), 500u) << "a nearly blank picture";
 
     const int titleRed =
         shot.Count(60, 60, 440, 150, [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });

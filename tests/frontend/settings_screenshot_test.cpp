@@ -3,7 +3,7 @@
 // lifting the 3D picture. The pictures stay in the build tree's artifacts/screenshots directory.
 // Skipped where xvfb-run is missing.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,24 +41,13 @@ protected:
                                     std::to_string(at) + " 2>/dev/null";
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-        ASSERT_TRUE(test_support::ReadPng(png, w, h, rgba)) << png;
-        ASSERT_EQ(w, width);
-        ASSERT_EQ(h, height);
-    }
-    // Mean of r + g + b over a rectangle counted from the top left.
-    double Mean(int x0, int y0, int x1, int y1) const {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-                sum += p[0] + p[1] + p[2];
-            }
-        return sum / ((x1 - x0) * (y1 - y0));
+        ASSERT_TRUE(shot.Read(png)) << png;
+        ASSERT_EQ(shot.width, width);
+        ASSERT_EQ(shot.height, height);
     }
     test_support::TempDir temp{"settings-shot"};
     fs::path shots;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
+    test_support::Picture shot;
 };
 
 TEST_F(SettingsWindow, EachListOpensOverThePanelAtEveryScreenShape) {
@@ -85,13 +74,10 @@ TEST_F(SettingsWindow, EachListOpensOverThePanelAtEveryScreenShape) {
             Shoot(script, shape.width, shape.height, png, temp.Path() / "data");
             // The open list marks the chosen option with a lighter row of its own colour, drawn
             // whole over the panel and the dimmed screen (a row is 360 x 56 canvas pixels).
-            const double scale = std::min(w / 1280.0, h / 720.0);
-            int chosenRow = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = w / 2; x < w; ++x) {
-                    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-                    chosenRow += std::abs(p[0] - 82) <= 4 && std::abs(p[1] - 82) <= 4 && std::abs(p[2] - 97) <= 4;
-                }
+            const double scale = std::min(shot.width / 1280.0, shot.height / 720.0);
+            const int chosenRow = shot.Count(shot.width / 2, 0, shot.width, shot.height, [](int r, int g, int b) {
+                return std::abs(r - 82) <= 4 && std::abs(g - 82) <= 4 && std::abs(b - 97) <= 4;
+            });
             if (list.rows == 0)
                 EXPECT_EQ(chosenRow, 0) << png;
             else
@@ -107,9 +93,9 @@ TEST_F(SettingsWindow, TheBrightnessSliderLiftsTheDarksOfThePicture) {
     const std::string open = R"([{ "at": 0.5, "click": "/Canvas/MainPanel/SettingsButton" }])";
     Shoot(open, 1280, 720, shots / "settings-brightness-default.png", temp.Path() / "plain");
     // The floor and the shop to the right of the panel, where no widget is.
-    const double plain = Mean(1060, 150, 1270, 700);
+    const double plain = shot.Brightness(1060, 150, 1270, 700);
     Shoot(drag, 1280, 720, shots / "settings-brightness-full.png", temp.Path() / "bright");
-    const double bright = Mean(1060, 150, 1270, 700);
+    const double bright = shot.Brightness(1060, 150, 1270, 700);
     EXPECT_GT(bright, plain * 1.5 + 5) << "brightness " << plain << " -> " << bright;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_system.h"
 #include "tests/gameplay/progression_world.h"
+#include "tests/support/recording_ads.h"
 
 #include <glm/glm.hpp>
 
@@ -203,14 +204,7 @@ TEST_F(GameManagerTest, CompletingATaskRestartsTheAdBreakCount) {
     EXPECT_FALSE(Shown("/Canvas/AdPopupPanel"));
 }
 
-// An ad manager that notes which network the gameplay slot asked for.
-class RecordingAds : public Ads_Manager {
-public:
-    int max = 0;
-    int admob = 0;
-    void ShowInterstitial() override { ++max; }
-    void ShowAdmobInterstitial() override { ++admob; }
-};
+using test_support::RecordingAds;
 
 TEST_F(GameManagerTest, ClosingTheAdBreakAsksTheNetworkOfTheSecondMenuSlot) {
     struct Case {
@@ -230,11 +224,11 @@ TEST_F(GameManagerTest, ClosingTheAdBreakAsksTheNetworkOfTheSecondMenuSlot) {
         ids.isGPIntersitialShow = c.show;
         ids.isSecondIntersitialMax = c.secondMax;
         ids.isGPIntersitialMax = c.gameplayMax;
-        ads.max = ads.admob = 0;
+        ads.requests.clear();
         gm().adTimer = 12;
         gm().OnContinueClicked();
-        EXPECT_EQ(ads.max, c.max) << c.show << c.secondMax << c.gameplayMax;
-        EXPECT_EQ(ads.admob, c.admob) << c.show << c.secondMax << c.gameplayMax;
+        EXPECT_EQ(ads.Count("max"), c.max) << c.show << c.secondMax << c.gameplayMax;
+        EXPECT_EQ(ads.Count("admob"), c.admob) << c.show << c.secondMax << c.gameplayMax;
         EXPECT_EQ(gm().adTimer, 0.0f);
         EXPECT_EQ(world->timeScale(), 1.0f);
     }
@@ -243,7 +237,7 @@ TEST_F(GameManagerTest, ClosingTheAdBreakAsksTheNetworkOfTheSecondMenuSlot) {
     ids.isSecondIntersitialMax = true;
     gm().adTimer = 12;
     gm().ShowInter();
-    EXPECT_EQ(ads.max, 1);
+    EXPECT_EQ(ads.Count("max"), 1);
     EXPECT_EQ(gm().adTimer, 12.0f);
 }
 

@@ -21,16 +21,9 @@ using Json = nlohmann::json;
 
 using test_support::Trace;
 
-class ProgressionScenario : public ::testing::Test {
+class ProgressionScenario : public test_support::ScenarioTest {
 protected:
-    // Runs the scene for `seconds` with a script of tests/scenarios (or none); returns the exit code.
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless(test_support::SceneFile("Progression Test"), seconds, dir.Path(), script,
-                                         ++runs, trace);
-    }
-
-    test_support::TempDir dir;
-    int runs = 0;
+    ProgressionScenario() : ScenarioTest(test_support::SceneFile("Progression Test")) {}
 };
 
 TEST_F(ProgressionScenario, FiveCatchesWalkTheDaysAndTheLastOneLosesTheRun) {

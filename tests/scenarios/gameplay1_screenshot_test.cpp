@@ -4,7 +4,8 @@
 // different. Skipped where xvfb-run is missing; the pictures stay in the build tree's artifacts
 // directory.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using Shot = test_support::Picture;
 
 bool RunCommand(const std::string& command) {
     const int rc = std::system(command.c_str());
@@ -57,11 +55,11 @@ bool TakeShot(int night, const fs::path& png, Shot& shot) {
     return RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
                       "' play --scene 'Cat Main GamePlay1' --data-dir '" + data.string() + "' --script '" +
                       look.string() + "' --screenshot '" + png.string() + "' --screenshot-at 3 2>/dev/null") &&
-           test_support::ReadPng(png, shot.width, shot.height, shot.rgba);
+           shot.Read(png);
 }
 
 TEST(Gameplay1Window, EachNightIsLitShowsItsBriefingAndLooksItsOwn) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!test_support::HaveCommands({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
     const fs::path artifacts = ZADIZU_ARTIFACTS;
     fs::create_directories(artifacts);
@@ -105,7 +103,7 @@ TEST(Gameplay1Window, EachNightIsLitShowsItsBriefingAndLooksItsOwn) {
 // Each night's level-up banner, as its goal shows it (switched on here): the night's own mark on
 // its dark tile beside "Night cleared!", never a plain square.
 TEST(Gameplay1Window, EachNightsLevelUpBannerShowsItsPicture) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!test_support::HaveCommands({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
     const fs::path shots = fs::path(ZADIZU_ARTIFACTS) / "screenshots";
     fs::create_directories(shots);
@@ -127,7 +125,7 @@ TEST(Gameplay1Window, EachNightsLevelUpBannerShowsItsPicture) {
                                "' play --scene 'Cat Main GamePlay1' --data-dir '" + data.string() + "' --script '" +
                                script.string() + "' --screenshot '" + png.string() +
                                "' --screenshot-at 1.5 2>/dev/null") &&
-                    test_support::ReadPng(png, s.width, s.height, s.rgba));
+                    s.Read(png));
         // The tile: 92 x 92 canvas pixels at the banner's left end (window pixels from the top left).
         int mark = 0, tile = 0;
         for (int y = 114; y < 206; ++y)

@@ -25,27 +25,22 @@ using test_support::Trace;
 
 constexpr const char* LEVEL = "Cat Main GamePlay1";
 
-class Gameplay1Walk : public ::testing::Test {
+class Gameplay1Walk : public test_support::ScenarioTest {
 protected:
+    Gameplay1Walk() : ScenarioTest(test_support::SceneByName(LEVEL)) {}
     // Runs a walk on `night` (from 0), to half a second past its last action, after checking that
     // it only walks, looks and uses the HUD.
     void Walk(int night, const std::string& script) {
         for (int i = 0; i < night; ++i) {
             Trace seed;
-            ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName(LEVEL), 1, dir.Path(),
-                                                "gameplay1_next_night.json", ++runs, seed),
-                      0);
+            ASSERT_EQ(Run("gameplay1_next_night.json", 1, seed), 0);
         }
-        std::ifstream in(std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/" + script);
-        const Json actions = Json::parse(in);
+        const Json actions = test_support::ReadWalkScript(script);
+        ASSERT_FALSE(HasFailure());
         double seconds = 0;
-        for (const auto& a : actions) {
-            for (const char* verb : {"teleport", "set", "call"})
-                ASSERT_FALSE(a.contains(verb)) << script << " does not walk: " << a.dump();
+        for (const auto& a : actions)
             seconds = std::max(seconds, a["at"].get<double>() + 0.5);
-        }
-        ASSERT_EQ(
-            test_support::RunHeadless(test_support::SceneByName(LEVEL), seconds, dir.Path(), script, ++runs, trace), 0);
+        ASSERT_EQ(Run(script, seconds, trace), 0);
         EXPECT_TRUE(trace.All("script_error").empty());
     }
     // The last inspected value of a reference.
@@ -77,8 +72,6 @@ protected:
         EXPECT_EQ(Last("/Levels/Night " + std::to_string(next + 1) + "#GameObject.activeSelf"), true);
     }
 
-    test_support::TempDir dir;
-    int runs = 0;
     Trace trace;
 };
 

@@ -21,15 +21,9 @@ using Json = nlohmann::json;
 
 using test_support::Trace;
 
-class GamePlayTZScenario : public ::testing::Test {
+class GamePlayTZScenario : public test_support::ScenarioTest {
 protected:
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), seconds, dir.Path(), script, ++runs,
-                                         trace);
-    }
-
-    test_support::TempDir dir;
-    int runs = 0;
+    GamePlayTZScenario() : ScenarioTest(test_support::SceneByName("GamePlayTZ")) {}
 };
 
 TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndAChaseSurvivedInALocker) {

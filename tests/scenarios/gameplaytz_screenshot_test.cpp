@@ -5,7 +5,8 @@
 // same three shapes. Skipped where xvfb-run is missing; the pictures stay in the build tree's
 // artifacts directory.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,30 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Mean of r, g and b over a box (pixels), 0..255.
-    double Mean(int x0, int y0, int x1, int y1) const {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
-        return sum / (static_cast<double>(x1 - x0) * (y1 - y0));
-    }
-    // Pixels in a box that match a test.
-    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                n += test(p[0], p[1], p[2]);
-            }
-        return n;
-    }
-};
+using Shot = test_support::Picture;
 
 // The goal line's amber type.
 bool Amber(int r, int g, int b) {
@@ -56,7 +34,7 @@ bool Amber(int r, int g, int b) {
 class GamePlayTZWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!test_support::HaveCommands({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is not installed";
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
         fs::create_directories(artifacts);
     }
@@ -76,7 +54,7 @@ protected:
             "' --screenshot '" + png.string() + "' --screenshot-at " + std::to_string(at) + " >/dev/null 2>&1";
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
-        ASSERT_TRUE(test_support::ReadPng(png, shot.width, shot.height, shot.rgba)) << png;
+        ASSERT_TRUE(shot.Read(png)) << png;
         ASSERT_EQ(shot.width, width);
         ASSERT_EQ(shot.height, height);
     }

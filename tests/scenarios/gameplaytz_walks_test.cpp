@@ -35,18 +35,14 @@ double Flat(const Json& a, const Json& b) {
     return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
 }
 
-class GamePlayTZWalk : public ::testing::Test {
+class GamePlayTZWalk : public test_support::ScenarioTest {
 protected:
+    GamePlayTZWalk() : ScenarioTest(test_support::SceneByName("GamePlayTZ")) {}
     // Runs a walk script after checking that it only walks, looks and uses the HUD.
     void Walk(const std::string& script, double seconds) {
-        std::ifstream in(std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/" + script);
-        const Json actions = Json::parse(in);
-        for (const auto& a : actions)
-            for (const char* verb : {"teleport", "set", "call"})
-                ASSERT_FALSE(a.contains(verb)) << script << " does not walk: " << a.dump();
-        ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), seconds, dir.Path(), script,
-                                            ++runs, trace),
-                  0);
+        test_support::ReadWalkScript(script);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_EQ(Run(script, seconds, trace), 0);
         EXPECT_TRUE(trace.All("script_error").empty());
         for (const auto& e : trace.All("value")) {
             Frame& f = frames[e["t"].get<double>()];
@@ -72,8 +68,6 @@ protected:
         return out;
     }
 
-    test_support::TempDir dir;
-    int runs = 0;
     Trace trace;
     std::map<double, Frame> frames;
 };
@@ -151,13 +145,19 @@ TEST_F(GamePlayTZWalk, EverySavedStateOfTheRacksAndTheChainStillLeadsToTheKey) {
         {"all six slots filled before shelving was the task", {}, 6, true, "Put items on a rack (3/3)"},
         {"an old save looped back to the gun, four goods up",
          {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"TaskChain_GamePlayTZ_TaskProgress", 0}},
-         4, true, "Put items on a rack (3/3)"},
+         4,
+         true,
+         "Put items on a rack (3/3)"},
         {"the same, with the ad's reward gun taken as well",
          {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"GunPicked", 1}},
-         4, true, "Put items on a rack (3/3)"},
+         4,
+         true,
+         "Put items on a rack (3/3)"},
         {"an old save in the shelving task, one of four counted",
          {{"TaskChain_GamePlayTZ_TaskIndex", 1}, {"TaskChain_GamePlayTZ_TaskProgress", 1}},
-         4, true, "Kill Zadizu (0/3)"},
+         4,
+         true,
+         "Kill Zadizu (0/3)"},
     };
     const char* ids[] = {"tin", "cereal", "jar"};
     for (const Case& c : cases) {

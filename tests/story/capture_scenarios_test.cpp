@@ -16,8 +16,9 @@ namespace {
 using Json = nlohmann::json;
 using test_support::Trace;
 
-class LostRun : public ::testing::Test {
+class LostRun : public test_support::ScenarioTest {
 protected:
+    LostRun() : ScenarioTest(test_support::SceneByName("GamePlayTZ")) {}
     // The walked catch on night five (the only set: the four nights before are skipped), with
     // `extra` actions after it.
     int Play(Json extra, double seconds, Trace& trace) {
@@ -27,16 +28,13 @@ protected:
             script.push_back(a);
         for (auto& a : extra)
             script.push_back(a);
-        const auto file = dir.Path() / ("script-" + std::to_string(++runs) + ".json");
+        const auto file = dir.Path() / ("script-" + std::to_string(runs + 1) + ".json");
         std::ofstream(file) << script.dump();
-        return test_support::RunHeadless(test_support::SceneByName("GamePlayTZ"), seconds, dir.Path(), file.string(),
-                                         runs, trace);
+        return Run(file.string(), seconds, trace);
     }
     static double First(const std::vector<Json>& events) {
         return events.empty() ? -1 : events.front()["t"].get<double>();
     }
-    test_support::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(LostRun, TheLastCatchPlaysTheCaptureSceneThenShowsTheFailPanelAndFreezes) {

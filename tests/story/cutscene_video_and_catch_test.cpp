@@ -9,6 +9,7 @@
 #include "story/CutSceneVideoPlayer.h"
 #include "story/CutsceneManager.h"
 #include "tests/story/story_world.h"
+#include "tests/support/recording_ads.h"
 
 namespace game::test {
 namespace {
@@ -62,14 +63,7 @@ TEST_F(VideoIntro, SkipLoadsFiveSecondsAfterThePressWhetherEarlyOrLate) {
     }
 }
 
-// An ad manager that notes which network a skip asked for.
-class RecordingAds : public Ads_Manager {
-public:
-    int max = 0;
-    int admob = 0;
-    void ShowInterstitial() override { ++max; }
-    void ShowAdmobInterstitial() override { ++admob; }
-};
+using test_support::RecordingAds;
 
 TEST_F(VideoIntro, BothSkipsAskTheSkipSlotAndLoadWithOrWithoutAnAd) {
     ASSERT_TRUE(LoadInlineScene(R"({ "name": "Skips", "objects": [
@@ -88,11 +82,11 @@ TEST_F(VideoIntro, BothSkipsAskTheSkipSlotAndLoadWithOrWithoutAnAd) {
     for (const Case& c : cases) {
         ids.isSkipIntersitialShow = c.show;
         ids.isSkipIntersitialMax = c.max;
-        ads.max = ads.admob = 0;
+        ads.requests.clear();
         Component<CutSceneVideoPlayer>("/VideoIntro").SkipButton();
         Component<CutsceneManager>("/Intro").SkipButton();
-        EXPECT_EQ(ads.max, 2 * c.maxAsked) << c.show << c.max;
-        EXPECT_EQ(ads.admob, 2 * c.admobAsked) << c.show << c.max;
+        EXPECT_EQ(ads.Count("max"), 2 * c.maxAsked) << c.show << c.max;
+        EXPECT_EQ(ads.Count("admob"), 2 * c.admobAsked) << c.show << c.max;
     }
     world->Destroy(ads.gameObject());
     Frames(1);

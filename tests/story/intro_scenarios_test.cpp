@@ -12,17 +12,12 @@ namespace {
 
 using test_support::Trace;
 
-class IntroScenario : public ::testing::Test {
+class IntroScenario : public test_support::ScenarioTest {
 protected:
-    int Run(const std::string& script, double seconds, Trace& trace) {
-        return test_support::RunHeadless(test_support::SceneByName("CutScene"), seconds, dir.Path(), script, ++runs,
-                                         trace);
-    }
+    IntroScenario() : ScenarioTest(test_support::SceneByName("CutScene")) {}
     static double FirstTime(const std::vector<Trace::Json>& events) {
         return events.empty() ? -1 : events.front()["t"].get<double>();
     }
-    test_support::TempDir dir;
-    int runs = 0;
 };
 
 TEST_F(IntroScenario, TheWholeStoryCutsBetweenItsCamerasTypesEveryLineAndEndsInTheLevel) {
@@ -75,9 +70,7 @@ TEST_F(IntroScenario, SkipShowsAtThirtySecondsAndLoadsTheLevelFiveSecondsAfterTh
 
 TEST_F(IntroScenario, TheVideoIntroPlaysItsThirtyFiveSecondsThenLoadsTheLevelFiveSecondsLater) {
     Trace trace;
-    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("VideoCutScene"), 41, dir.Path(),
-                                        "videocutscene_watch.json", ++runs, trace),
-              0);
+    ASSERT_EQ(RunOn(test_support::SceneByName("VideoCutScene"), "videocutscene_watch.json", 41, trace), 0);
     EXPECT_EQ(trace.Problems(), std::vector<std::string>{}) << "the shipped video plays";
     EXPECT_EQ(trace.ValuesOf("/Video#VideoPlayer.isPlaying"), (std::vector<Trace::Json>{true, true}));
     EXPECT_NEAR(trace.ValuesOf("/Video#VideoPlayer.length")[0].get<double>(), 35.0, 0.05);
@@ -90,9 +83,7 @@ TEST_F(IntroScenario, TheVideoIntroPlaysItsThirtyFiveSecondsThenLoadsTheLevelFiv
 
 TEST_F(IntroScenario, SkippingTheVideoAtTenSecondsLoadsTheLevelAtFifteen) {
     Trace trace;
-    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("VideoCutScene"), 17, dir.Path(),
-                                        "videocutscene_skip.json", ++runs, trace),
-              0);
+    ASSERT_EQ(RunOn(test_support::SceneByName("VideoCutScene"), "videocutscene_skip.json", 17, trace), 0);
     EXPECT_EQ(trace.ValuesOf("/Video#GameObject.activeSelf"), (std::vector<Trace::Json>{false}));
     EXPECT_NEAR(FirstTime(trace.Active("/Canvas/LoadingPanel", true)), 10.0, 0.05);
     const auto scenes = trace.All("scene");
@@ -102,9 +93,7 @@ TEST_F(IntroScenario, SkippingTheVideoAtTenSecondsLoadsTheLevelAtFifteen) {
 
 TEST_F(IntroScenario, TheMenusStoryButtonOpensTheVideoIntro) {
     Trace trace;
-    ASSERT_EQ(test_support::RunHeadless(test_support::SceneByName("MainMenu"), 3, dir.Path(), "mainmenu_story.json",
-                                        ++runs, trace),
-              0);
+    ASSERT_EQ(RunOn(test_support::SceneByName("MainMenu"), "mainmenu_story.json", 3, trace), 0);
     ASSERT_EQ(trace.All("click").size(), 1u);
     EXPECT_TRUE(trace.All("click")[0]["handled"].get<bool>());
     const auto scenes = trace.All("scene");

@@ -1,7 +1,7 @@
 // The intro "CutScene" in a real window on a virtual X display (xvfb-run): the first line typed
 // over the shot of the cat outside the shop, the speaker's name in its colour. Skipped where
 // xvfb-run is missing; the pictures stay in the build tree's artifacts directory.
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,19 +21,7 @@ namespace {
 using test_support::Quote;
 using test_support::Read;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba; // top row first
-
-    // Pixels in [x0, x1) x [y0, y1) for which the test holds.
-    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += test(rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4);
-        return n;
-    }
-};
+using test_support::Picture;
 
 bool White(const std::uint8_t* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
@@ -46,9 +34,8 @@ bool Orange(const std::uint8_t* p) {
 class IntroView : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (test_support::WindowArtifactsDir(ZADIZU_ARTIFACTS).empty()) GTEST_SKIP() << "xvfb-run is not installed";
         setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
-        fs::create_directories(ZADIZU_ARTIFACTS);
     }
     void Shot(const std::string& name, double at, Picture& picture, const std::string& scene = "CutScene") {
         const fs::path png = fs::path(ZADIZU_ARTIFACTS) / name;
@@ -60,7 +47,7 @@ protected:
                                     Quote((temp.Path() / "stderr.txt").string());
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read(temp.Path() / "stderr.txt");
-        ASSERT_TRUE(test_support::ReadPng(png, picture.width, picture.height, picture.rgba)) << png;
+        ASSERT_TRUE(picture.Read(png)) << png;
         ASSERT_EQ(picture.width, 1280);
         ASSERT_EQ(picture.height, 720);
     }

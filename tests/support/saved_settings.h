@@ -6,6 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -28,6 +30,17 @@ inline bool SaveSettings(const std::filesystem::path& dataDir, const std::vector
     for (const auto& [key, value] : strings)
         store.SetString(key, value);
     return store.Save();
+}
+
+// Makes the data directory's store refuse every save from now on, as a full or broken disk
+// would (the store must exist: run the game on the directory once first). Links sqlite3.
+inline bool RefuseSaves(const std::filesystem::path& dataDir) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open((dataDir / "settings.db").c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 } // namespace test_support

@@ -4,6 +4,8 @@
 // trace, for the scenario tests of every game folder. The test binary needs ZADIZU_BINARY (the
 // zadizu executable) and ZADIZU_SOURCE_DIR defined.
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -109,5 +111,36 @@ inline int RunHeadless(const std::string& scene, double seconds, const std::file
         if (!line.empty()) trace.events.push_back(nlohmann::json::parse(line));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The actions of a runner script of tests/scenarios that plays as a player does (walks, looks,
+// uses the HUD); each action that teleports, sets or calls is a test failure.
+inline nlohmann::json ReadWalkScript(const std::string& script) {
+    std::ifstream in(std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/" + script);
+    const nlohmann::json actions = nlohmann::json::parse(in);
+    for (const auto& a : actions)
+        for (const char* verb : {"teleport", "set", "call"})
+            EXPECT_FALSE(a.contains(verb)) << script << " does not walk: " << a.dump();
+    return actions;
+}
+
+// The fixture of a scenario test: every run of the scene (named by `sceneArgs`, as SceneByName or
+// SceneFile give it, with any further options) keeps its settings store in one temporary
+// folder, so a run sees the saves of the runs before it; runs are numbered from 1.
+class ScenarioTest : public ::testing::Test {
+protected:
+    explicit ScenarioTest(std::string sceneArgs, std::string_view what = "test")
+        : scene(std::move(sceneArgs)), dir(what) {}
+
+    // Runs the scene for `seconds` with a script of tests/scenarios (or none); returns the exit code.
+    int Run(const std::string& script, double seconds, Trace& trace) { return RunOn(scene, script, seconds, trace); }
+    // The same on another scene (or none: "" starts on the first scene of the list), into the same folder.
+    int RunOn(const std::string& sceneArgs, const std::string& script, double seconds, Trace& trace) {
+        return RunHeadless(sceneArgs, seconds, dir.Path(), script, ++runs, trace);
+    }
+
+    std::string scene;
+    TempDir dir;
+    int runs = 0;
+};
 
 } // namespace test_support

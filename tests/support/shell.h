@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -22,10 +24,25 @@ inline std::string Read(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Where window tests keep their pictures (`<artifacts>/screenshots`, made if missing); empty when
+// True when every named program is on the PATH.
+inline bool HaveCommands(std::initializer_list<std::string_view> names) {
+    std::string check = "true";
+    for (std::string_view name : names)
+        check += " && command -v " + Quote(std::string(name)) + " >/dev/null 2>&1";
+    return std::system(check.c_str()) == 0;
+}
+
+// The artifacts folder where window tests leave their pictures (made if missing); empty when
 // xvfb-run is missing, so the caller skips.
+inline std::filesystem::path WindowArtifactsDir(const std::filesystem::path& artifacts) {
+    if (!HaveCommands({"xvfb-run"})) return {};
+    std::filesystem::create_directories(artifacts);
+    return artifacts;
+}
+
+// The same for the window tests that keep their pictures in `<artifacts>/screenshots`.
 inline std::filesystem::path WindowScreenshotsDir(const std::filesystem::path& artifacts) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return {};
+    if (WindowArtifactsDir(artifacts).empty()) return {};
     const auto shots = artifacts / "screenshots";
     std::filesystem::create_directories(shots);
     return shots;

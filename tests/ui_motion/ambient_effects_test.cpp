@@ -2,15 +2,15 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/scene/live_resolver.h"
 #include "ui_motion/ActivateRobots.h"
 #include "ui_motion/ButtonEnebleDisable.h"
 #include "ui_motion/ContinuousRotation.h"
-#include "ui_motion/ContinuousRotationX.h"
-#include "ui_motion/ContinuousRotationY.h"
 #include "ui_motion/FaceCamera.h"
 #include "ui_motion/HorrorLightFlicker.h"
 #include "ui_motion/Off_OBj.h"
 
+#include <string>
 #include <vector>
 
 namespace game::test {
@@ -20,27 +20,46 @@ using platform::GameObject;
 using platform::Vec3;
 using AmbientEffects = UiMotionWorld;
 
+// The spinners as scene files make them, by type name: one component with an axis, and the
+// older names for the spinners about X and Y.
 TEST_F(AmbientEffects, SpinnersTurnAboutTheirOwnAxisZAndYBackwardsXForwards) {
-    GameObject& z = world->CreateObject("Z");
-    GameObject& x = world->CreateObject("X");
-    GameObject& y = world->CreateObject("Y");
-    for (GameObject* o : {&z, &x, &y})
-        o->transform().SetLocalEulerAngles(Vec3{0, 90, 0}); // turned: each spins about its own axis
-    z.AddComponent<ContinuousRotation>();
-    x.AddComponent<ContinuousRotationX>().rotationSpeed = 30;
-    y.AddComponent<ContinuousRotationY>();
+    struct Case {
+        const char* type;
+        const char* axis; // the field as a scene sets it, or null for the type's own
+        float speed;
+        Vec3 turn; // after one second
+    };
+    const Case cases[] = {
+        {"ContinuousRotation", nullptr, 50, Vec3{0, 0, -50}},  {"ContinuousRotationX", nullptr, 30, Vec3{30, 0, 0}},
+        {"ContinuousRotationY", nullptr, 50, Vec3{0, -50, 0}}, {"ContinuousRotation", "X", 30, Vec3{30, 0, 0}},
+        {"ContinuousRotation", "Y", 50, Vec3{0, -50, 0}},
+    };
+    const platform::LiveResolver resolver(*world);
+    std::vector<GameObject*> spinners;
+    for (const Case& c : cases) {
+        GameObject& o = world->CreateObject(std::string(c.type) + (c.axis ? c.axis : ""));
+        o.transform().SetLocalEulerAngles(Vec3{0, 90, 0}); // turned: each spins about its own axis
+        const platform::TypeInfo* type = world->types.Find(c.type);
+        ASSERT_NE(type, nullptr) << c.type;
+        platform::Component& spinner = type->create(o);
+        ASSERT_NE(dynamic_cast<ContinuousRotation*>(&spinner), nullptr);
+        EXPECT_FALSE(type->FindField("rotationSpeed")->set(spinner, c.speed, resolver));
+        if (c.axis) {
+            EXPECT_FALSE(type->FindField("axis")->set(spinner, c.axis, resolver));
+        }
+        spinners.push_back(&o);
+    }
     Run(1.0);
     const platform::Quat base = platform::EulerToQuat(Vec3{0, 90, 0});
-    EXPECT_NEAR(platform::QuatAngle(z.transform().localRotation(), base * platform::EulerToQuat(Vec3{0, 0, -50})), 0,
-                0.1f);
-    EXPECT_NEAR(platform::QuatAngle(x.transform().localRotation(), base * platform::EulerToQuat(Vec3{30, 0, 0})), 0,
-                0.1f);
-    EXPECT_NEAR(platform::QuatAngle(y.transform().localRotation(), base * platform::EulerToQuat(Vec3{0, -50, 0})), 0,
-                0.1f);
+    for (std::size_t i = 0; i < spinners.size(); ++i)
+        EXPECT_NEAR(
+            platform::QuatAngle(spinners[i]->transform().localRotation(), base * platform::EulerToQuat(cases[i].turn)),
+            0, 0.1f)
+            << spinners[i]->name();
     world->SetTimeScale(0);
-    const platform::Quat paused = z.transform().localRotation();
+    const platform::Quat paused = spinners[0]->transform().localRotation();
     Run(0.5);
-    EXPECT_EQ(z.transform().localRotation(), paused);
+    EXPECT_EQ(spinners[0]->transform().localRotation(), paused);
 }
 
 TEST_F(AmbientEffects, FaceCameraTurnsWithTheMainCameraAndWaitsWithoutOne) {

@@ -12,7 +12,7 @@ namespace {
 using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
-using Effect = ButtonAnimator::AnimationType;
+using Effect = MotionStyle;
 
 class ButtonAnimatorTest : public UiMotionWorld {
 protected:

@@ -1,7 +1,9 @@
 #include "tests/ui_motion/ui_motion_world.h"
 
+#include "platform/scene/live_resolver.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "ui_motion/ButtonAnimator.h"
 #include "ui_motion/FullImageAnimator.h"
 
 #include <memory>
@@ -200,7 +202,7 @@ TEST_F(FullImageAnimatorTest, SlideShowShowsTheNextSpriteEveryIntervalAfterShrin
         a->targetImage = &image;
         a->sprites = pictures;
         a->enableSwitch = true;
-        a->animationType = FullImageAnimator::AnimationType::Rotate; // leaves the scale to the slides
+        a->animationType = MotionStyle::Rotate; // leaves the scale to the slides
     });
     platform::Transform& t = a->gameObject().transform();
     auto* image = a->gameObject().GetComponent<platform::Image>();
@@ -252,8 +254,8 @@ TEST_F(FullImageAnimatorTest, SlideShowShowsTheNextSpriteEveryIntervalAfterShrin
 }
 
 TEST_F(FullImageAnimatorTest, EveryIdleStyleLoopsOnItsOwnRectangleWithoutEnd) {
-    using A = FullImageAnimator::AnimationType;
-    for (std::size_t i = 1; i < platform::EnumTraits<A>::names.size(); ++i) {
+    using A = MotionStyle;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(LAST_SHARED_MOTION_STYLE); ++i) {
         const A style = static_cast<A>(i);
         const std::string name(platform::EnumTraits<A>::names[i]);
         FullImageAnimator* a = nullptr;
@@ -300,7 +302,7 @@ TEST_F(FullImageAnimatorTest, DisablingStopsEveryMotionWhereItIs) {
         f.useModernChildStyle = true;
         f.enableSwitch = true;
         f.panelOpenStyle = Style::SlideUp;
-        f.animationType = FullImageAnimator::AnimationType::Bounce;
+        f.animationType = MotionStyle::Bounce;
     });
     Run(0.2);
     const Vec3 panelAt = Panel().transform().localPosition();
@@ -318,6 +320,41 @@ TEST_F(FullImageAnimatorTest, DisablingStopsEveryMotionWhereItIs) {
     EXPECT_NEAR(Panel().transform().localPosition().y, panelAt.y - 300, 1e-3f);
     Run(1.0);
     EXPECT_NEAR(Panel().transform().localPosition().y, panelAt.y, 1e-3f);
+}
+
+// Both animators read their style from one enumeration, as scene files write it; the panel's
+// idle loop takes only the styles the two share, so a button's own effect on it is a scene error.
+TEST_F(FullImageAnimatorTest, ThePanelTakesTheSharedStylesAndRefusesTheButtonsOwn) {
+    GameObject& icon = Widget("Icon");
+    platform::Component& panel = icon.AddComponent<FullImageAnimator>();
+    platform::Component& button = icon.AddComponent<ButtonAnimator>();
+    const platform::LiveResolver resolver(*world);
+    struct Case {
+        platform::Component* animator;
+        platform::Json value;
+        const char* expected; // the field's value after the write, or null when it is refused
+    };
+    const Case cases[] = {
+        {&panel, "TinyNudge", "TinyNudge"},
+        {&panel, 28, "TinyNudge"},
+        {&panel, "FillLoop", nullptr},
+        {&panel, 29, nullptr},
+        {&button, "FillLoop", "FillLoop"},
+        {&button, 32, "FillLoop"},
+        {&button, 33, nullptr},
+        {&button, "Nope", nullptr},
+    };
+    for (const Case& c : cases) {
+        const platform::FieldInfo* field = c.animator->type()->FindField("animationType");
+        ASSERT_NE(field, nullptr);
+        field->set(*c.animator, "None", resolver).reset();
+        const auto error = field->set(*c.animator, c.value, resolver);
+        const auto checked = field->check(c.value, resolver);
+        SCOPED_TRACE(c.animator->type()->name + " " + c.value.dump());
+        EXPECT_EQ(error.has_value(), c.expected == nullptr);
+        EXPECT_EQ(checked.has_value(), c.expected == nullptr);
+        EXPECT_EQ(field->get(*c.animator), c.expected ? c.expected : "None");
+    }
 }
 
 } // namespace

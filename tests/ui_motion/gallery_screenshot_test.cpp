@@ -3,7 +3,8 @@
 // they must differ: things move. Skipped where xvfb-run is missing; the pictures stay in the
 // build tree's artifacts directory.
 
-#include "tests/support/png_reader.h"
+#include "tests/support/picture.h"
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using Shot = test_support::Picture;
 
 // Takes a picture of the gallery at `seconds`; false when the game or the picture failed.
 bool TakeShot(double seconds, const fs::path& png, Shot& shot) {
@@ -35,11 +33,11 @@ bool TakeShot(double seconds, const fs::path& png, Shot& shot) {
                                 "' play --scene 'UI Motion Test' --data-dir '" + data.string() + "' --screenshot '" +
                                 png.string() + "' --screenshot-at " + std::to_string(seconds) + " 2>/dev/null";
     const int rc = std::system(command.c_str());
-    return WIFEXITED(rc) && WEXITSTATUS(rc) == 0 && test_support::ReadPng(png, shot.width, shot.height, shot.rgba);
+    return WIFEXITED(rc) && WEXITSTATUS(rc) == 0 && shot.Read(png);
 }
 
 TEST(UiMotionGalleryWindow, IsDrawnAndMovesBetweenTwoMoments) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!test_support::HaveCommands({"xvfb-run"})) GTEST_SKIP() << "xvfb-run is not installed";
     setenv("ZADIZU_ASSETS", ZADIZU_ASSETS_DIR, 1);
     const fs::path artifacts = ZADIZU_ARTIFACTS;
     fs::create_directories(artifacts);
