@@ -18,7 +18,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<GemsManager> instance;
+    // The world's GemsManager (the last one woken), or null.
+    static GemsManager* Instance(platform::World& world);
 
     int gems = 0;
     platform::Ref<platform::Text> GemsCounter;

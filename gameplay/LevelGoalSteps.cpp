@@ -1,6 +1,6 @@
 #include "gameplay/LevelGoalSteps.h"
 
-#include "enemies/Zadizu.h"
+#include "gameplay/Hunter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
@@ -31,10 +31,10 @@ platform::Routine TypeDescription(platform::Ref<platform::Text> label, std::stri
     }
 }
 
-platform::Routine Celebrate(platform::Ref<platform::AudioSource> sound, platform::Ref<platform::GameObject> banner,
-                            platform::Ref<platform::GameObject> panel) {
+platform::Routine Celebrate(platform::World& world, platform::Ref<platform::AudioSource> sound,
+                            platform::Ref<platform::GameObject> banner, platform::Ref<platform::GameObject> panel) {
     // The night is won: no catch may land after it, so she gives up the hunt for good.
-    if (Zadizu* zadizu = Zadizu::instance.Get()) zadizu->StandDown();
+    if (Hunter* zadizu = Hunter::Of(world)) zadizu->StandDown();
     if (platform::AudioSource* s = sound.Get()) s->Play();
     Show(banner, true);
     co_await platform::WaitSeconds(2.0f);

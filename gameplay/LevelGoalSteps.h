@@ -20,8 +20,8 @@ void ClearDescription(const platform::Ref<platform::Text>& label);
 // a space. The label is held by handle, so a label destroyed meanwhile only ends the typing.
 platform::Routine TypeDescription(platform::Ref<platform::Text> label, std::string description);
 // Stops a running chase, plays the fanfare with the banner for 2 s, then shows the panel.
-platform::Routine Celebrate(platform::Ref<platform::AudioSource> sound, platform::Ref<platform::GameObject> banner,
-                            platform::Ref<platform::GameObject> panel);
+platform::Routine Celebrate(platform::World& world, platform::Ref<platform::AudioSource> sound,
+                            platform::Ref<platform::GameObject> banner, platform::Ref<platform::GameObject> panel);
 void Show(const platform::Ref<platform::GameObject>& object, bool visible);
 
 } // namespace game::level_goal

@@ -43,7 +43,7 @@ platform::Routine LevelManager::CheckDestroyedObjects() {
 }
 
 platform::Routine LevelManager::LevelCompleted() {
-    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+    co_await level_goal::Celebrate(world(), LevelUpSound, LevelUp, successPanel);
 }
 
 platform::Routine LevelManager::DisplayLevelDescription() {

@@ -24,7 +24,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<LevelParentManager> instance;
+    // The world's LevelParentManager (the last one woken), or null.
+    static LevelParentManager* Instance(platform::World& world);
 
     std::vector<platform::Ref<platform::GameObject>> levels;
     platform::Ref<platform::Text> levelText;

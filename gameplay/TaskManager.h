@@ -29,7 +29,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<TaskManager> Instance;
+    // The world's TaskManager (the last one woken), or null.
+    static TaskManager* Instance(platform::World& world);
 
     std::vector<TaskData> tasks;
     platform::Ref<platform::Text> taskText;

@@ -1,5 +1,6 @@
 #include "gameplay/ZadizuHitManager.h"
 
+#include "gameplay/GameplayState.h"
 #include "gameplay/LevelGoalSteps.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -12,10 +13,12 @@
 
 namespace game {
 
-platform::Ref<ZadizuHitManager> ZadizuHitManager::instance;
+ZadizuHitManager* ZadizuHitManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).hitManager.Get();
+}
 
 void ZadizuHitManager::Awake() {
-    instance = this;
+    GameplayState::Of(world()).hitManager = this;
 }
 
 void ZadizuHitManager::Start() {
@@ -40,7 +43,7 @@ void ZadizuHitManager::RegisterHit() {
 }
 
 platform::Routine ZadizuHitManager::ShowSuccessPanel() {
-    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+    co_await level_goal::Celebrate(world(), LevelUpSound, LevelUp, successPanel);
 }
 
 platform::Routine ZadizuHitManager::DisplayLevelDescription() {
@@ -51,7 +54,7 @@ void ZadizuHitManager::Describe(platform::TypeRegistry& registry) {
     using H = ZadizuHitManager;
     registry.Register<H>("ZadizuHitManager")
         .Property<platform::Ref<H>>(
-            "instance", [](const H&) { return H::instance; }, nullptr)
+            "instance", [](const H& c) { return GameplayState::Of(c.world()).hitManager; }, nullptr)
         .Field("zadizuHitItem", &H::zadizuHitItem)
         .Field("currentHits", &H::currentHits)
         .Field("levelDescriptionText", &H::levelDescriptionText)

@@ -24,7 +24,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<ZadizuHitManager> instance;
+    // The world's ZadizuHitManager (the last one woken), or null.
+    static ZadizuHitManager* Instance(platform::World& world);
 
     int zadizuHitItem = 3;
     int currentHits = 0;

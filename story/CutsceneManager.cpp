@@ -2,7 +2,7 @@
 
 #include "ads/AdRequests.h"
 #include "ads/Qor_AdIDs.h"
-#include "frontend/Splash_Screen.h"
+#include "frontend/FrontendState.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -37,7 +37,7 @@ void PlayDoor(const platform::Ref<platform::Animator>& door, const char* state) 
 } // namespace
 
 void CutsceneManager::Start() {
-    Splash_Screen::CutSceneShow = false;
+    FrontendState::Of(world()).cutSceneShow = false;
     StartRoutine(PlayCutscene());
     StartRoutine(SkipBtnDelay());
 }
