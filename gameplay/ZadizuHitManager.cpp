@@ -1,14 +1,11 @@
 #include "gameplay/ZadizuHitManager.h"
 
 #include "gameplay/GameplayState.h"
-#include "gameplay/LevelGoalSteps.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-#include <algorithm>
 #include <string>
 
 namespace game {
@@ -22,17 +19,14 @@ void ZadizuHitManager::Awake() {
 }
 
 void ZadizuHitManager::Start() {
-    level_goal::ClearDescription(levelDescriptionText);
+    ClearDescription();
     StartRoutine(DisplayLevelDescription());
     UpdateBreakItemCounter();
-    level_goal::Show(successPanel, false);
+    HideSuccessPanel();
 }
 
 void ZadizuHitManager::UpdateBreakItemCounter() {
-    if (platform::Text* t = HitItemCounterText.Get())
-        // The label stops at the goal: one blast can take out more than is left to do.
-        t->SetText(std::to_string(std::clamp(currentHits, 0, std::max(zadizuHitItem, 0))) + " / " +
-                   std::to_string(zadizuHitItem));
+    ShowCount(HitItemCounterText, currentHits, zadizuHitItem);
 }
 
 void ZadizuHitManager::RegisterHit() {
@@ -43,11 +37,11 @@ void ZadizuHitManager::RegisterHit() {
 }
 
 platform::Routine ZadizuHitManager::ShowSuccessPanel() {
-    co_await level_goal::Celebrate(world(), LevelUpSound, LevelUp, successPanel);
+    co_await Celebrate();
 }
 
 platform::Routine ZadizuHitManager::DisplayLevelDescription() {
-    co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+    co_await TypeDescription();
 }
 
 void ZadizuHitManager::Describe(platform::TypeRegistry& registry) {
