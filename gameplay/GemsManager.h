@@ -10,7 +10,7 @@ class Text;
 
 namespace game {
 
-// The wallet of gems collected in gameplay, reached through instance and saved under "Gems"
+// The wallet of gems collected in gameplay, reached through Instance(world) and saved under "Gems"
 // (apart from the character shop's wallet and from the gameplay controller's per-scene count).
 // Every gain plays the pickup sound from its start and is written to disk at once.
 class GemsManager : public platform::Component {

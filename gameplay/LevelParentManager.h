@@ -15,7 +15,7 @@ class Text;
 
 namespace game {
 
-// The sequence of level roots of one scene, reached through instance. Exactly one level root
+// The sequence of level roots of one scene, reached through Instance(world). Exactly one level root
 // is shown: the one saved under "CurrentLevel" (counted from 0). Advancing past the last level
 // starts again at the first. It also shows the level number and a picture for the level; a
 // level without a picture keeps the one shown before.

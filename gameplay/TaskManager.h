@@ -17,7 +17,7 @@ class Text;
 namespace game {
 
 // The looping chain of objectives of a gameplay scene (pick up the gun, shelve goods, kill
-// Zadizu, eat soup), reached through Instance. One task is current at a time: matching reports
+// Zadizu, eat soup), reached through Instance(world). One task is current at a time: matching reports
 // from the world count towards it, a completed task shows the success panel and waits for its
 // next button, and after the last task the chain starts again at the first.
 //

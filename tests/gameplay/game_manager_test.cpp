@@ -28,10 +28,7 @@ class GameManagerTest : public ProgressionWorld {
 protected:
     static constexpr float STEP = 1.0f / 256; // exact in binary: waits end on the frame they are due
 
-    void SetUp() override {
-        GameplayState::Of(*world).playerCaught = false;
-        LoadProgressionScene();
-    }
+    void SetUp() override { LoadProgressionScene(); }
     GameManager& gm() { return Component<GameManager>("/GameManager"); }
 
     // Catches the player and waits until the transition is over; returns its length in
@@ -408,7 +405,6 @@ TEST_F(GameManagerTest, EscapeShowsTheCompletePanelAndFreezesTime) {
 class BareGameManagerTest : public ProgressionWorld {};
 
 TEST_F(BareGameManagerTest, EveryOperationRunsWithNothingWired) {
-    GameplayState::Of(*world).playerCaught = false;
     LoadSceneText(R"({"name": "Bare", "objects": [{"name": "GM", "components": [{"type": "GameManager"}]}]})");
     Frames(1);
     auto& g = Component<GameManager>("/GM");
