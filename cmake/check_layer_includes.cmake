@@ -1,9 +1,11 @@
 # Fails when a source file includes a header of a layer it may not use: a platform folder
 # including a game folder or the app, or a game folder including a game folder it does not
 # link (LINKS of zadizu_game_library, followed through).
-#   cmake -DSOURCE_DIR=<repo> -DFOLDERS=ui_motion,ads,... -DALLOWED_<folder>=a,b -P check_layer_includes.cmake
+#   cmake -DSOURCE_DIR=<repo> -DFOLDERS=ui_motion,ads,... -DCHECK=<folders built> -DALLOWED_<folder>=a,b
+#         -P check_layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" FOLDERS "${FOLDERS}")
+string(REPLACE "," ";" CHECK "${CHECK}")
 set(problems "")
 set(higher ${FOLDERS} app)
 function(check_files glob_dir allowed)
@@ -21,7 +23,7 @@ function(check_files glob_dir allowed)
   set(problems ${problems} PARENT_SCOPE)
 endfunction()
 check_files(platform "platform")
-foreach(folder ${FOLDERS})
+foreach(folder ${CHECK})
   string(REPLACE "," ";" allowed "${ALLOWED_${folder}}")
   check_files(${folder} "${allowed}")
 endforeach()
