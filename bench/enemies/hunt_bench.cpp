@@ -302,20 +302,12 @@ void BM_GamePlayTZ_ZadizusChasing(benchmark::State& state) {
 void BM_Gameplay1_GhostsPursuing(benchmark::State& state) {
     HuntFrames(state, BASEMENT);
 }
-BENCHMARK(BM_GamePlayTZ_ZadizusChasing)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Iterations(LIVE_FRAMES)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gameplay1_GhostsPursuing)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Iterations(LIVE_FRAMES)
-    ->Unit(benchmark::kMicrosecond);
+// Both hunts for 0, 1, 10 and 50 hunters, one live frame an iteration.
+void HunterCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Iterations(LIVE_FRAMES)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_GamePlayTZ_ZadizusChasing)->Apply(HunterCounts);
+BENCHMARK(BM_Gameplay1_GhostsPursuing)->Apply(HunterCounts);
 
 } // namespace
 
