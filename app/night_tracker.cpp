@@ -52,7 +52,7 @@ void NightTracker::FindScenery() {
 void NightTracker::Sample(double now) {
     FindScenery();
     game::PlayerDetection* player = detection.Get();
-    game::Zadizu* zadizu = game::Zadizu::instance.Get();
+    game::Zadizu* zadizu = game::Zadizu::Instance(world);
     if (!player && !zadizu) return;
     const platform::Vec3 at = player ? player->gameObject().transform().position() : platform::Vec3{};
     const platform::Vec3 her = zadizu ? zadizu->transform().position() : platform::Vec3{};

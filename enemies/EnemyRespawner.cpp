@@ -1,5 +1,6 @@
 #include "enemies/EnemyRespawner.h"
 
+#include "enemies/EnemiesState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -8,10 +9,12 @@
 
 namespace game {
 
-platform::Ref<EnemyRespawner> EnemyRespawner::instance;
+EnemyRespawner* EnemyRespawner::Instance(platform::World& world) {
+    return EnemiesState::Of(world).respawner.Get();
+}
 
 void EnemyRespawner::Awake() {
-    instance = this;
+    EnemiesState::Of(world()).respawner = this;
 }
 
 void EnemyRespawner::Start() {
@@ -60,7 +63,7 @@ void EnemyRespawner::Describe(platform::TypeRegistry& registry) {
     using R = EnemyRespawner;
     registry.Register<R>("EnemyRespawner")
         .Property<Ref<R>>(
-            "instance", [](const R&) { return R::instance; }, nullptr)
+            "instance", [](const R& r) { return EnemiesState::Of(r.world()).respawner; }, nullptr)
         .Field("enemyPrefab", &R::enemyPrefab)
         .Field("spawnPoints", &R::spawnPoints)
         .Field("numberOfEnemiesToSpawn", &R::numberOfEnemiesToSpawn)

@@ -23,7 +23,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<EnemyRespawner> instance;
+    // The world's respawner (the last one woken), or null.
+    static EnemyRespawner* Instance(platform::World& world);
     static constexpr float RESPAWN_DELAY = 10.0f; // s
 
     std::shared_ptr<const platform::Template> enemyPrefab;

@@ -11,7 +11,7 @@ namespace game {
 void NoiseTrigger::OnTriggerEnter(platform::Collider& other) {
     if ((hasTriggered && triggerOnlyOnce) || !other.gameObject().CompareTag(playerTag)) return;
     if (platform::AudioSource* sound = soundSource.Get()) sound->Play();
-    if (Zadizu* zadizu = Zadizu::instance.Get()) zadizu->OnSoundHeard(transform().position());
+    if (Zadizu* zadizu = Zadizu::Instance(world())) zadizu->OnSoundHeard(transform().position());
     hasTriggered = true;
 }
 

@@ -36,7 +36,7 @@ void ThreatCues::OnDisable() {
 
 Zadizu* ThreatCues::Target() const {
     if (Zadizu* set = zadizu.Get()) return set;
-    return Zadizu::instance.Get();
+    return Zadizu::Instance(world());
 }
 
 void ThreatCues::Silence() {
@@ -101,7 +101,7 @@ void ThreatCues::Update() {
 
     const bool inRange = nearness > 0 && moving;
     if (inRange && (!stepsInRange || now >= nextStepsCaption)) {
-        SoundCaptions::Report("Her steps", at);
+        SoundCaptions::Report(world(), "Her steps", at);
         nextStepsCaption = now + captionInterval;
     }
     stepsInRange = inRange;
@@ -109,7 +109,7 @@ void ThreatCues::Update() {
     const bool chasing = her->isChasing && her->currentState == AIState::Chase;
     if (chasing && !wasChasing) {
         if (platform::AudioSource* sting = chaseSting.Get()) sting->Play();
-        SoundCaptions::Report("She is coming for you", at);
+        SoundCaptions::Report(world(), "She is coming for you", at);
     }
     wasChasing = chasing;
     if (her->isAttacking && !wasAttacking)

@@ -22,13 +22,13 @@ class Zadizu;
 // is closing fast enough to shut to her catch distance within warningSeconds (a player running
 // into her hears it in time). With captions on, her steps
 // and her chase are also captioned with their direction. Sits on the player; follows the level's
-// current Zadizu (Zadizu.instance) unless one is set. Distances in metres.
+// current Zadizu (Zadizu::Instance) unless one is set. Distances in metres.
 class ThreatCues : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    platform::Ref<Zadizu> zadizu; // unset: Zadizu.instance
+    platform::Ref<Zadizu> zadizu; // unset: the world's current Zadizu
     // Her two looping sources, children of her object by these names (each night's Zadizu has
     // her own).
     std::string stepsChild = "Steps";

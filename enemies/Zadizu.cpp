@@ -1,10 +1,11 @@
 #include "enemies/Zadizu.h"
 
-#include "enemies/HideSpot.h"
+#include "enemies/EnemiesState.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
@@ -64,10 +65,17 @@ float Horizontal(const platform::Vec3& a, const platform::Vec3& b) {
 
 } // namespace
 
-platform::Ref<Zadizu> Zadizu::instance;
+Zadizu* Zadizu::Instance(platform::World& world) {
+    return EnemiesState::Of(world).zadizu.Get();
+}
 
 void Zadizu::Awake() {
-    instance = this;
+    EnemiesState::Of(world()).zadizu = this;
+    GameplayState::Of(world()).hunter = this;
+}
+
+platform::Vec3 Zadizu::Position() const {
+    return transform().position();
 }
 
 void Zadizu::Start() {
@@ -255,7 +263,7 @@ void Zadizu::StopChase() {
 void Zadizu::OnSoundHeard(platform::Vec3 soundPosition) {
     ++soundsHeard;
     lastSoundPosition = soundPosition;
-    SoundCaptions::Report("A noise you made", soundPosition);
+    SoundCaptions::Report(world(), "A noise you made", soundPosition);
     if (!isAlive || isAttacking || standingDown) return;
     StartChaseToPlayer(true);
 }
@@ -291,7 +299,7 @@ platform::Routine Zadizu::AttackPlayer() {
     co_await platform::WaitSeconds(length > 0 ? length : MISSING_HIT_CLIP_WAIT);
 
     Show(BloodPanel, false);
-    if (GameManager* manager = GameManager::instance.Get()) manager->OnPlayerHitByZadizu();
+    if (GameManager* manager = GameManager::Instance(world())) manager->OnPlayerHitByZadizu();
     isAttacking = false;
 }
 
@@ -472,13 +480,13 @@ void Zadizu::CheckDoorAhead() {
 // matters (a locked one, as at the office, ignores her): the bounding boxes in reach, which cost
 // next to nothing, say whether such a door could be hit at all.
 bool Zadizu::OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
-                              const platform::Vec3& direction) const {
+                                const platform::Vec3& direction) const {
     const float length = glm::length(direction);
     if (!(length > 0)) return true; // let the probe itself decide
     const platform::Vec3 end = origin + direction / length * doorCheckDistance;
     const platform::Vec3 reach{doorCheckRadius + 0.05f};
-    for (platform::Collider* c : physics.OverlapBounds(glm::min(origin, end) - reach, glm::max(origin, end) + reach,
-                                                        DEFAULT_RAYCAST_LAYERS))
+    for (platform::Collider* c :
+         physics.OverlapBounds(glm::min(origin, end) - reach, glm::max(origin, end) + reach, DEFAULT_RAYCAST_LAYERS))
         if (const DoorInteractable* door = c->GetComponentInParent<DoorInteractable>(true);
             door && door->OpensForZadizu())
             return true;
@@ -543,7 +551,7 @@ platform::Routine Zadizu::DieEffect() {
     isAlive = false;
     currentState = AIState::Dead;
     ReleasePlayer();
-    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGhostKilled();
+    if (TaskManager* tasks = TaskManager::Instance(world())) tasks->OnGhostKilled();
     Show(BloodParticles, true);
     if (platform::AudioSource* die = DieSound.Get()) die->Play();
 
@@ -706,7 +714,7 @@ void Zadizu::Describe(platform::TypeRegistry& registry) {
     using Z = Zadizu;
     registry.Register<Z>("Zadizu")
         .Property<Ref<Z>>(
-            "instance", [](const Z&) { return Z::instance; }, nullptr)
+            "instance", [](const Z& z) { return EnemiesState::Of(z.world()).zadizu; }, nullptr)
         .Field("zadizuAnimation", &Z::zadizuAnimation)
         .Field("idleClipName", &Z::idleClipName)
         .Field("walkClipName", &Z::walkClipName)

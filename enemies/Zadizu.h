@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enemies/AIState.h"
+#include "gameplay/Hunter.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -30,7 +31,7 @@ namespace game {
 class PlayerDetection;
 
 // The old woman who hunts the player through the supermarket. One lives in each gameplay
-// scene and is reached through instance (the last one created wins).
+// scene and is reached through Instance(world) (the last one woken wins).
 //
 // She walks a navigation agent over the level's navmesh: she wanders between random reachable
 // points, sees the player inside detectionRadius by a single ray (no view cone), hears noises,
@@ -41,12 +42,13 @@ class PlayerDetection;
 // takes damage from goods, bombs and the laser gun, and dies at 0 health until the next reset.
 // She also drives the safe indicator (shown only while she wanders) and swaps the chase sound
 // with the background ambience. Distances in metres, times in seconds of game time.
-class Zadizu : public platform::Component {
+class Zadizu : public platform::Component, public Hunter {
 public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<Zadizu> instance;
+    // The world's Zadizu (the last one woken), or null.
+    static Zadizu* Instance(platform::World& world);
 
     // Every layer but "Ignore Raycast" (layer 2): what the door probe sees.
     static constexpr std::uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << 2);
@@ -126,21 +128,25 @@ public:
 
     // A noise she may hear (dropped, thrown or breaking goods; noise triggers). Alive and not
     // attacking, she runs to the player; where the noise came from does not matter.
-    void OnSoundHeard(platform::Vec3 soundPosition);
+    void OnSoundHeard(platform::Vec3 soundPosition) override;
     // Back to wandering: safe HUD, ambience on, chase sound off, walk speed.
     void StopChase();
     // Full reset for a day (0 = the first day; clamped to the list of start points): back to
     // that day's start point with full health, wandering.
-    void ResetForDay(int dayIndex);
+    void ResetForDay(int dayIndex) override;
     // Revival by the respawner: the first day's start point.
     void ResetZadizu();
     // Direct damage (the laser gun); ignored while dead or once an attack has started.
-    void TakeDamage(int amount);
+    void TakeDamage(int amount) override;
     // The night is won: she gives up the hunt where she stands (an attack under way is called
     // off and the player let go) and hunts no more until her next reset.
-    void StandDown();
+    void StandDown() override;
     // True from the start of her attack until the player is let go (a reset or her death).
-    bool IsHoldingPlayer() const { return holdingPlayer; }
+    bool IsHoldingPlayer() const override { return holdingPlayer; }
+    bool CanHearNoises() const override { return isAlive && !isAttacking; }
+    bool IsAlive() const override { return isAlive; }
+    platform::Vec3 Position() const override;
+    void ArmDamageGate() override { BloodPanelCheck = true; }
 
     void StartChaseToPlayer(bool forceRepath);
     bool CanSeePlayer();
@@ -171,7 +177,7 @@ public:
 private:
     // Whether the bounds of a door she can open lie within the door probe's reach from origin along direction.
     bool OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
-                          const platform::Vec3& direction) const;
+                            const platform::Vec3& direction) const;
     void UpdateWander();
     void UpdateChase();
     void UpdateSearchHide();

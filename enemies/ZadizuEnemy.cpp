@@ -1,5 +1,6 @@
 #include "enemies/ZadizuEnemy.h"
 
+#include "enemies/EnemiesState.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Zadizu.h"
 #include "platform/core/reflection.h"
@@ -8,7 +9,7 @@ namespace game {
 
 void ZadizuEnemy::Start() {
     enemyHealth = GetComponent<EnemyHealth>();
-    zadizuSpawner = Zadizu::instance;
+    zadizuSpawner = EnemiesState::Of(world()).zadizu;
 }
 
 void ZadizuEnemy::Describe(platform::TypeRegistry& registry) {

@@ -1,11 +1,10 @@
 #include "enemies/registration.h"
 
-#include "enemies/BedHideArea.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRespawner.h"
-#include "enemies/HideSpot.h"
 #include "enemies/ImpactRelay.h"
 #include "enemies/NoiseTrigger.h"
+#include "enemies/PlayerPreferences.h"
 #include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "enemies/ZadizuAI.h"
@@ -20,8 +19,6 @@ void RegisterEnemiesTypes(platform::TypeRegistry& registry) {
     // Registering twice would list every field twice.
     if (registry.Find<Zadizu>()) return;
     Zadizu::Describe(registry);
-    HideSpot::Describe(registry);
-    BedHideArea::Describe(registry);
     NoiseTrigger::Describe(registry);
     ZadizuRespawn::Describe(registry);
     EnemyHealth::Describe(registry);
@@ -31,6 +28,7 @@ void RegisterEnemiesTypes(platform::TypeRegistry& registry) {
     ZadizuHitDetector::Describe(registry);
     ImpactRelay::Describe(registry);
     ThreatCues::Describe(registry);
+    PlayerPreferences::Describe(registry);
 }
 
 } // namespace game

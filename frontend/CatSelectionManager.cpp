@@ -3,6 +3,7 @@
 #include "ads/AdRequests.h"
 #include "ads/Ads_Manager.h"
 #include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -14,7 +15,9 @@
 
 namespace game {
 
-platform::Ref<CatSelectionManager> CatSelectionManager::instance;
+CatSelectionManager* CatSelectionManager::Instance(platform::World& world) {
+    return FrontendState::Of(world).catSelection.Get();
+}
 
 namespace {
 std::string CatKey(std::size_t index) {
@@ -31,7 +34,7 @@ template <class T> void SetShown(const platform::Ref<T>& ref, bool shown) {
 } // namespace
 
 void CatSelectionManager::Awake() {
-    instance = this;
+    FrontendState::Of(world()).catSelection = this;
     LoadData();
     ActivateSelectedCat();
     UpdateUI();
@@ -214,7 +217,7 @@ void CatSelectionManager::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<CatSelectionManager>("CatSelectionManager")
         .Property<Ref<CatSelectionManager>>(
-            "instance", [](const CatSelectionManager&) { return CatSelectionManager::instance; }, nullptr)
+            "instance", [](const CatSelectionManager& c) { return FrontendState::Of(c.world()).catSelection; }, nullptr)
         .Field("catModels", &CatSelectionManager::catModels)
         .Field("previousButton", &CatSelectionManager::previousButton)
         .Field("nextButton", &CatSelectionManager::nextButton)

@@ -31,7 +31,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<CatSelectionManager> instance;
+    // The world's CatSelectionManager (the last one woken), or null.
+    static CatSelectionManager* Instance(platform::World& world);
 
     std::vector<platform::Ref<platform::GameObject>> catModels;
     platform::Ref<platform::Button> previousButton;

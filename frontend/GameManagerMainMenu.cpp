@@ -1,6 +1,8 @@
 #include "frontend/GameManagerMainMenu.h"
 
 #include "ads/AdRequests.h"
+#include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "frontend/Links.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/PlayerCatSkin.h"
@@ -16,7 +18,9 @@
 
 namespace game {
 
-platform::Ref<GameManagerMainMenu> GameManagerMainMenu::instance;
+GameManagerMainMenu* GameManagerMainMenu::Instance(platform::World& world) {
+    return FrontendState::Of(world).mainMenu.Get();
+}
 
 namespace {
 constexpr float START_DELAY_SECONDS = 0.1f;
@@ -31,7 +35,7 @@ float MoveTowards(float from, float to, float maxStep) {
 void GameManagerMainMenu::Awake() {
     if (!BtnAudioSource) BtnAudioSource = GetComponent<platform::AudioSource>();
     if (gameLink.empty()) gameLink = LinkAddress(world(), "gameStorePage");
-    instance = this;
+    FrontendState::Of(world()).mainMenu = this;
 }
 
 void GameManagerMainMenu::Start() {
@@ -84,7 +88,7 @@ void GameManagerMainMenu::ExitYes() {
 void GameManagerMainMenu::MenuPlay() {
     if (platform::GameObject* panel = Loading.Get()) panel->SetActive(true);
     if (platform::Image* bar = loadingFillImage.Get()) bar->SetFillAmount(0);
-    StartRoutine(LoadSceneAsync(Splash_Screen::CutSceneShow ? INTRO_SCENE : GAMEPLAY_SCENE));
+    StartRoutine(LoadSceneAsync(FrontendState::Of(world()).cutSceneShow ? INTRO_SCENE : GAMEPLAY_SCENE));
 }
 
 platform::Routine GameManagerMainMenu::LoadSceneAsync(std::string sceneName) {
@@ -150,7 +154,7 @@ void GameManagerMainMenu::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<GameManagerMainMenu>("GameManagerMainMenu")
         .Property<Ref<GameManagerMainMenu>>(
-            "instance", [](const GameManagerMainMenu&) { return GameManagerMainMenu::instance; }, nullptr)
+            "instance", [](const GameManagerMainMenu& c) { return FrontendState::Of(c.world()).mainMenu; }, nullptr)
         .Field("Loading", &GameManagerMainMenu::Loading)
         .Field("ZiraMat", &GameManagerMainMenu::ZiraMat)
         .Field("SelectedTex", &GameManagerMainMenu::SelectedTex)

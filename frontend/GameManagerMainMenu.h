@@ -36,7 +36,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<GameManagerMainMenu> instance;
+    // The world's GameManagerMainMenu (the last one woken), or null.
+    static GameManagerMainMenu* Instance(platform::World& world);
 
     platform::Ref<platform::GameObject> Loading;
     platform::Ref<PlayerCatSkin> ZiraMat;

@@ -2,6 +2,8 @@
 
 #include "ads/AdRequests.h"
 #include "ads/Ads_Manager.h"
+#include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "frontend/Links.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -16,7 +18,9 @@
 
 namespace game {
 
-platform::Ref<MainMenu_Canvas> MainMenu_Canvas::instance;
+MainMenu_Canvas* MainMenu_Canvas::Instance(platform::World& world) {
+    return FrontendState::Of(world).mainMenuCanvas.Get();
+}
 
 namespace {
 constexpr float LOAD_DELAY_SECONDS = 1.0f;
@@ -29,7 +33,7 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 } // namespace
 
 void MainMenu_Canvas::Awake() {
-    instance = this;
+    FrontendState::Of(world()).mainMenuCanvas = this;
 }
 
 void MainMenu_Canvas::Start() {
@@ -278,7 +282,7 @@ void MainMenu_Canvas::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<MainMenu_Canvas>("MainMenu_Canvas")
         .Property<Ref<MainMenu_Canvas>>(
-            "instance", [](const MainMenu_Canvas&) { return MainMenu_Canvas::instance; }, nullptr)
+            "instance", [](const MainMenu_Canvas& c) { return FrontendState::Of(c.world()).mainMenuCanvas; }, nullptr)
         .Field("SceneName_GamePlay", &MainMenu_Canvas::SceneName_GamePlay)
         .Field("Panel_MainMenu", &MainMenu_Canvas::Panel_MainMenu)
         .Field("Panel_Settings", &MainMenu_Canvas::Panel_Settings)

@@ -28,7 +28,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<MainMenu_Canvas> instance;
+    // The world's MainMenu_Canvas (the last one woken), or null.
+    static MainMenu_Canvas* Instance(platform::World& world);
 
     std::string SceneName_GamePlay;
     platform::Ref<platform::GameObject> Panel_MainMenu;

@@ -1,5 +1,6 @@
 #include "frontend/Splash_Screen.h"
 
+#include "frontend/FrontendState.h"
 #include "frontend/Links.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -9,8 +10,9 @@
 
 namespace game {
 
-platform::Ref<Splash_Screen> Splash_Screen::Instance;
-bool Splash_Screen::CutSceneShow = false;
+Splash_Screen* Splash_Screen::Instance(platform::World& world) {
+    return FrontendState::Of(world).splash.Get();
+}
 
 namespace {
 void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
@@ -19,11 +21,11 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 } // namespace
 
 void Splash_Screen::Awake() {
-    Instance = this;
+    FrontendState::Of(world()).splash = this;
 }
 
 void Splash_Screen::Start() {
-    CutSceneShow = true;
+    FrontendState::Of(world()).cutSceneShow = true;
     if (auto* store = world().Get<platform::SettingsStore>()) {
         store->SetInt("ComingFromPreviews", 0);
         store->SetInt("ComingFromGamePlay", 0);
@@ -59,10 +61,10 @@ void Splash_Screen::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<Splash_Screen>("Splash_Screen")
         .Property<Ref<Splash_Screen>>(
-            "Instance", [](const Splash_Screen&) { return Splash_Screen::Instance; }, nullptr)
+            "Instance", [](const Splash_Screen& s) { return FrontendState::Of(s.world()).splash; }, nullptr)
         .Property<bool>(
-            "CutSceneShow", [](const Splash_Screen&) { return Splash_Screen::CutSceneShow; },
-            [](Splash_Screen&, bool v) { Splash_Screen::CutSceneShow = v; })
+            "CutSceneShow", [](const Splash_Screen& s) { return FrontendState::Of(s.world()).cutSceneShow; },
+            [](Splash_Screen& s, bool v) { FrontendState::Of(s.world()).cutSceneShow = v; })
         .Field("Splaah_screen", &Splash_Screen::Splaah_screen)
         .Field("Privcy_Screen", &Splash_Screen::Privcy_Screen)
         .Method("wait", &Splash_Screen::wait)

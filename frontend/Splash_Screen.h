@@ -10,9 +10,10 @@ class GameObject;
 namespace game {
 
 // The splash scene's controller, which opens every run of the app: it arms the once-per-run
-// intro (CutSceneShow, cleared by the cutscenes when they start), shows the splash picture for
-// 8 s of game time and then loads the scene at build index 1, the menu. Its privacy screen,
-// shown only when the scene wires it so, stores the consent and restarts the 8 s wait.
+// intro (the world's FrontendState::cutSceneShow, reflected as CutSceneShow; cleared by the
+// cutscenes when they start), shows the splash picture for 8 s of game time and then loads the
+// scene at build index 1, the menu. Its privacy screen, shown only when the scene wires it so,
+// stores the consent and restarts the 8 s wait.
 class Splash_Screen : public platform::Component {
 public:
     static constexpr float SPLASH_SECONDS = 8.0f;
@@ -21,9 +22,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<Splash_Screen> Instance;
-    // True from splash start until an intro scene starts: the menu's play opens the intro then.
-    static bool CutSceneShow;
+    // The world's splash controller (the last one woken), or null.
+    static Splash_Screen* Instance(platform::World& world);
 
     platform::Ref<platform::GameObject> Splaah_screen;
     platform::Ref<platform::GameObject> Privcy_Screen;

@@ -2,8 +2,10 @@
 
 #include "ads/AdGameHooks.h"
 #include "ads/AdRequests.h"
-#include "enemies/Zadizu.h"
-#include "interaction/PlayerDetection.h"
+#include "ads/Qor_AdIDs.h"
+#include "gameplay/GameplayState.h"
+#include "gameplay/Hunter.h"
+#include "gameplay/RespawnAware.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -20,8 +22,9 @@
 
 namespace game {
 
-platform::Ref<GameManager> GameManager::instance;
-bool GameManager::PlayerCaught = false;
+GameManager* GameManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).gameManager.Get();
+}
 
 namespace {
 
@@ -44,7 +47,7 @@ void PlayOnce(const platform::Ref<platform::AudioSource>& source,
 } // namespace
 
 void GameManager::Awake() {
-    instance = this;
+    GameplayState::Of(world()).gameManager = this;
     world().Context<AdGameHooks>().resetGameplayAdTimer = [self = platform::Ref<GameManager>(this)] {
         if (GameManager* gm = self.Get()) gm->Reset_Ad_Time();
     };
@@ -62,7 +65,7 @@ void GameManager::Start() {
 
     if (platform::GameObject* p = player.Get()) {
         playerRb = p->GetComponent<platform::Rigidbody>();
-        playerDetection = p->GetComponent<PlayerDetection>();
+        playerDetection = dynamic_cast<platform::Component*>(p->GetComponent<RespawnAware>());
         playerController = p->GetComponent<platform::FirstPersonController>();
     }
 
@@ -80,8 +83,8 @@ void GameManager::Update() {
         SetLabel(SurvivalTxt, "Survival Time: " + std::to_string(static_cast<long long>(std::floor(SurvivalTime))));
     }
 
-    if (PlayerCaught) {
-        PlayerCaught = false;
+    if (bool& caught = GameplayState::Of(world()).playerCaught; caught) {
+        caught = false;
         OnPlayerHitByZadizu();
     }
 
@@ -109,9 +112,9 @@ void GameManager::OnPlayerHitByZadizu() {
     StartRoutine(DayTransitionRoutine());
 }
 
-bool GameManager::PlayerActionsOff() {
-    if (const Zadizu* enemy = Zadizu::instance.Get(); enemy && enemy->IsHoldingPlayer()) return true;
-    const GameManager* manager = instance.Get();
+bool GameManager::PlayerActionsOff(platform::World& world) {
+    if (const Hunter* enemy = Hunter::Of(world); enemy && enemy->IsHoldingPlayer()) return true;
+    const GameManager* manager = Instance(world);
     return manager && manager->dayTransitionRunning;
 }
 
@@ -154,8 +157,8 @@ platform::Routine GameManager::PlayCatchCutScene() {
     if (platform::GameObject* p = player.Get()) {
         const platform::Vec3 at = p->transform().position();
         float yaw = p->transform().eulerAngles().y;
-        if (Zadizu* z = Zadizu::instance.Get()) {
-            const platform::Vec3 to = z->transform().position() - at;
+        if (const Hunter* z = Hunter::Of(world())) {
+            const platform::Vec3 to = z->Position() - at;
             if (to.x * to.x + to.z * to.z > 1e-4f) yaw = std::atan2(to.x, to.z) * platform::RAD2DEG;
         }
         cutscene->transform().SetPositionAndRotation(at, platform::EulerToQuat({0, yaw, 0}));
@@ -180,7 +183,8 @@ void GameManager::RespawnPlayer() {
     if (!p || !start) return;
 
     if (!p->activeSelf()) p->SetActive(true);
-    if (PlayerDetection* detection = playerDetection.Get()) detection->ResetInteractionStateForRespawn();
+    if (auto* detection = dynamic_cast<RespawnAware*>(playerDetection.Get()))
+        detection->ResetInteractionStateForRespawn();
     // Hiding switches movement and look off; a new day always starts free.
     if (platform::FirstPersonController* controller = playerController.Get()) {
         controller->playerCanMove = true;
@@ -195,7 +199,7 @@ void GameManager::RespawnPlayer() {
 }
 
 void GameManager::ResetEnemyForDay() {
-    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->ResetForDay(currentDay - 1);
+    if (Hunter* enemy = Hunter::Of(world())) enemy->ResetForDay(currentDay - 1);
 }
 
 // ---- ad break --------------------------------------------------------------
@@ -262,7 +266,7 @@ void GameManager::EnableLevel(int lvl) {
 // ---- end of the run, pause and scene changes -------------------------------------
 
 void GameManager::PlayerEscaped() {
-    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->StandDown();
+    if (Hunter* enemy = Hunter::Of(world())) enemy->StandDown();
     SetShown(CompletePanel, true);
     world().SetTimeScale(0);
 }
@@ -280,7 +284,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::Home() {
-    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->BloodPanelCheck = true;
+    if (Hunter* enemy = Hunter::Of(world())) enemy->ArmDamageGate();
     SetShown(PausePanel, false);
     SetShown(FailPanel, false);
     // The time scale stays as it is: the menu scene sets it back to 1.
@@ -288,7 +292,7 @@ void GameManager::Home() {
 }
 
 void GameManager::RestartGame() {
-    if (Zadizu* enemy = Zadizu::instance.Get()) enemy->BloodPanelCheck = true;
+    if (Hunter* enemy = Hunter::Of(world())) enemy->ArmDamageGate();
     world().SetTimeScale(1);
     SetShown(FailPanel, false);
     SetShown(PausePanel, false);
@@ -301,14 +305,14 @@ void GameManager::MenuPlay() {
 }
 
 void GameManager::FlashOn() {
-    if (PlayerActionsOff()) return;
+    if (PlayerActionsOff(world())) return;
     SetShown(FlashLight, true);
     SetShown(FlashOffButton, true);
     SetShown(FlashOnButton, false);
 }
 
 void GameManager::FlashOff() {
-    if (PlayerActionsOff()) return;
+    if (PlayerActionsOff(world())) return;
     SetShown(FlashLight, false);
     SetShown(FlashOffButton, false);
     SetShown(FlashOnButton, true);
@@ -396,10 +400,10 @@ void GameManager::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<GameManager>("GameManager")
         .Property<Ref<GameManager>>(
-            "instance", [](const GameManager&) { return GameManager::instance; }, nullptr)
+            "instance", [](const GameManager& gm) { return GameplayState::Of(gm.world()).gameManager; }, nullptr)
         .Property<bool>(
-            "PlayerCaught", [](const GameManager&) { return GameManager::PlayerCaught; },
-            [](GameManager&, bool caught) { GameManager::PlayerCaught = caught; })
+            "PlayerCaught", [](const GameManager& gm) { return GameplayState::Of(gm.world()).playerCaught; },
+            [](GameManager& gm, bool caught) { GameplayState::Of(gm.world()).playerCaught = caught; })
         .Field("coins", &GameManager::coins)
         .Field("Keys", &GameManager::Keys)
         .Field("CoinsCounter", &GameManager::CoinsCounter)

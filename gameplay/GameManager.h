@@ -19,9 +19,7 @@ class Text;
 
 namespace game {
 
-class PlayerDetection;
-
-// The controller of a running gameplay scene, reached through instance. It owns the run's
+// The controller of a running gameplay scene, reached through Instance(world). It owns the run's
 // counters (days, keys, this scene's gems, quest targets, survival time) and the day cycle:
 // there are no lives and no day timer, a day ends only when Zadizu catches the player. Each
 // catch blinks the screen, starts the next day with the player back at the start point and
@@ -38,9 +36,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<GameManager> instance;
-    // Deferred catch: handled (and cleared) by the next frame's update.
-    static bool PlayerCaught;
+    // The world's gameplay controller (the last one woken), or null.
+    static GameManager* Instance(platform::World& world);
 
     int coins = 0; // this scene's gems; not saved
     int Keys = 0;
@@ -88,7 +85,7 @@ public:
     bool dayTransitionRunning = false;
     // Taken from the player object at scene start.
     platform::Ref<platform::Rigidbody> playerRb;
-    platform::Ref<PlayerDetection> playerDetection;
+    platform::Ref<platform::Component> playerDetection; // the player's RespawnAware part
     platform::Ref<platform::FirstPersonController> playerController;
 
     void Awake() override;
@@ -103,7 +100,7 @@ public:
     // True from the start of Zadizu's attack until the day transition has put the player back:
     // every action of the player (pick, throw, put, doors, hiding, soup, carts, the gun, the
     // torch) is off meanwhile, not only moving and looking.
-    static bool PlayerActionsOff();
+    static bool PlayerActionsOff(platform::World& world);
     void Reset_Ad_Time();
     void CollectKey();
     void CollectRemote();

@@ -1,5 +1,6 @@
 #include "gameplay/GemsManager.h"
 
+#include "gameplay/GameplayState.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -10,14 +11,16 @@
 
 namespace game {
 
-platform::Ref<GemsManager> GemsManager::instance;
+GemsManager* GemsManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).gems.Get();
+}
 
 namespace {
 constexpr const char* GEMS_KEY = "Gems";
 }
 
 void GemsManager::Awake() {
-    instance = this;
+    GameplayState::Of(world()).gems = this;
 }
 
 void GemsManager::Start() {
@@ -51,7 +54,7 @@ void GemsManager::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<GemsManager>("GemsManager")
         .Property<Ref<GemsManager>>(
-            "instance", [](const GemsManager&) { return GemsManager::instance; }, nullptr)
+            "instance", [](const GemsManager& c) { return GameplayState::Of(c.world()).gems; }, nullptr)
         .Field("gems", &GemsManager::gems)
         .Field("GemsCounter", &GemsManager::GemsCounter)
         .Field("GemsSound", &GemsManager::GemsSound)

@@ -10,7 +10,7 @@ class Text;
 
 namespace game {
 
-// The wallet of gems collected in gameplay, reached through instance and saved under "Gems"
+// The wallet of gems collected in gameplay, reached through Instance(world) and saved under "Gems"
 // (apart from the character shop's wallet and from the gameplay controller's per-scene count).
 // Every gain plays the pickup sound from its start and is written to disk at once.
 class GemsManager : public platform::Component {
@@ -18,7 +18,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<GemsManager> instance;
+    // The world's GemsManager (the last one woken), or null.
+    static GemsManager* Instance(platform::World& world);
 
     int gems = 0;
     platform::Ref<platform::Text> GemsCounter;

@@ -1,29 +1,22 @@
 #include "gameplay/LevelManager.h"
 
-#include "gameplay/LevelGoalSteps.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/text.h"
 
-#include <algorithm>
-#include <string>
-
 namespace game {
 
 void LevelManager::Start() {
-    level_goal::Show(successPanel, false);
-    level_goal::ClearDescription(levelDescriptionText);
+    HideSuccessPanel();
+    ClearDescription();
     UpdateBreakItemCounter();
     StartRoutine(DisplayLevelDescription());
     StartRoutine(CheckDestroyedObjects());
 }
 
 void LevelManager::UpdateBreakItemCounter() {
-    if (platform::Text* t = breakItemCounterText.Get())
-        // The label stops at the goal: one blast can take out more than is left to do.
-        t->SetText(std::to_string(std::clamp(brokenItemsCount, 0, std::max(requiredBrokenItems, 0))) + " / " +
-                   std::to_string(requiredBrokenItems));
+    ShowCount(breakItemCounterText, brokenItemsCount, requiredBrokenItems);
 }
 
 platform::Routine LevelManager::CheckDestroyedObjects() {
@@ -43,11 +36,11 @@ platform::Routine LevelManager::CheckDestroyedObjects() {
 }
 
 platform::Routine LevelManager::LevelCompleted() {
-    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+    co_await Celebrate();
 }
 
 platform::Routine LevelManager::DisplayLevelDescription() {
-    co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+    co_await TypeDescription();
 }
 
 void LevelManager::Describe(platform::TypeRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "gameplay/LevelParentManager.h"
 
+#include "gameplay/GameplayState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -11,7 +12,9 @@
 
 namespace game {
 
-platform::Ref<LevelParentManager> LevelParentManager::instance;
+LevelParentManager* LevelParentManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).levels.Get();
+}
 
 namespace {
 
@@ -24,7 +27,7 @@ bool InRange(int index, std::size_t count) {
 } // namespace
 
 void LevelParentManager::Awake() {
-    instance = this;
+    GameplayState::Of(world()).levels = this;
     auto* store = world().Get<platform::SettingsStore>();
     currentLevelIndex = store ? store->GetInt(LEVEL_KEY, 0) : 0;
     if (!levels.empty() && !InRange(currentLevelIndex, levels.size())) {
@@ -95,7 +98,7 @@ void LevelParentManager::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<LevelParentManager>("LevelParentManager")
         .Property<Ref<LevelParentManager>>(
-            "instance", [](const LevelParentManager&) { return LevelParentManager::instance; }, nullptr)
+            "instance", [](const LevelParentManager& c) { return GameplayState::Of(c.world()).levels; }, nullptr)
         .Field("levels", &LevelParentManager::levels)
         .Field("levelText", &LevelParentManager::levelText)
         .Field("levelImage", &LevelParentManager::levelImage)

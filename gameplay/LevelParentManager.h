@@ -15,7 +15,7 @@ class Text;
 
 namespace game {
 
-// The sequence of level roots of one scene, reached through instance. Exactly one level root
+// The sequence of level roots of one scene, reached through Instance(world). Exactly one level root
 // is shown: the one saved under "CurrentLevel" (counted from 0). Advancing past the last level
 // starts again at the first. It also shows the level number and a picture for the level; a
 // level without a picture keeps the one shown before.
@@ -24,7 +24,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<LevelParentManager> instance;
+    // The world's LevelParentManager (the last one woken), or null.
+    static LevelParentManager* Instance(platform::World& world);
 
     std::vector<platform::Ref<platform::GameObject>> levels;
     platform::Ref<platform::Text> levelText;

@@ -1,5 +1,6 @@
 #include "gameplay/SoundCaptions.h"
 
+#include "gameplay/GameplayState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -11,10 +12,12 @@
 
 namespace game {
 
-platform::Ref<SoundCaptions> SoundCaptions::instance;
+SoundCaptions* SoundCaptions::Instance(platform::World& world) {
+    return GameplayState::Of(world).captions.Get();
+}
 
 void SoundCaptions::Awake() {
-    instance = this;
+    GameplayState::Of(world()).captions = this;
 }
 
 void SoundCaptions::Start() {
@@ -23,8 +26,8 @@ void SoundCaptions::Start() {
     Refresh();
 }
 
-void SoundCaptions::Report(std::string_view what, platform::Vec3 from) {
-    SoundCaptions* captions = instance.Get();
+void SoundCaptions::Report(platform::World& world, std::string_view what, platform::Vec3 from) {
+    SoundCaptions* captions = Instance(world);
     if (!captions || !captions->captionsOn || !captions->isActiveAndEnabled()) return;
     captions->Add(what, from);
 }
@@ -85,7 +88,7 @@ void SoundCaptions::Describe(platform::TypeRegistry& registry) {
     using C = SoundCaptions;
     registry.Register<C>("SoundCaptions")
         .Property<platform::Ref<C>>(
-            "instance", [](const C&) { return C::instance; }, nullptr)
+            "instance", [](const C& c) { return GameplayState::Of(c.world()).captions; }, nullptr)
         .Field("label", &C::label)
         .Field("holdSeconds", &C::holdSeconds)
         .Field("maxLines", &C::maxLines)

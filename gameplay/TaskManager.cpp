@@ -1,6 +1,7 @@
 #include "gameplay/TaskManager.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/GameplayState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -10,7 +11,9 @@
 
 namespace game {
 
-platform::Ref<TaskManager> TaskManager::Instance;
+TaskManager* TaskManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).tasks.Get();
+}
 
 namespace {
 
@@ -25,7 +28,7 @@ bool InRange(int index, std::size_t count) {
 } // namespace
 
 void TaskManager::Awake() {
-    Instance = this;
+    GameplayState::Of(world()).tasks = this;
 }
 
 void TaskManager::Start() {
@@ -132,7 +135,7 @@ void TaskManager::CompleteTask() {
     // An empty chain has no task to complete (a gun report still reads as PickGun there).
     if (taskCompleted || tasks.empty()) return;
     taskCompleted = true;
-    if (GameManager* controller = GameManager::instance.Get()) controller->Reset_Ad_Time();
+    if (GameManager* controller = GameManager::Instance(world())) controller->Reset_Ad_Time();
     SaveTaskState();
     SetShown(successPanel, true);
 }
@@ -189,7 +192,7 @@ void TaskManager::Describe(platform::TypeRegistry& registry) {
     using platform::Ref;
     registry.Register<TaskManager>("TaskManager")
         .Property<Ref<TaskManager>>(
-            "Instance", [](const TaskManager&) { return TaskManager::Instance; }, nullptr)
+            "Instance", [](const TaskManager& c) { return GameplayState::Of(c.world()).tasks; }, nullptr)
         .Field("tasks", &TaskManager::tasks)
         .Field("taskText", &TaskManager::taskText)
         .Field("successPanel", &TaskManager::successPanel)

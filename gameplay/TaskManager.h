@@ -17,7 +17,7 @@ class Text;
 namespace game {
 
 // The looping chain of objectives of a gameplay scene (pick up the gun, shelve goods, kill
-// Zadizu, eat soup), reached through Instance. One task is current at a time: matching reports
+// Zadizu, eat soup), reached through Instance(world). One task is current at a time: matching reports
 // from the world count towards it, a completed task shows the success panel and waits for its
 // next button, and after the last task the chain starts again at the first.
 //
@@ -29,7 +29,8 @@ public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
 
-    static platform::Ref<TaskManager> Instance;
+    // The world's TaskManager (the last one woken), or null.
+    static TaskManager* Instance(platform::World& world);
 
     std::vector<TaskData> tasks;
     platform::Ref<platform::Text> taskText;

@@ -1,35 +1,32 @@
 #include "gameplay/ZadizuHitManager.h"
 
-#include "gameplay/LevelGoalSteps.h"
+#include "gameplay/GameplayState.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-#include <algorithm>
 #include <string>
 
 namespace game {
 
-platform::Ref<ZadizuHitManager> ZadizuHitManager::instance;
+ZadizuHitManager* ZadizuHitManager::Instance(platform::World& world) {
+    return GameplayState::Of(world).hitManager.Get();
+}
 
 void ZadizuHitManager::Awake() {
-    instance = this;
+    GameplayState::Of(world()).hitManager = this;
 }
 
 void ZadizuHitManager::Start() {
-    level_goal::ClearDescription(levelDescriptionText);
+    ClearDescription();
     StartRoutine(DisplayLevelDescription());
     UpdateBreakItemCounter();
-    level_goal::Show(successPanel, false);
+    HideSuccessPanel();
 }
 
 void ZadizuHitManager::UpdateBreakItemCounter() {
-    if (platform::Text* t = HitItemCounterText.Get())
-        // The label stops at the goal: one blast can take out more than is left to do.
-        t->SetText(std::to_string(std::clamp(currentHits, 0, std::max(zadizuHitItem, 0))) + " / " +
-                   std::to_string(zadizuHitItem));
+    ShowCount(HitItemCounterText, currentHits, zadizuHitItem);
 }
 
 void ZadizuHitManager::RegisterHit() {
@@ -40,18 +37,18 @@ void ZadizuHitManager::RegisterHit() {
 }
 
 platform::Routine ZadizuHitManager::ShowSuccessPanel() {
-    co_await level_goal::Celebrate(LevelUpSound, LevelUp, successPanel);
+    co_await Celebrate();
 }
 
 platform::Routine ZadizuHitManager::DisplayLevelDescription() {
-    co_await level_goal::TypeDescription(levelDescriptionText, levelDescription);
+    co_await TypeDescription();
 }
 
 void ZadizuHitManager::Describe(platform::TypeRegistry& registry) {
     using H = ZadizuHitManager;
     registry.Register<H>("ZadizuHitManager")
         .Property<platform::Ref<H>>(
-            "instance", [](const H&) { return H::instance; }, nullptr)
+            "instance", [](const H& c) { return GameplayState::Of(c.world()).hitManager; }, nullptr)
         .Field("zadizuHitItem", &H::zadizuHitItem)
         .Field("currentHits", &H::currentHits)
         .Field("levelDescriptionText", &H::levelDescriptionText)

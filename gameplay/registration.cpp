@@ -2,14 +2,11 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/GemsManager.h"
-#include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LevelParentManager.h"
 #include "gameplay/PlayerCatSkin.h"
-#include "gameplay/PlayerPreferences.h"
 #include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
-#include "gameplay/TaskReward.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "platform/core/reflection.h"
 
@@ -25,10 +22,7 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     LevelParentManager::Describe(registry);
     GemsManager::Describe(registry);
     PlayerCatSkin::Describe(registry);
-    PlayerPreferences::Describe(registry);
     SoundCaptions::Describe(registry);
-    GoalLine::Describe(registry);
-    TaskReward::Describe(registry);
 }
 
 } // namespace game

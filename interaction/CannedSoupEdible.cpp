@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
+#include "interaction/InteractionState.h"
 #include "interaction/Item.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -15,10 +16,6 @@
 #include <glm/glm.hpp>
 
 namespace game {
-
-platform::Ref<CannedSoupEdible> CannedSoupEdible::currentTarget;
-bool CannedSoupEdible::isButtonHooked = false;
-platform::Ref<platform::Button> CannedSoupEdible::hookedButton;
 
 void CannedSoupEdible::Awake() {
     if (uniqueID.empty()) {
@@ -36,12 +33,13 @@ void CannedSoupEdible::Start() {
     if (eaten) return;
     if (!playerCamera) playerCamera = platform::Camera::main(world());
     // The hook is per loaded scene: once the hooked button has gone with its scene, it is free.
-    if (isButtonHooked && !hookedButton) isButtonHooked = false;
-    if (platform::Button* button = pickButton.Get(); button && !isButtonHooked) {
+    InteractionState& shared = InteractionState::Of(world());
+    if (shared.soupButtonHooked && !shared.soupHookedButton) shared.soupButtonHooked = false;
+    if (platform::Button* button = pickButton.Get(); button && !shared.soupButtonHooked) {
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([] { EatCurrentTarget(); });
-        isButtonHooked = true;
-        hookedButton = button;
+        button->onClick.AddListener([&w = world()] { EatCurrentTarget(w); });
+        shared.soupButtonHooked = true;
+        shared.soupHookedButton = button;
     }
     HidePickButton();
 }
@@ -61,9 +59,10 @@ void CannedSoupEdible::CheckRayHit() {
         hit.collider) {
         CannedSoupEdible* can = hit.collider->GetComponentInParent<CannedSoupEdible>();
         if (can && !can->eaten && hit.collider->CompareTag(targetTag)) {
-            if (currentTarget.Get() != can) {
+            if (platform::Ref<CannedSoupEdible>& target = InteractionState::Of(world()).soupTarget;
+                target.Get() != can) {
                 ClearOutline();
-                currentTarget = can;
+                target = can;
                 if (platform::Outline* outline = hit.collider->GetComponentInParent<platform::Outline>()) {
                     outline->SetEnabled(true);
                     currentOutline = outline;
@@ -73,18 +72,19 @@ void CannedSoupEdible::CheckRayHit() {
             return;
         }
     }
-    if (currentTarget.Get() == this) currentTarget.Reset();
+    if (platform::Ref<CannedSoupEdible>& target = InteractionState::Of(world()).soupTarget; target.Get() == this)
+        target.Reset();
     ClearOutline();
     HidePickButton();
 }
 
 void CannedSoupEdible::OnPickButtonClicked() {
-    if (GameManager::PlayerActionsOff()) return;
-    EatCurrentTarget();
+    if (GameManager::PlayerActionsOff(world())) return;
+    EatCurrentTarget(world());
 }
 
-void CannedSoupEdible::EatCurrentTarget() {
-    if (CannedSoupEdible* target = currentTarget.Get()) target->PickItem();
+void CannedSoupEdible::EatCurrentTarget(platform::World& world) {
+    if (CannedSoupEdible* target = InteractionState::Of(world).soupTarget.Get()) target->PickItem();
 }
 
 void CannedSoupEdible::PickItem() {
@@ -96,8 +96,9 @@ void CannedSoupEdible::PickItem() {
             (void)store->Save(); // a failed save logs and is retried by the next one
         }
     }
-    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnCannedSoupPicked();
-    if (currentTarget.Get() == this) currentTarget.Reset();
+    if (TaskManager* tasks = TaskManager::Instance(world())) tasks->OnCannedSoupPicked();
+    if (platform::Ref<CannedSoupEdible>& target = InteractionState::Of(world()).soupTarget; target.Get() == this)
+        target.Reset();
     HidePickButton();
     world().Destroy(gameObject());
 }
@@ -128,9 +129,9 @@ void CannedSoupEdible::Describe(platform::TypeRegistry& registry) {
         .Field("targetTag", &C::targetTag)
         .Field("pickButton", &C::pickButton)
         .Property<Ref<C>>(
-            "currentTarget", [](const C&) { return C::currentTarget; }, nullptr)
+            "currentTarget", [](const C& c) { return InteractionState::Of(c.world()).soupTarget; }, nullptr)
         .Property<bool>(
-            "isButtonHooked", [](const C&) { return C::isButtonHooked; }, nullptr)
+            "isButtonHooked", [](const C& c) { return InteractionState::Of(c.world()).soupButtonHooked; }, nullptr)
         .Method("OnPickButtonClicked", &C::OnPickButtonClicked)
         .Method("PickItem", &C::PickItem)
         .Method("ShowPickButton", &C::ShowPickButton)

@@ -15,9 +15,10 @@ namespace game {
 
 // A can of soup on a shelf. Looked at from within rayDistance metres it lights up and the soup
 // pick button shows; pressing it eats the can: it is gone for good (1 under uniqueID in the
-// settings store, checked when the can is created) and the task chain is told. All cans share
-// one pick button and one current target; the first can to start in a loaded scene puts the
-// click handler on the button.
+// settings store, checked when the can is created) and the task chain is told. All cans of a
+// world share one pick button and one current target (InteractionState); the first can to start
+// in a loaded scene puts the click handler on the button. When the button that carries the hook
+// goes with its scene, the next scene hooks anew.
 class CannedSoupEdible : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
@@ -29,9 +30,6 @@ public:
     float rayDistance = 4; // metres
     std::string targetTag = "Item";
     platform::Ref<platform::Button> pickButton;
-
-    static platform::Ref<CannedSoupEdible> currentTarget;
-    static bool isButtonHooked;
 
     void Awake() override;
     void Start() override;
@@ -45,9 +43,7 @@ public:
     void CheckRayHit();
 
 private:
-    static void EatCurrentTarget();
-    // The button that carries the hook; when it goes with its scene, the next scene hooks anew.
-    static platform::Ref<platform::Button> hookedButton;
+    static void EatCurrentTarget(platform::World& world);
     bool eaten = false;
 };
 

@@ -35,7 +35,7 @@ void CartHandler::Update() {
 }
 
 void CartHandler::DropCart() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     if (isHoldingCart) isHoldingCart = false;
     if (platform::Rigidbody* body = cartRb.Get()) {
         body->SetVelocity({0, 0, 0});

@@ -43,7 +43,7 @@ void DoorInteractable::Update() {
 void DoorInteractable::Interact(platform::Ref<PlayerDetection>) {
     if (!doorAnimation || isPlaying) return;
     if (isLocked) {
-        GameManager* gm = GameManager::instance.Get();
+        GameManager* gm = GameManager::Instance(world());
         if (!gm) {
             PlayLockedFeedback();
             return;
@@ -79,14 +79,14 @@ void DoorInteractable::OpenDoor() {
     isOpen = true;
     StartClip(openClipName);
     PlayClip(openSound);
-    SoundCaptions::Report("A door opening", transform().position());
+    SoundCaptions::Report(world(), "A door opening", transform().position());
     if (autoControlBlocking) {
         CancelInvoke("DisableBlockingForOpen");
         Invoke("DisableBlockingForOpen", std::min(GetClipLengthSafe(openClipName), BLOCKING_RELEASE_DELAY),
                [this] { DisableBlockingForOpen(); });
     }
     if (isEscapeDoor)
-        if (GameManager* gm = GameManager::instance.Get()) gm->PlayerEscaped();
+        if (GameManager* gm = GameManager::Instance(world())) gm->PlayerEscaped();
 }
 
 void DoorInteractable::CloseDoor() {
@@ -97,7 +97,7 @@ void DoorInteractable::CloseDoor() {
     isOpen = false;
     StartClip(closeClipName);
     PlayClip(closeSound);
-    SoundCaptions::Report("A door closing", transform().position());
+    SoundCaptions::Report(world(), "A door closing", transform().position());
 }
 
 void DoorInteractable::PlayLockedFeedback() {

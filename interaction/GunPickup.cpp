@@ -12,7 +12,7 @@ void GunPickup::OnTriggerEnter(platform::Collider& other) {
     if (picked || !other.GetComponentInParent<PlayerDetection>()) return;
     picked = true;
     if (platform::GameObject* gun = gunUIOrWeapon.Get()) gun->SetActive(true);
-    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGunPicked();
+    if (TaskManager* tasks = TaskManager::Instance(world())) tasks->OnGunPicked();
     gameObject().SetActive(false);
 }
 

@@ -35,7 +35,7 @@ void GunReward::GiveGun() {
     for (const auto& gun : allPlayerGuns)
         if (platform::GameObject* g = gun.Get()) g->SetActive(false);
     if (platform::GameObject* gun = gunToGive.Get()) gun->SetActive(true);
-    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnGunPicked();
+    if (TaskManager* tasks = TaskManager::Instance(world())) tasks->OnGunPicked();
 }
 
 void GunReward::Describe(platform::TypeRegistry& registry) {

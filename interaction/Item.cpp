@@ -1,7 +1,7 @@
 #include "interaction/Item.h"
 
-#include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Hunter.h"
 #include "interaction/BreakSettler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/reflection.h"
@@ -26,8 +26,8 @@ platform::Vec3 NormalisedOrZero(const platform::Vec3& v) {
     return length < MIN_DIRECTION ? platform::Vec3{0, 0, 0} : v / length;
 }
 
-void PlayDropSound() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->ItemDropSound();
+void PlayDropSound(platform::World& world) {
+    if (GameManager* gm = GameManager::Instance(world)) gm->ItemDropSound();
 }
 
 } // namespace
@@ -40,9 +40,9 @@ void Item::SetHeldState(bool value) {
     isHeld = value;
 }
 
-void Item::AlertZadizu(const platform::Vec3& position) {
-    Zadizu* zadizu = Zadizu::instance.Get();
-    if (zadizu && zadizu->isAlive && !zadizu->isAttacking) zadizu->OnSoundHeard(position);
+void Item::AlertZadizu(platform::World& world, const platform::Vec3& position) {
+    Hunter* zadizu = Hunter::Of(world);
+    if (zadizu && zadizu->CanHearNoises()) zadizu->OnSoundHeard(position);
 }
 
 void Item::OnCollisionEnter(const platform::Collision& collision) {
@@ -68,8 +68,8 @@ void Item::MakeNoise(const platform::Collision& collision) {
     const float now = world().time().time();
     if (!(now - lastSoundTime > soundCooldown)) return;
     lastSoundTime = now;
-    PlayDropSound();
-    AlertZadizu(collision.contacts.empty() ? transform().position() : collision.contacts[0].point);
+    PlayDropSound(world());
+    AlertZadizu(world(), collision.contacts.empty() ? transform().position() : collision.contacts[0].point);
 }
 
 void Item::BreakItem() {
@@ -97,8 +97,8 @@ void Item::BreakItem() {
         settler->Settle(body);
     }
     if (platform::AudioSource* source = breakSound.Get()) source->Play();
-    AlertZadizu(transform().position());
-    PlayDropSound();
+    AlertZadizu(world(), transform().position());
+    PlayDropSound(world());
     world().Destroy(*this);
 }
 

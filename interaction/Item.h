@@ -43,7 +43,7 @@ public:
     void BreakItem();
 
     // Tells Zadizu about a noise when she is there to hear it (alive and not attacking).
-    static void AlertZadizu(const platform::Vec3& position);
+    static void AlertZadizu(platform::World& world, const platform::Vec3& position);
 
 private:
     void MakeNoise(const platform::Collision& collision);

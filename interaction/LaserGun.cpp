@@ -1,7 +1,7 @@
 #include "interaction/LaserGun.h"
 
-#include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Hunter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -21,7 +21,7 @@ constexpr float IMPACT_EFFECT_LIFETIME = 0.01f; // s
 }
 
 void LaserGun::OnShootButtonDown() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     isFiring = true;
     StartRoutine(FireLaserContinuously());
 }
@@ -38,7 +38,7 @@ platform::Routine LaserGun::FireLaserContinuously() {
 }
 
 void LaserGun::FireLaser() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     const platform::Camera* camera = platform::Camera::main(world());
     if (!camera || !firePoint || !laserLine) {
         if (!warnedMissingParts)
@@ -54,7 +54,7 @@ void LaserGun::FireLaser() {
     if (physics && physics->Raycast(ray.origin, ray.direction, hit, laserRange)) {
         end = hit.point;
         if (hit.collider && hit.collider->CompareTag("Enemy"))
-            if (Zadizu* zadizu = hit.collider->GetComponent<Zadizu>(); zadizu && zadizu->isAlive)
+            if (Hunter* zadizu = hit.collider->GetComponent<Hunter>(); zadizu && zadizu->IsAlive())
                 zadizu->TakeDamage(damageAmount);
         if (impactEffect) {
             const platform::Quat facing = platform::LookRotation(hit.normal);

@@ -1,10 +1,10 @@
 #include "interaction/PlayerDetection.h"
 
-#include "enemies/HideSpot.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/Bomb.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "interaction/Item.h"
 #include "interaction/RackSequencePlacer.h"
 #include "platform/core/reflection.h"
@@ -93,7 +93,7 @@ void PlayerDetection::Start() {
 }
 
 void PlayerDetection::Update() {
-    if (GameManager::PlayerActionsOff()) {
+    if (GameManager::PlayerActionsOff(world())) {
         HideActionButtons();
         Show(unhideButton, false);
         return;
@@ -176,7 +176,7 @@ void PlayerDetection::DetectInteractables() {
 }
 
 void PlayerDetection::PickItem() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     ClearOutline();
     platform::Rigidbody* body = detectedItem.Get();
     if (!canPick || !body) return;
@@ -184,7 +184,7 @@ void PlayerDetection::PickItem() {
 
     const bool key = o.CompareTag("Key");
     if (key || o.CompareTag("remotecontrol")) {
-        if (GameManager* gm = GameManager::instance.Get()) {
+        if (GameManager* gm = GameManager::Instance(world())) {
             if (key)
                 gm->CollectKey();
             else
@@ -218,7 +218,7 @@ void PlayerDetection::PickItem() {
 }
 
 void PlayerDetection::ThrowItem() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     platform::Rigidbody* body = heldItem.Get();
     if (!body) {
         heldItem.Reset();
@@ -240,19 +240,19 @@ void PlayerDetection::ThrowItem() {
 }
 
 void PlayerDetection::PutItem() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     platform::Rigidbody* body = heldItem.Get();
     RackSequencePlacer* rack = nearbyRack.Get();
     if (!body || !rack || !HeldIsShelvable() || !rack->PlaceNext(body)) return;
     SetHeldFlag(body->gameObject(), false);
-    if (TaskManager* tasks = TaskManager::Instance.Get()) tasks->OnItemPutInRack();
+    if (TaskManager* tasks = TaskManager::Instance(world())) tasks->OnItemPutInRack();
     heldItem.Reset();
     Show(throwButton, false);
     Show(putButton, false);
 }
 
 void PlayerDetection::InteractDoor() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     if (DoorInteractable* door = detectedDoor.Get()) door->Interact(this);
 }
 
@@ -265,7 +265,7 @@ void PlayerDetection::MovePlayerTo(platform::GameObject& target) {
 }
 
 void PlayerDetection::HideInSpot() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     HideSpot* spot = nearbyHideSpot.Get();
     if (!spot || isHidden) return;
     isHidden = true;
@@ -288,7 +288,7 @@ void PlayerDetection::HideInSpot() {
 }
 
 void PlayerDetection::UnhideFromSpot() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     LeaveHideSpot();
 }
 

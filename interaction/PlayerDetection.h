@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/RespawnAware.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collision.h"
@@ -30,7 +31,7 @@ class RackSequencePlacer;
 // spot, during which movement and look are off and nothing is detected. Zadizu reads IsHidden
 // and CurrentHideSpot. The camera, the crosshair and the pick, throw and put buttons are needed;
 // the door, hide and unhide buttons are optional.
-class PlayerDetection : public platform::Component {
+class PlayerDetection : public platform::Component, public RespawnAware {
 public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
@@ -78,7 +79,7 @@ public:
     void UnhideFromSpot();
     // Out of the spot whatever holds the player (the respawn's clean-up).
     void ForceExitHide();
-    void ResetInteractionStateForRespawn();
+    void ResetInteractionStateForRespawn() override;
     void SetNearbyRack(platform::Ref<RackSequencePlacer> rack);
     void ClearNearbyRack(platform::Ref<RackSequencePlacer> rack);
     void SetNearbyHideSpot(platform::Ref<HideSpot> spot);

@@ -12,7 +12,7 @@ void PlayerGemCollector::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject& gem = other.gameObject();
     // Several of the player's colliders may touch the same gem in one step: it counts once.
     if (gem.destroyRequested()) return;
-    GemsManager* wallet = GemsManager::instance.Get();
+    GemsManager* wallet = GemsManager::Instance(world());
     if (!wallet) {
         // Without a wallet the gem stays where it is, so it is not lost.
         world().log.Warning("No gem wallet in the scene; the gem \"" + gem.Path() + "\" is left in place");

@@ -1,5 +1,6 @@
 #include "interaction/registration.h"
 
+#include "interaction/BedHideArea.h"
 #include "interaction/Bomb.h"
 #include "interaction/BreakSettler.h"
 #include "interaction/CannedSoupEdible.h"
@@ -7,8 +8,10 @@
 #include "interaction/DoorInteractable.h"
 #include "interaction/DoorState.h"
 #include "interaction/GenericDoorController.h"
+#include "interaction/GoalLine.h"
 #include "interaction/GunPickup.h"
 #include "interaction/GunReward.h"
+#include "interaction/HideSpot.h"
 #include "interaction/Item.h"
 #include "interaction/LaserGun.h"
 #include "interaction/PlayerDetection.h"
@@ -18,6 +21,7 @@
 #include "interaction/RackSequencePlacer.h"
 #include "interaction/RackSlot.h"
 #include "interaction/RackTrigger.h"
+#include "interaction/TaskReward.h"
 #include "interaction/WorldItemSaveID.h"
 #include "platform/core/reflection.h"
 
@@ -45,6 +49,10 @@ void RegisterInteractionTypes(platform::TypeRegistry& registry) {
     LaserGun::Describe(registry);
     GunPickup::Describe(registry);
     GunReward::Describe(registry);
+    HideSpot::Describe(registry);
+    BedHideArea::Describe(registry);
+    GoalLine::Describe(registry);
+    TaskReward::Describe(registry);
 }
 
 } // namespace game

@@ -60,7 +60,7 @@ platform::Routine CatchCutscene::DeadCutScene() {
     PlaySound(CatDeadSound);
     co_await platform::WaitSeconds(DEAD_CAT_SECONDS);
 
-    if (GameManager* manager = GameManager::instance.Get())
+    if (GameManager* manager = GameManager::Instance(world()))
         if (platform::GameObject* panel = manager->FailPanel.Get()) panel->SetActive(true);
     SetShown(DeadCat, false);
 }

@@ -1,7 +1,8 @@
 #include "story/CutSceneVideoPlayer.h"
 
 #include "ads/AdRequests.h"
-#include "frontend/Splash_Screen.h"
+#include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -21,7 +22,7 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 } // namespace
 
 void CutSceneVideoPlayer::Start() {
-    Splash_Screen::CutSceneShow = false;
+    FrontendState::Of(world()).cutSceneShow = false;
     SetShown(Video, true);
     SetShown(loadingPanel, false);
     StartRoutine(VideoOff());

@@ -1,7 +1,8 @@
 #include "story/CutsceneManager.h"
 
 #include "ads/AdRequests.h"
-#include "frontend/Splash_Screen.h"
+#include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -36,7 +37,7 @@ void PlayDoor(const platform::Ref<platform::Animator>& door, const char* state) 
 } // namespace
 
 void CutsceneManager::Start() {
-    Splash_Screen::CutSceneShow = false;
+    FrontendState::Of(world()).cutSceneShow = false;
     StartRoutine(PlayCutscene());
     StartRoutine(SkipBtnDelay());
 }

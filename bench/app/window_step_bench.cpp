@@ -76,7 +76,7 @@ StepFigures Headless(const std::filesystem::path& script, std::size_t sweepBytes
         for (std::size_t i = 0; i < sweep.size(); i += 64)
             sweep[i] = static_cast<unsigned char>(sweep[i] + 1);
     }
-    const game::Zadizu* her = game::Zadizu::instance.Get();
+    const game::Zadizu* her = game::Zadizu::Instance(session.world());
     if (!her || her->currentState != game::AIState::Chase || session.world().timeScale() != 1.0f) {
         out.why = "the chase was not live at the end of the run";
         return out;
@@ -99,10 +99,10 @@ StepFigures Window(const std::filesystem::path& script, const std::string& size,
     const std::filesystem::path trace = data.Path() / "trace.jsonl", stats = data.Path() / "stats.txt";
     const std::string command = env + " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
                                 "' play --scene GamePlayTZ --data-dir '" + data.Path().string() + "' --script '" +
-                                script.string() + "' --stats --size " + size + " --quality " +
-                                std::to_string(quality) + " --trace '" + trace.string() + "' --screenshot '" +
-                                (data.Path() / "shot.png").string() + "' --screenshot-at " +
-                                std::to_string(SECONDS) + " > '" + stats.string() + "' 2>&1";
+                                script.string() + "' --stats --size " + size + " --quality " + std::to_string(quality) +
+                                " --trace '" + trace.string() + "' --screenshot '" +
+                                (data.Path() / "shot.png").string() + "' --screenshot-at " + std::to_string(SECONDS) +
+                                " > '" + stats.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         out.why = "the window run failed (is xvfb-run installed?)";
         return out;

@@ -9,6 +9,7 @@
 //  - the cold start of a fresh world to the first frame of the splash;
 //  - the frame that switches from the splash to the menu after its eight seconds.
 #include "app/engine.h"
+#include "frontend/FrontendState.h"
 #include "frontend/GameManagerMainMenu.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/core/world.h"
@@ -71,8 +72,8 @@ LoadFigures PlayFromMenu(const std::filesystem::path& dataDir) {
     f.menuMean = std::accumulate(menu.begin(), menu.end(), 0.0) / static_cast<double>(menu.size());
     f.menuMax = *std::max_element(menu.begin(), menu.end());
 
-    game::Splash_Screen::CutSceneShow = false;
-    game::GameManagerMainMenu* play = game::GameManagerMainMenu::instance.Get();
+    game::FrontendState::Of(*world).cutSceneShow = false;
+    game::GameManagerMainMenu* play = game::GameManagerMainMenu::Instance(*world);
     if (!play) return f;
     play->MenuPlay();
     for (int i = 0; i < 60 * 60 && scenes.activeSceneName() == "MainMenu"; ++i) {

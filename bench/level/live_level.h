@@ -47,7 +47,7 @@ public:
     bool StartChase(const platform::Vec3& spot, int settleFrames) {
         Frames(2);
         platform::GameObject* player = world->Find("/Player");
-        game::Zadizu* zadizu = game::Zadizu::instance.Get();
+        game::Zadizu* zadizu = game::Zadizu::Instance(*world);
         if (!player || !zadizu) return false;
         world->Teleport(*player, spot);
         zadizu->StartChaseToPlayer(true);
@@ -58,10 +58,10 @@ public:
     // Empty when the frames just run were live play: time scale 1, no ad break up, the chase on.
     std::string NotLive() const {
         if (world->timeScale() != 1.0f) return "the time scale is " + std::to_string(world->timeScale()) + ", not 1";
-        if (game::GameManager* manager = game::GameManager::instance.Get())
+        if (game::GameManager* manager = game::GameManager::Instance(*world))
             if (platform::GameObject* popup = manager->AdPopupPanel.Get(); popup && popup->activeSelf())
                 return "the ad break is up";
-        if (game::Zadizu::instance && game::Zadizu::instance->currentState != game::AIState::Chase)
+        if (game::Zadizu* her = game::Zadizu::Instance(*world); her && her->currentState != game::AIState::Chase)
             return "the chase ended during the run";
         return {};
     }

@@ -25,12 +25,12 @@
 #include "app/engine.h"
 #include "app/night_tracker.h"
 #include "app/trace_writer.h"
-#include "enemies/HideSpot.h"
 #include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "interaction/Item.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/audio/audio_source.h"
@@ -135,7 +135,7 @@ public:
     int hides = 0, throws = 0, doorUses = 0, picks = 0;
 
     void Update(float now) {
-        game::Zadizu* z = game::Zadizu::instance.Get();
+        game::Zadizu* z = game::Zadizu::Instance(world);
         if (detection->IsHidden()) {
             // Out a while after she went back to wandering.
             if (z && z->currentState == game::AIState::Wander) {
@@ -258,7 +258,7 @@ private:
         game::HideSpot* best = nullptr;
         float bestDistance = 1e9f;
         // Away from her: a spot she is nearer to than the player is would mean running at her.
-        const game::Zadizu* z = game::Zadizu::instance.Get();
+        const game::Zadizu* z = game::Zadizu::Instance(world);
         const Vec3 her = z ? z->transform().position() : Vec3{1e9f, 0, 1e9f};
         for (game::HideSpot* spot : spots) {
             const float d = Flat(spot->transform().position(), at);
@@ -377,8 +377,8 @@ bool Soak(const Level& level, double seconds, unsigned seed, const std::string& 
     test_support::TempDir dir;
     auto world = OpenLevel(dir, seed, level);
     if (!world) return false;
-    game::GameManager* manager = game::GameManager::instance.Get();
-    game::Zadizu* zadizu = game::Zadizu::instance.Get();
+    game::GameManager* manager = game::GameManager::Instance(*world);
+    game::Zadizu* zadizu = game::Zadizu::Instance(*world);
     if (!manager || !zadizu) return false;
     manager->maxDays = 1 << 30; // no catch ends the night
     manager->adInterval = 1e9f; // no ad break
@@ -425,7 +425,7 @@ bool Soak(const Level& level, double seconds, unsigned seed, const std::string& 
         // Halfway through the hit night its goal is met, as the player's third hit would: from
         // then on no catch may land.
         if (winPending && now >= seconds / 2)
-            if (game::ZadizuHitManager* goal = game::ZadizuHitManager::instance.Get()) {
+            if (game::ZadizuHitManager* goal = game::ZadizuHitManager::Instance(*world)) {
                 while (goal->currentHits < goal->zadizuHitItem)
                     goal->RegisterHit();
                 winPending = false;

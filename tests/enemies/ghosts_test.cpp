@@ -3,8 +3,8 @@
 
 #include "enemies/EnemyHealth.h"
 #include "enemies/EnemyRespawner.h"
-#include "enemies/HideSpot.h"
 #include "enemies/ZadizuAI.h"
+#include "interaction/HideSpot.h"
 #include "platform/ui/image.h"
 
 #include <vector>

@@ -136,7 +136,7 @@ TEST_F(ThreatCuesTest, CaptionsNameTheSoundAndItsSideOnlyWhenSwitchedOn) {
     Place("/Player", {-8, 0.02f, -12});
     Get<platform::FirstPersonController>("/Player").SetView(0, 0); // facing +Z
     Frames(1);
-    SoundCaptions::Report("A door opening", {-8, 1, -6});
+    SoundCaptions::Report(*world, "A door opening", {-8, 1, -6});
     EXPECT_FALSE(label.activeSelf());
 
     world->Destroy(captions->gameObject());
@@ -153,7 +153,7 @@ TEST_F(ThreatCuesTest, CaptionsNameTheSoundAndItsSideOnlyWhenSwitchedOn) {
                  {{-11, 1, -11}, "[A door opening, to your left]"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        SoundCaptions::Report("A door opening", c.from);
+        SoundCaptions::Report(*world, "A door opening", c.from);
         EXPECT_TRUE(label.activeSelf());
         EXPECT_NE(text.text().find(c.says), std::string::npos) << text.text();
     }

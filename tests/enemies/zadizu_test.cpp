@@ -2,13 +2,13 @@
 // over a navmesh baked from the scene's static colliders, with real Bullet queries.
 #include "tests/enemies/hunt_world.h"
 
-#include "enemies/BedHideArea.h"
-#include "enemies/HideSpot.h"
 #include "enemies/NoiseTrigger.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/ZadizuHitManager.h"
+#include "interaction/BedHideArea.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "interaction/LaserGun.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
@@ -245,7 +245,7 @@ TEST_F(ZadizuHunt, FromHerAttackUntilTheNewDayNoActionOfThePlayerDoesAnything) {
     Frames(1); // the HUD follows on the next frame
     for (int check = 0; check < 2; ++check) {
         SCOPED_TRACE(check == 0 ? "during her attack" : "during the day transition");
-        EXPECT_TRUE(GameManager::PlayerActionsOff());
+        EXPECT_TRUE(GameManager::PlayerActionsOff(*world));
         detection().ThrowItem();
         EXPECT_NE(detection().HeldItem(), nullptr) << "a throw lands nowhere";
         gm.FlashOn();
@@ -260,7 +260,7 @@ TEST_F(ZadizuHunt, FromHerAttackUntilTheNewDayNoActionOfThePlayerDoesAnything) {
 
     ASSERT_TRUE(RunUntil([&] { return !gm.dayTransitionRunning; }, 3));
     EXPECT_EQ(gm.currentDay, 2);
-    EXPECT_FALSE(GameManager::PlayerActionsOff());
+    EXPECT_FALSE(GameManager::PlayerActionsOff(*world));
     EXPECT_EQ(detection().HeldItem(), nullptr) << "the respawn dropped the good";
     gm.FlashOn();
     EXPECT_TRUE(torch.activeSelf()) << "the new day gives the player their hands back";
@@ -297,7 +297,7 @@ TEST_F(ZadizuHunt, OnceTheNightIsWonNoCatchLandsEvenWithAnAttackUnderWay) {
         EXPECT_FALSE(Shown("/Canvas/BloodPanel"));
         EXPECT_TRUE(Shown("/Canvas/HitSuccessPanel"));
         EXPECT_TRUE(Get<platform::FirstPersonController>("/Player").playerCanMove) << "let go";
-        EXPECT_FALSE(GameManager::PlayerActionsOff());
+        EXPECT_FALSE(GameManager::PlayerActionsOff(*world));
         Object("/Canvas/HitSuccessPanel").SetActive(false);
     }
 }

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(MainMenuTest, StartsOnTheMainPanelAndIgnoresSubPanelsOutOfRange) {
     Start();
-    EXPECT_EQ(MainMenu_Canvas::instance.Get(), &menu());
+    EXPECT_EQ(MainMenu_Canvas::Instance(*world), &menu());
     EXPECT_TRUE(Shown("/Canvas/Main"));
     EXPECT_EQ(SubPanelsShown(), (std::vector<bool>{false, false, false}));
     for (int index : {-1, 3}) {

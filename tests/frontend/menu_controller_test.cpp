@@ -3,6 +3,7 @@
 // interstitials.
 
 #include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "frontend/GameManagerMainMenu.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/PlayerCatSkin.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(MenuControllerTest, TheFirstPlayOfARunAsksForTheIntroAndALaterOneForTheSupermarket) {
     Start();
-    Splash_Screen::CutSceneShow = true;
+    FrontendState::Of(*world).cutSceneShow = true;
     controller().MenuPlay();
     EXPECT_TRUE(Shown("/Canvas/Loading"));
     EXPECT_EQ(Component<platform::Image>("/Canvas/Loading/Bar").fillAmount(), 0.0f);
@@ -62,7 +63,7 @@ TEST_F(MenuControllerTest, TheFirstPlayOfARunAsksForTheIntroAndALaterOneForTheSu
     CloseWorld();
     OpenWorld(&recorder);
     Start();
-    Splash_Screen::CutSceneShow = false;
+    FrontendState::Of(*world).cutSceneShow = false;
     controller().MenuPlay();
     EXPECT_EQ(controller().loadingScene, "GamePlayTZ");
     auto fills = PlayUntilSceneChanges(30);
@@ -85,7 +86,7 @@ TEST_F(MenuControllerTest, TheFirstPlayOfARunAsksForTheIntroAndALaterOneForTheSu
 TEST_F(MenuControllerTest, WithBackgroundLoadsTheMenuRunsFramesWhileTheLevelAndItsNavmeshLoad) {
     scenes().SetBackgroundLoads(true); // as in the window
     Start();
-    Splash_Screen::CutSceneShow = false;
+    FrontendState::Of(*world).cutSceneShow = false;
     controller().MenuPlay();
     int frames = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -104,7 +105,7 @@ TEST_F(MenuControllerTest, WithBackgroundLoadsTheMenuRunsFramesWhileTheLevelAndI
 
 TEST_F(MenuControllerTest, PlayReachesTheSupermarketWhenTheIntroCannotBeLoaded) {
     Start();
-    Splash_Screen::CutSceneShow = true;
+    FrontendState::Of(*world).cutSceneShow = true;
     controller().MenuPlay();
     if (scenes().BuildIndexOf("CutScene") >= 0 &&
         std::filesystem::exists(scenes().SceneFile(scenes().BuildIndexOf("CutScene"))))

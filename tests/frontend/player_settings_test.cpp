@@ -1,9 +1,9 @@
 // The player's side of the front end's choices: the selected cat's skin on the player's own cat,
 // and the stored look sensitivity and difficulty when a level starts.
 
+#include "enemies/PlayerPreferences.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/PlayerCatSkin.h"
-#include "gameplay/PlayerPreferences.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/frontend/frontend_world.h"

@@ -1,6 +1,7 @@
 // The splash (the once-per-run intro flag, the keys it writes, the hand-over to build index 1,
 // the privacy screen) and the connectivity watchdog, on a small splash scene of their own.
 
+#include "frontend/FrontendState.h"
 #include "frontend/InternetChecker.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/services/device.h"
@@ -40,11 +41,11 @@ TEST_F(SplashTest, ArmsTheIntroWritesItsKeysAndHandsOverToTheMenuAfterEightSecon
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         // The intro of the run before has cleared the flag: every run arms it again.
-        Splash_Screen::CutSceneShow = false;
+        FrontendState::Of(*world).cutSceneShow = false;
         LoadSceneText(SPLASH_SCENE);
         Frames(1);
-        EXPECT_TRUE(Splash_Screen::CutSceneShow);
-        EXPECT_EQ(Splash_Screen::Instance.Get(), &Component<Splash_Screen>("/Splash"));
+        EXPECT_TRUE(FrontendState::Of(*world).cutSceneShow);
+        EXPECT_EQ(Splash_Screen::Instance(*world), &Component<Splash_Screen>("/Splash"));
         EXPECT_EQ(store().GetInt("ComingFromPreviews", -1), 0);
         EXPECT_EQ(store().GetInt("ComingFromGamePlay", -1), 0);
         EXPECT_TRUE(Shown("/Canvas/Picture"));

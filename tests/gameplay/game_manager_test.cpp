@@ -5,6 +5,7 @@
 #include "ads/Qor_AdIDs.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameplayState.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/input/first_person_controller.h"
@@ -28,10 +29,7 @@ class GameManagerTest : public ProgressionWorld {
 protected:
     static constexpr float STEP = 1.0f / 256; // exact in binary: waits end on the frame they are due
 
-    void SetUp() override {
-        GameManager::PlayerCaught = false;
-        LoadProgressionScene();
-    }
+    void SetUp() override { LoadProgressionScene(); }
     GameManager& gm() { return Component<GameManager>("/GameManager"); }
 
     // Catches the player and waits until the transition is over; returns its length in
@@ -65,7 +63,7 @@ TEST_F(GameManagerTest, FreshSceneShowsDayOneZeroKeysZeroGemsAndResetsZadizuToTh
         EXPECT_FALSE(Shown(panel)) << panel;
     EXPECT_LT(Distance(Object("/Zadizu").transform().position(), Object("/ZadizuStarts/Day 1").transform().position()),
               1e-4f);
-    EXPECT_EQ(Zadizu::instance->currentHealth, Zadizu::instance->maxHealth);
+    EXPECT_EQ(Zadizu::Instance(*world)->currentHealth, Zadizu::Instance(*world)->maxHealth);
     EXPECT_TRUE(gm().playerRb && gm().playerDetection && gm().playerController);
 }
 
@@ -110,22 +108,22 @@ TEST_F(GameManagerTest, CatchDuringARunningTransitionChangesNothing) {
     gm().OnPlayerHitByZadizu();
     Run(0.5);
     gm().OnPlayerHitByZadizu();
-    GameManager::PlayerCaught = true; // the deferred entry point is ignored the same way
+    GameplayState::Of(*world).playerCaught = true; // the deferred entry point is ignored the same way
     Run(1.0);
     gm().OnPlayerHitByZadizu();
     Run(3.0);
 
     EXPECT_EQ(gm().currentDay, 2);
-    EXPECT_FALSE(GameManager::PlayerCaught);
+    EXPECT_FALSE(GameplayState::Of(*world).playerCaught);
     EXPECT_FALSE(gm().dayTransitionRunning);
     EXPECT_EQ(recorder.TimesShown("/Canvas/HitPanel"), 1);
 }
 
 TEST_F(GameManagerTest, DeferredCatchIsHandledByTheNextFrame) {
     Frames(1);
-    GameManager::PlayerCaught = true;
+    GameplayState::Of(*world).playerCaught = true;
     Frames(1);
-    EXPECT_FALSE(GameManager::PlayerCaught);
+    EXPECT_FALSE(GameplayState::Of(*world).playerCaught);
     EXPECT_TRUE(gm().dayTransitionRunning);
     EXPECT_TRUE(Shown("/Canvas/HitPanel"));
 }
@@ -198,7 +196,7 @@ TEST_F(GameManagerTest, TimePausedOrInADayTransitionDoesNotCountTowardsTheAdBrea
 
 TEST_F(GameManagerTest, CompletingATaskRestartsTheAdBreakCount) {
     Run(50);
-    TaskManager::Instance->OnGunPicked();
+    TaskManager::Instance(*world)->OnGunPicked();
     EXPECT_EQ(gm().adTimer, 0.0f);
     Run(59);
     EXPECT_FALSE(Shown("/Canvas/AdPopupPanel"));
@@ -265,7 +263,7 @@ TEST_F(GameManagerTest, QuestOfThreeCountsUpShowsLevelUpAndLoadsTheNextSceneTwoS
     EXPECT_EQ(store().GetInt("Level", -1), next);
     EXPECT_EQ(scenes().activeSceneIndex(), next);
     EXPECT_FALSE(first); // the scene was loaded again
-    EXPECT_TRUE(GameManager::instance);
+    EXPECT_TRUE(GameManager::Instance(*world));
     Run(3);
     EXPECT_EQ(store().GetInt("Level", -1), next);
 }
@@ -353,9 +351,9 @@ TEST_F(GameManagerTest, FlashlightButtonsSwapAndLevelsOnlyEverSwitchOn) {
 TEST_F(GameManagerTest, HomeWhilePausedLeavesTheTimeScaleAtZero) {
     Frames(1);
     Click("/Canvas/PauseButton");
-    Zadizu::instance->BloodPanelCheck = false;
+    Zadizu::Instance(*world)->BloodPanelCheck = false;
     Click("/Canvas/PausePanel/HomeButton");
-    EXPECT_TRUE(Zadizu::instance->BloodPanelCheck);
+    EXPECT_TRUE(Zadizu::Instance(*world)->BloodPanelCheck);
     EXPECT_FALSE(Shown("/Canvas/PausePanel"));
     EXPECT_EQ(world->timeScale(), 0.0f);
     // Without a loadable menu scene (not listed, or listed without its file yet) the loader refuses
@@ -396,7 +394,6 @@ TEST_F(GameManagerTest, EscapeShowsTheCompletePanelAndFreezesTime) {
 class BareGameManagerTest : public ProgressionWorld {};
 
 TEST_F(BareGameManagerTest, EveryOperationRunsWithNothingWired) {
-    GameManager::PlayerCaught = false;
     LoadSceneText(R"({"name": "Bare", "objects": [{"name": "GM", "components": [{"type": "GameManager"}]}]})");
     Frames(1);
     auto& g = Component<GameManager>("/GM");

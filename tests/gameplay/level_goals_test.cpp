@@ -3,10 +3,10 @@
 #include "tests/enemies/hunt_world.h"
 
 #include "gameplay/GameManager.h"
-#include "gameplay/GoalLine.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/GoalLine.h"
 
 namespace game::test {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(LevelGoals, BrokenItemsAreRecountedEachHalfSecondAndTheThirdStartsTheCele
 }
 
 TEST_F(LevelGoals, TheThirdHitStartsTheSuccessOnceAndLaterHitsCountWithoutPassingTheGoalOnScreen) {
-    auto& goal = *ZadizuHitManager::instance;
+    auto& goal = *ZadizuHitManager::Instance(*world);
     goal.RegisterHit();
     goal.RegisterHit();
     EXPECT_EQ(Label("/Canvas/HitCounter"), "2 / 3");

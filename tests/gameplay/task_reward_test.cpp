@@ -2,7 +2,7 @@
 // is done, then shown for good, also after a restart and once the chain has looped back.
 
 #include "gameplay/TaskManager.h"
-#include "gameplay/TaskReward.h"
+#include "interaction/TaskReward.h"
 #include "platform/core/game_object.h"
 #include "tests/gameplay/progression_world.h"
 

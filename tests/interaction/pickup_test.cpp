@@ -4,6 +4,7 @@
 #include "gameplay/TaskManager.h"
 #include "interaction/CannedSoupEdible.h"
 #include "interaction/CartHandler.h"
+#include "interaction/InteractionState.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -43,13 +44,13 @@ TEST_F(PickupTest, ACanIsOfferedFromWithinFourMetresButNotThroughAWall) {
         Frames(2);
         EXPECT_EQ(Shown("/Canvas/SoupPick"), c.offered);
         EXPECT_EQ(Component<platform::Outline>("/Soup").enabled(), c.offered);
-        EXPECT_EQ(CannedSoupEdible::currentTarget.Get() != nullptr, c.offered);
+        EXPECT_EQ(InteractionState::Of(*world).soupTarget.Get() != nullptr, c.offered);
     }
 }
 
 TEST_F(PickupTest, AnEatenCanIsGoneForGoodAndTheTaskChainIsToldOnce) {
     Load({Player(), Can("Soup", Vec(0, 1, 2), "soup_1"), Can("Other", Vec(1, 1, 2), "soup_2")});
-    TaskManager::Instance->StartTask(1, false); // the soup task
+    TaskManager::Instance(*world)->StartTask(1, false); // the soup task
     Frames(1);
     Eat();
     Eat(); // a second press in the same frame eats nothing more
@@ -57,7 +58,7 @@ TEST_F(PickupTest, AnEatenCanIsGoneForGoodAndTheTaskChainIsToldOnce) {
     EXPECT_FALSE(Exists("/Soup"));
     EXPECT_TRUE(Exists("/Other"));
     EXPECT_EQ(store().GetInt("soup_1"), 1);
-    EXPECT_EQ(TaskManager::Instance->currentProgress, 1);
+    EXPECT_EQ(TaskManager::Instance(*world)->currentProgress, 1);
     EXPECT_FALSE(Shown("/Canvas/SoupPick"));
 
     Reopen();
@@ -66,7 +67,7 @@ TEST_F(PickupTest, AnEatenCanIsGoneForGoodAndTheTaskChainIsToldOnce) {
     EXPECT_FALSE(Exists("/Soup"));
     EXPECT_TRUE(Exists("/Other"));
     EXPECT_FALSE(Shown("/Canvas/SoupPick")); // the eaten can's place offers nothing
-    EXPECT_EQ(TaskManager::Instance->currentProgress, 1);
+    EXPECT_EQ(TaskManager::Instance(*world)->currentProgress, 1);
 }
 
 TEST_F(PickupTest, AReloadedSceneHooksItsNewPickButtonOnce) {
@@ -77,7 +78,7 @@ TEST_F(PickupTest, AReloadedSceneHooksItsNewPickButtonOnce) {
     EXPECT_EQ(Component<platform::Button>("/Canvas/SoupPick").onClick.runtimeCount(), 1u);
     LoadSceneText(text);
     Frames(2);
-    EXPECT_TRUE(CannedSoupEdible::isButtonHooked);
+    EXPECT_TRUE(InteractionState::Of(*world).soupButtonHooked);
     EXPECT_EQ(Component<platform::Button>("/Canvas/SoupPick").onClick.runtimeCount(), 1u);
     Eat();
     Frames(1);
@@ -87,13 +88,13 @@ TEST_F(PickupTest, AReloadedSceneHooksItsNewPickButtonOnce) {
 TEST_F(PickupTest, TouchingThreeGemsAddsThreeToTheWallet) {
     LoadScene("Interaction Test");
     Frames(1);
-    const int before = GemsManager::instance->gems;
+    const int before = GemsManager::Instance(*world)->gems;
     for (const char* gem : {"/GemRow/Gem 1", "/GemRow/Gem 2", "/GemRow/Gem 3"}) {
         world->Teleport(Object("/Player"), Object(gem).transform().position() + platform::Vec3(0, 0.3f, 0));
         Frames(3);
         EXPECT_FALSE(Exists(gem)) << gem;
     }
-    EXPECT_EQ(GemsManager::instance->gems, before + 3);
+    EXPECT_EQ(GemsManager::Instance(*world)->gems, before + 3);
     EXPECT_EQ(store().GetInt("Gems"), before + 3);
 }
 

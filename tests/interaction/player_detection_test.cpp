@@ -1,11 +1,11 @@
 // The interaction detector: what it finds along the view, what the buttons show, and picking,
 // throwing, putting, doors, hiding and the respawn reset.
 
-#include "enemies/HideSpot.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TaskManager.h"
 #include "interaction/Bomb.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "interaction/Item.h"
 #include "interaction/PlayerDetection.h"
 #include "interaction/RackSequencePlacer.h"
@@ -198,7 +198,7 @@ TEST_F(PlayerDetectionTest, PutButtonShowsOnlyForAPlainGoodNearARackWithRoom) {
     EXPECT_FALSE(tin.GetComponent<Item>()->isHeld);
     EXPECT_FALSE(Shown("/Canvas/Put"));
     EXPECT_FALSE(Shown("/Canvas/Throw"));
-    EXPECT_EQ(TaskManager::Instance->currentProgress, 1);
+    EXPECT_EQ(TaskManager::Instance(*world)->currentProgress, 1);
 
     // A bomb in hand never goes on a rack; a full rack takes nothing.
     PickGoodAhead("/Bomb");
@@ -212,7 +212,7 @@ TEST_F(PlayerDetectionTest, PutButtonShowsOnlyForAPlainGoodNearARackWithRoom) {
     EXPECT_FALSE(Shown("/Canvas/Put"));
     detector().PutItem();
     EXPECT_EQ(detector().HeldItem(), second.GetComponent<platform::Rigidbody>());
-    EXPECT_EQ(TaskManager::Instance->currentProgress, 1);
+    EXPECT_EQ(TaskManager::Instance(*world)->currentProgress, 1);
 
     // Leaving another rack's volume keeps this one.
     detector().ClearNearbyRack(nullptr);

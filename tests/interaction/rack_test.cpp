@@ -1,7 +1,7 @@
 // Racks and saved floor items: filling order, saving, rebuilding after a restart, bad saved
 // data; and the trigger volumes that tell the detector a rack or hiding spot is near.
 
-#include "enemies/HideSpot.h"
+#include "interaction/HideSpot.h"
 #include "interaction/PlayerDetection.h"
 #include "interaction/RackItemID.h"
 #include "interaction/RackSequencePlacer.h"

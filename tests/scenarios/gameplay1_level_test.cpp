@@ -73,8 +73,8 @@ TEST_P(Gameplay1Level, TheSavedNightIsTheOneThatPlaysAndNothingLockedAwayCanBeTa
     auto& picture = Get<platform::Image>("/Canvas/LevelUp/Picture");
     ASSERT_NE(picture.sprite, nullptr);
     EXPECT_EQ(picture.sprite->name, night.picture);
-    ASSERT_NE(Zadizu::instance.Get(), nullptr);
-    EXPECT_EQ(Zadizu::instance->gameObject().Path(), std::string(night.root) + "/Zadizu");
+    ASSERT_NE(Zadizu::Instance(*world), nullptr);
+    EXPECT_EQ(Zadizu::Instance(*world)->gameObject().Path(), std::string(night.root) + "/Zadizu");
 
     test_support::ReachSettings settings;
     settings.spawn = Where("/Spawn");
@@ -114,7 +114,7 @@ TEST_F(Gameplay1Loop, SheOpensTheUnlockedGeneratorDoorOnHerWayToANoise) {
     Frames(1);
     // Her second day on the first night starts her in the hall by the closed generator door; a
     // player who shut the door behind them and makes a noise just inside draws her through it.
-    Zadizu& her = *Zadizu::instance;
+    Zadizu& her = *Zadizu::Instance(*world);
     her.ResetForDay(1);
     Frames(1);
     ASSERT_LT(Where("/Levels/Night 1/Zadizu").z, 6.0f);
@@ -140,14 +140,15 @@ TEST_F(Gameplay1Loop, TheNightsLoopAfterTheLastAndTheLoopIsSaved) {
     EXPECT_EQ(store().GetInt("CurrentLevel", -1), 0);
     EXPECT_TRUE(Object("/Levels/Night 1").activeSelf());
     EXPECT_FALSE(Object("/Levels/Night 3").activeSelf());
-    EXPECT_EQ(Zadizu::instance->gameObject().Path(), "/Levels/Night 1/Zadizu") << "the new night's Zadizu hunts";
+    EXPECT_EQ(Zadizu::Instance(*world)->gameObject().Path(), "/Levels/Night 1/Zadizu")
+        << "the new night's Zadizu hunts";
 }
 
 TEST_F(Gameplay1Loop, OnTheGhostNightHerRespawnerBringsHerBackAndGoodsThrownAtAGhostLayItToRest) {
     store().SetInt("CurrentLevel", 1);
     ASSERT_TRUE(scenes().LoadSceneNow(LEVEL)) << LogText();
     Frames(2); // the respawner places the ghosts at its first frame
-    Zadizu& her = *Zadizu::instance;
+    Zadizu& her = *Zadizu::Instance(*world);
     her.BloodPanelCheck = true; // the laser has been picked up
     her.TakeDamage(her.maxHealth);
     Run(10.5);

@@ -88,7 +88,7 @@ protected:
         store().SetInt("CurrentLevel", night);
         EXPECT_TRUE(scenes().LoadSceneNow(scene)) << LogText();
         Frames(1);
-        return *Zadizu::instance.Get();
+        return *Zadizu::Instance(*world);
     }
 };
 

@@ -1,5 +1,6 @@
 // The scripted intro: its opening, the three continue buttons, the typewriter's markup rule, the
 // skip button and the final load.
+#include "frontend/FrontendState.h"
 #include "frontend/Splash_Screen.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
@@ -104,10 +105,10 @@ protected:
 };
 
 TEST_F(Intro, WithoutInputTheOpeningStopsAtTheFirstContinueButtonAndSkipShowsAtThirtySeconds) {
-    Splash_Screen::CutSceneShow = true;
+    FrontendState::Of(*world).cutSceneShow = true;
     ASSERT_TRUE(LoadIntro()) << LogText();
     Frames(1);
-    EXPECT_FALSE(Splash_Screen::CutSceneShow) << "the intro plays once per run";
+    EXPECT_FALSE(FrontendState::Of(*world).cutSceneShow) << "the intro plays once per run";
     EXPECT_TRUE(Shown("/Zira"));
     EXPECT_FALSE(Shown("/Light2"));
     EXPECT_EQ(Cameras(), "00000");

@@ -1,6 +1,7 @@
 // The video intro's timers and the capture cutscene in the level.
 #include "ads/Ads_Manager.h"
 #include "ads/Qor_AdIDs.h"
+#include "frontend/FrontendState.h"
 #include "frontend/Splash_Screen.h"
 #include "gameplay/GameManager.h"
 #include "platform/animation/animator.h"
@@ -17,7 +18,7 @@ namespace {
 class VideoIntro : public StoryWorld {
 protected:
     void SetUp() override {
-        Splash_Screen::CutSceneShow = true;
+        FrontendState::Of(*world).cutSceneShow = true;
         ASSERT_TRUE(LoadInlineScene(R"({ "name": "VideoCutScene", "objects": [
             { "name": "Video", "active": false },
             { "name": "Loading" },
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(VideoIntro, ShowsTheVideoThirtyFiveSecondsThenLoadsFiveSecondsLater) {
-    EXPECT_FALSE(Splash_Screen::CutSceneShow);
+    EXPECT_FALSE(FrontendState::Of(*world).cutSceneShow);
     EXPECT_TRUE(Shown("/Video"));
     EXPECT_FALSE(Shown("/Loading"));
     Run(34.9);
@@ -140,7 +141,7 @@ TEST_F(Capture, StagesTheAttackThenTheDeadCatThenShowsTheFailPanelAfterFourSecon
     EXPECT_FALSE(Shown("/DeadCat"));
     EXPECT_FALSE(Shown("/Player")) << "the live player stays hidden behind the panel";
     EXPECT_EQ(world->timeScale(), 1) << "the cutscene leaves the time scale alone";
-    EXPECT_EQ(GameManager::instance->currentDay, 1);
+    EXPECT_EQ(GameManager::Instance(*world)->currentDay, 1);
 }
 
 TEST_F(Capture, SwitchedOffAfterOneSecondBringsBackTheLiveEnemyAndPlayerAndNoPanel) {

@@ -7,9 +7,9 @@
 // length of the navmesh path to the nearest hiding place (a locker's or a bed's exit point, where
 // the player stands to hide). The test and the night soak share it.
 
-#include "enemies/BedHideArea.h"
-#include "enemies/HideSpot.h"
+#include "interaction/BedHideArea.h"
 #include "interaction/DoorInteractable.h"
+#include "interaction/HideSpot.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"

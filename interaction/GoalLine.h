@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/GoalStep.h"
+#include "interaction/GoalStep.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/GoalLine.h"
+#include "interaction/GoalLine.h"
 
 #include "gameplay/GameManager.h"
 #include "interaction/DoorInteractable.h"
@@ -49,7 +49,7 @@ bool GoalLine::IsDone(std::size_t index) const {
     }
     if (step.untilKey || step.untilRemote) {
         any = true;
-        const GameManager* gm = GameManager::instance.Get();
+        const GameManager* gm = GameManager::Instance(world());
         if (!gm || (step.untilKey && !gm->hasKey) || (step.untilRemote && !gm->hasRemote)) return false;
     }
     return any;

@@ -18,15 +18,13 @@ namespace game {
 // PlayerRootMarker) and shows the area's own hide button; hiding moves the player to hidePoint,
 // squashes the player's height to hideScaleY, freezes the body and turns walking off (looking
 // stays on). Zadizu takes a squashed player for a hidden one. Leaving puts the player at
-// exitPoint with the height normalScaleY. Only the area entered last (currentActiveArea) hides,
+// exitPoint with the height normalScaleY. Only the area entered last in the world (currentActiveArea) hides,
 // so of two overlapping beds the later one wins. The area's own object must carry
 // requiredTriggerTag, or it never reacts. hidePoint and exitPoint are required.
 class BedHideArea : public platform::Component {
 public:
     // Lists its fields and operations for scene files and the runner.
     static void Describe(platform::TypeRegistry& registry);
-
-    static platform::Ref<BedHideArea> currentActiveArea;
 
     platform::Ref<platform::GameObject> hidePoint;
     platform::Ref<platform::GameObject> exitPoint;

@@ -1,4 +1,4 @@
-#include "gameplay/TaskReward.h"
+#include "interaction/TaskReward.h"
 
 #include "gameplay/TaskManager.h"
 #include "interaction/RackSequencePlacer.h"
@@ -23,20 +23,22 @@ void TaskReward::Update() {
 }
 
 void TaskReward::CountGoodsOnRacks() {
-    TaskManager* chain = TaskManager::Instance.Get();
+    TaskManager* chain = TaskManager::Instance(world());
     if (!chain || racks.empty() || chain->tasks.empty() || chain->currentTaskIndex != afterTask ||
         chain->taskCompleted || chain->GetCurrentTaskType() != TaskType::PutItemsInRack)
         return;
     int standing = 0;
     for (const auto& rack : racks)
         if (const RackSequencePlacer* r = rack.Get())
-            for (bool filled : r->occupied) standing += filled ? 1 : 0;
+            for (bool filled : r->occupied)
+                standing += filled ? 1 : 0;
     // Every good the task counted stands on a rack, so the difference was put there before.
-    while (chain->currentProgress < standing && !chain->taskCompleted) chain->OnItemPutInRack();
+    while (chain->currentProgress < standing && !chain->taskCompleted)
+        chain->OnItemPutInRack();
 }
 
 bool TaskReward::ChainHasEarned() const {
-    const TaskManager* chain = TaskManager::Instance.Get();
+    const TaskManager* chain = TaskManager::Instance(world());
     if (!chain) return false;
     return chain->currentTaskIndex > afterTask || (chain->currentTaskIndex == afterTask && chain->taskCompleted);
 }

@@ -1,6 +1,7 @@
-#include "enemies/BedHideArea.h"
+#include "interaction/BedHideArea.h"
 
 #include "gameplay/GameManager.h"
+#include "interaction/InteractionState.h"
 #include "interaction/PlayerRootMarker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -25,8 +26,6 @@ void SetScaleY(platform::GameObject& object, float y) {
 
 } // namespace
 
-platform::Ref<BedHideArea> BedHideArea::currentActiveArea;
-
 void BedHideArea::Start() {
     Show(hideButton, false);
     Show(unhideButton, false);
@@ -41,7 +40,7 @@ void BedHideArea::OnTriggerEnter(platform::Collider& other) {
     if (!firstPersonController) firstPersonController = root.GetComponent<platform::FirstPersonController>();
     if (!playerRb) playerRb = root.GetComponent<platform::Rigidbody>();
     playerInside = true;
-    currentActiveArea = this;
+    InteractionState::Of(world()).activeBedArea = this;
     if (!isHidden) Show(hideButton, true);
 }
 
@@ -55,8 +54,9 @@ void BedHideArea::OnTriggerExit(platform::Collider& other) {
 }
 
 void BedHideArea::HidePlayer() {
-    if (GameManager::PlayerActionsOff()) return;
-    if (currentActiveArea.Get() != this || !playerInside || !currentPlayer || isHidden) return;
+    if (GameManager::PlayerActionsOff(world())) return;
+    if (InteractionState::Of(world()).activeBedArea.Get() != this || !playerInside || !currentPlayer || isHidden)
+        return;
     platform::GameObject* point = hidePoint.Get();
     if (!point || !exitPoint) {
         // Hiding without a way back out would trap the player under the bed.
@@ -85,7 +85,7 @@ void BedHideArea::HidePlayer() {
 }
 
 void BedHideArea::UnhidePlayer() {
-    if (GameManager::PlayerActionsOff()) return;
+    if (GameManager::PlayerActionsOff(world())) return;
     if (!isHidden || !currentPlayer) return;
     platform::GameObject& p = *currentPlayer;
     if (platform::GameObject* point = exitPoint.Get()) {
@@ -113,7 +113,7 @@ void BedHideArea::Describe(platform::TypeRegistry& registry) {
     using B = BedHideArea;
     registry.Register<B>("BedHideArea")
         .Property<Ref<B>>(
-            "currentActiveArea", [](const B&) { return B::currentActiveArea; }, nullptr)
+            "currentActiveArea", [](const B& b) { return InteractionState::Of(b.world()).activeBedArea; }, nullptr)
         .Field("hidePoint", &B::hidePoint)
         .Field("exitPoint", &B::exitPoint)
         .Field("hideButton", &B::hideButton)

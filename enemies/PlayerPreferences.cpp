@@ -1,4 +1,4 @@
-#include "gameplay/PlayerPreferences.h"
+#include "enemies/PlayerPreferences.h"
 
 #include "enemies/Zadizu.h"
 #include "platform/core/reflection.h"

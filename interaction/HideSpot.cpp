@@ -1,4 +1,4 @@
-#include "enemies/HideSpot.h"
+#include "interaction/HideSpot.h"
 
 #include "interaction/PlayerDetection.h"
 #include "interaction/PlayerRootMarker.h"
