@@ -5,13 +5,16 @@
 // without them (her switched off, or every ghost switched off), divided by their number.
 //
 // Beside each, raw DetourCrowd with as many agents on the same baked navmesh, heading for the same
-// spot: its own growth per agent from 1 to 50 is the floor no wrapper can beat.
+// spot, in a crowd set up as the engine's and each agent with its hunter's settings: its own growth
+// per agent from 1 to 50 is the floor no wrapper can beat. scripts/hunt-profile splits the
+// basement's cost per ghost by library.
 //
 // Every timed frame is live play: the player stands out of reach (the locked office, the locked
 // freezer), each run ends well inside the minute before the ad break, and a run whose time scale
 // is not 1 at its end, or where one of the hunters stopped, fails instead of printing a figure.
 // The level's class-wide instances allow one live level at a time, so the kinds are measured in
-// turns, ROUNDS times with the order rotated, and the median is printed.
+// turns, ROUNDS times with the order rotated, and the median is printed. The tables time the main
+// thread's CPU time (the Google Benchmark cases print wall and CPU time as usual).
 #include "bench/level/live_level.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/Zadizu.h"
@@ -28,17 +31,32 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The main thread's CPU time: on a shared machine, time the core spent on other programs would
+// otherwise land in whichever round it fell on.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<Clock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<rep>(t.tv_sec) * 1'000'000'000 + t.tv_nsec));
+    }
+};
 constexpr float FRAME = bench_level::LiveLevel::FRAME;
 constexpr int SETTLE_FRAMES = 240;
 constexpr int LIVE_FRAMES = 1200; // 20 s of play
-constexpr int ROUNDS = 3;
+constexpr int ROUNDS = 7;
 constexpr int COUNTS[] = {1, 10, 50};
 
 // ---- the two levels with their hunters -------------------------------------------------------
@@ -57,6 +75,12 @@ platform::Vec3 Around(const platform::Vec3& centre, int i) {
     return centre + platform::Vec3{static_cast<float>(i % 7 - 3) * 1.2f, 0, static_cast<float>(i / 7 - 3) * 1.2f};
 }
 
+// A hunter as the raw crowd gets it: where it started and its agent's settings during the hunt.
+struct RawAgent {
+    platform::Vec3 start;
+    float radius, height, acceleration, speed;
+};
+
 // The level open with `count` hunters after the player (0: the level's own switched off), settled.
 struct HuntedLevel : bench_level::LiveLevel {
     const Hunt& hunt;
@@ -64,6 +88,18 @@ struct HuntedLevel : bench_level::LiveLevel {
     std::vector<platform::Ref<game::Zadizu>> zadizus;
     std::vector<platform::Ref<game::EnemyHealth>> ghosts;
     std::vector<platform::Vec3> starts;
+
+    // The hunters' agents as they are now, beside where they started.
+    std::vector<RawAgent> Agents() const {
+        std::vector<RawAgent> out;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const platform::NavMeshAgent* a = i < zadizus.size()  ? zadizus[i]->agent.Get()
+                                              : i < ghosts.size() ? ghosts[i]->agent.Get()
+                                                                  : nullptr;
+            if (a) out.push_back({starts[i], a->radius(), a->height(), a->acceleration(), a->speed()});
+        }
+        return out;
+    }
 
     HuntedLevel(const Hunt& h, int n) : LiveLevel(h.level), hunt(h), count(n) {}
 
@@ -159,7 +195,7 @@ struct HuntedLevel : bench_level::LiveLevel {
 struct Timed {
     bool ok = false;
     double us = 0; // per frame
-    std::vector<platform::Vec3> starts;
+    std::vector<RawAgent> agents;
 };
 
 Timed TimeHunt(const Hunt& hunt, int count) {
@@ -179,28 +215,24 @@ Timed TimeHunt(const Hunt& hunt, int count) {
     }
     out.ok = true;
     out.us = std::chrono::duration<double, std::micro>(t1 - t0).count() / LIVE_FRAMES;
-    out.starts = level.starts;
+    out.agents = level.Agents();
     return out;
 }
 
 // ---- raw DetourCrowd on the same navmesh ---------------------------------------------------------
 
-// count agents as the engine's crowd sets them up (radius 0.35 m, its avoidance and steering
-// flags), placed where the hunters started and sent to the player's spot once, stepped with
-// dtCrowd::update alone.
-double TimeRawCrowd(platform::NavMesh& mesh, const std::vector<platform::Vec3>& starts, const platform::Vec3& target) {
+// The hunters as the engine's crowd sets them up: a crowd as large as the engine's, with its
+// avoidance horizon, each agent with its hunter's radius, height, acceleration and hunting speed and
+// the engine's avoidance and steering flags, placed where the hunters started and sent to the
+// player's spot once, stepped with dtCrowd::update alone.
+double TimeRawCrowd(platform::NavMesh& mesh, const std::vector<RawAgent>& agents, const platform::Vec3& target) {
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-    if (!crowd->init(static_cast<int>(starts.size()) + 1, 1.0f, mesh.DetourNavMesh())) return 0;
-    dtCrowdAgentParams params{};
-    params.radius = 0.35f;
-    params.height = 1.8f;
-    params.maxAcceleration = 8.0f;
-    params.maxSpeed = 3.5f;
-    params.collisionQueryRange = params.radius * 12.0f;
-    params.pathOptimizationRange = params.radius * 30.0f;
-    params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (!crowd->init(platform::NavCrowd::DEFAULT_MAX_AGENTS, platform::NavigationSystem::MAX_AGENT_RADIUS,
+                     mesh.DetourNavMesh()))
+        return 0;
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+    avoidance.horizTime = 1.0f; // s, as the engine's crowd (platform/navigation/nav_crowd.cpp)
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
     const dtNavMeshQuery* query = crowd->getNavMeshQuery();
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float* extents = mesh.QueryHalfExtents();
@@ -209,8 +241,18 @@ double TimeRawCrowd(platform::NavMesh& mesh, const std::vector<platform::Vec3>& 
     // Detour's frame mirrors Z (the game is left-handed).
     const float goal[3] = {target.x, target.y, -target.z};
     query->findNearestPoly(goal, extents, filter, &targetRef, targetPoint);
-    for (const platform::Vec3& s : starts) {
-        const float at[3] = {s.x, s.y, -s.z};
+    for (const RawAgent& a : agents) {
+        dtCrowdAgentParams params{};
+        params.radius = a.radius;
+        params.height = a.height;
+        params.maxAcceleration = a.acceleration;
+        params.maxSpeed = a.speed;
+        params.collisionQueryRange = params.radius * 12.0f;
+        params.pathOptimizationRange = params.radius * 30.0f;
+        params.separationWeight = 2.0f;
+        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        const float at[3] = {a.start.x, a.start.y, -a.start.z};
         const int agent = crowd->addAgent(at, &params);
         if (agent >= 0 && targetRef) crowd->requestMoveTarget(agent, targetRef, targetPoint);
     }
@@ -242,18 +284,18 @@ double Median(std::vector<double> v) {
 // per agent beside it, and both growths from 1 to 50.
 void PrintHunt(const Hunt& hunt, const char* hunters, double goal) {
     std::printf("%s: %s hunting the player, %d live frames of 1/60 s after %d settling frames, median of %d "
-                "rounds in turns:\n",
+                "rounds in turns, main-thread CPU time:\n",
                 hunt.level, hunters, LIVE_FRAMES, SETTLE_FRAMES, ROUNDS);
     constexpr int KINDS = 1 + static_cast<int>(std::size(COUNTS));
     std::vector<double> frames[KINDS];
-    std::vector<platform::Vec3> starts[KINDS];
+    std::vector<RawAgent> agents[KINDS];
     for (int round = 0; round < ROUNDS; ++round)
         for (int k = 0; k < KINDS; ++k) {
             const int kind = (round + k) % KINDS;
             const Timed t = TimeHunt(hunt, kind == 0 ? 0 : COUNTS[kind - 1]);
             if (!t.ok) return;
             frames[kind].push_back(t.us);
-            starts[kind] = t.starts;
+            agents[kind] = t.agents;
         }
     LevelMesh raw(hunt);
     if (!raw.mesh) {
@@ -269,7 +311,7 @@ void PrintHunt(const Hunt& hunt, const char* hunters, double goal) {
         const double frame = Median(frames[k]);
         std::vector<double> rawRuns;
         for (int round = 0; round < ROUNDS; ++round)
-            rawRuns.push_back(TimeRawCrowd(*raw.mesh, starts[k], hunt.refuge));
+            rawRuns.push_back(TimeRawCrowd(*raw.mesh, agents[k], hunt.refuge));
         const double perAgent = (frame - none) / n, rawPerAgent = Median(rawRuns) / n;
         if (k == 1) engineOne = perAgent, rawOne = rawPerAgent;
         engineLast = perAgent;
@@ -283,6 +325,37 @@ void PrintHunt(const Hunt& hunt, const char* hunters, double goal) {
 
 // ---- the same frames as Google Benchmark cases ----------------------------------------------------
 
+// One timed frame, kept out of line so a profiler can collect the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(platform::World& world) {
+    world.Step(FRAME);
+}
+
+// With HUNT_BENCH_PERF_CTL and HUNT_BENCH_PERF_ACK naming perf's control and acknowledgement fifos
+// (perf record -D -1 --control=fifo:CTL,ACK), perf samples the timed frames only: "enable" before
+// them, "disable" after, each waited for until perf has acted on it.
+void TellPerf(const char* command) {
+    struct Fifos {
+        std::FILE* control = nullptr;
+        std::FILE* ack = nullptr;
+    };
+    static const Fifos fifos = [] {
+        Fifos f;
+        const char* control = std::getenv("HUNT_BENCH_PERF_CTL");
+        const char* ack = std::getenv("HUNT_BENCH_PERF_ACK");
+        if (control && ack) {
+            f.control = std::fopen(control, "w");
+            f.ack = f.control ? std::fopen(ack, "r") : nullptr;
+        }
+        return f;
+    }();
+    if (!fifos.control || !fifos.ack) return;
+    std::fputs(command, fifos.control);
+    std::fflush(fifos.control);
+    char reply[16];
+    (void)std::fgets(reply, sizeof reply, fifos.ack);
+}
+
 void HuntFrames(benchmark::State& state, const Hunt& hunt) {
     HuntedLevel level(hunt, static_cast<int>(state.range(0)));
     std::string error;
@@ -290,8 +363,10 @@ void HuntFrames(benchmark::State& state, const Hunt& hunt) {
         state.SkipWithError(error.c_str());
         return;
     }
+    TellPerf("enable\n");
     for (auto _ : state)
-        level.world->Step(FRAME);
+        TimedFrame(*level.world);
+    TellPerf("disable\n");
     if (const std::string why = level.NotLive(); !why.empty()) state.SkipWithError(why.c_str());
 }
 // The supermarket's whole live frame with n Zadizus chasing.
@@ -302,18 +377,26 @@ void BM_GamePlayTZ_ZadizusChasing(benchmark::State& state) {
 void BM_Gameplay1_GhostsPursuing(benchmark::State& state) {
     HuntFrames(state, BASEMENT);
 }
-// Both hunts for 0, 1, 10 and 50 hunters, one live frame an iteration.
-void HunterCounts(benchmark::internal::Benchmark* b) {
+// None, 1, 10 and 50 hunters, each for the tables' number of live frames.
+void HuntCounts(benchmark::internal::Benchmark* b) {
     b->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Iterations(LIVE_FRAMES)->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_GamePlayTZ_ZadizusChasing)->Apply(HunterCounts);
-BENCHMARK(BM_Gameplay1_GhostsPursuing)->Apply(HunterCounts);
+BENCHMARK(BM_GamePlayTZ_ZadizusChasing)->Apply(HuntCounts);
+BENCHMARK(BM_Gameplay1_GhostsPursuing)->Apply(HuntCounts);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    PrintHunt(SUPERMARKET, "Zadizu", 1.15);
-    PrintHunt(BASEMENT, "ghosts", 1.2);
+    // --no-tables: only the Google Benchmark cases (to profile one of them alone).
+    const auto noTables =
+        std::find_if(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "--no-tables"; });
+    if (noTables != argv + argc) {
+        std::rotate(noTables, noTables + 1, argv + argc);
+        --argc;
+    } else {
+        PrintHunt(SUPERMARKET, "Zadizu", 1.15);
+        PrintHunt(BASEMENT, "ghosts", 1.2);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
