@@ -7,6 +7,7 @@
 #include "gameplay/LevelParentManager.h"
 #include "gameplay/PlayerCatSkin.h"
 #include "gameplay/PlayerPreferences.h"
+#include "gameplay/PowerCut.h"
 #include "gameplay/SoundCaptions.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/TaskReward.h"
@@ -29,6 +30,7 @@ void RegisterGameplayTypes(platform::TypeRegistry& registry) {
     SoundCaptions::Describe(registry);
     GoalLine::Describe(registry);
     TaskReward::Describe(registry);
+    PowerCut::Describe(registry);
 }
 
 } // namespace game
