@@ -52,8 +52,7 @@ void PowerCut::Update() {
         break;
     }
     case Restoring: {
-        const PlayerDetection* p = player.Get();
-        if (!p || p->IsHidden()) hiddenFor += world().time().deltaTime();
+        if (PlayerHidden()) hiddenFor += world().time().deltaTime();
         if (hiddenFor >= restoreSeconds) {
             Restore();
             break;
@@ -73,6 +72,13 @@ void PowerCut::Update() {
     default:
         break;
     }
+}
+
+bool PowerCut::PlayerHidden() const {
+    // In a locker, or under a bed as she sees it.
+    if (const PlayerDetection* p = player.Get(); p && p->IsHidden()) return true;
+    if (const Zadizu* z = zadizu.Get()) return z->IsPlayerHidden();
+    return !player;
 }
 
 void PowerCut::Progress() {

@@ -67,6 +67,7 @@ public:
 private:
     void HoldBreakers();
     void Progress();
+    bool PlayerHidden() const;
     void Restore();
     void SetLights(bool on);
     std::vector<platform::Vec3> glowColours; // the tubes' own emissive colours

@@ -24,7 +24,7 @@ const std::string SCENE = std::string(R"({"name": "Power cut", "objects": [
         {"name": "Message", "active": false, "components": [{"type": "Text"}]}]},
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "Player", "components": [{"type": "PlayerDetection"}]},
-    {"name": "Zadizu", "components": [{"type": "Zadizu", "runSpeed": 4, "detectionRadius": 6}]},
+    {"name": "Zadizu", "components": [{"type": "Zadizu", "runSpeed": 4, "detectionRadius": 6, "player": "/Player"}]},
     {"name": "Door", "components": [{"type": "DoorInteractable", "isLocked": true, "requiresRemote": true,
         "openOnlyDoor": true, "messageLabel": "/Canvas/Message#Text"}, )") +
                           DOOR_CLIP + R"(]},
@@ -117,7 +117,8 @@ TEST_F(PowerCutTest, ThePowerComesBackOnlyWhileThePlayerHidesAndThenTheDoorOpens
     Frames(3 * 60); // out again: the count holds
     EXPECT_EQ(power().state, PowerCut::Restoring);
     EXPECT_FALSE(Object("/Receiver").activeSelf());
-    player.isHidden = true;
+    // Under a bed (the player squashed flat, as she sees a hidden player) counts as well.
+    Object("/Player").transform().SetLocalScale({1, 0.1f, 1});
     Frames(2 * 60);
     EXPECT_EQ(power().state, PowerCut::Restored);
     EXPECT_TRUE(Lit("/Lamp 2"));
