@@ -5,6 +5,7 @@
 #include "enemies/ImpactRelay.h"
 #include "enemies/NoiseTrigger.h"
 #include "enemies/PlayerPreferences.h"
+#include "enemies/PowerCut.h"
 #include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "enemies/ZadizuAI.h"
@@ -29,6 +30,7 @@ void RegisterEnemiesTypes(platform::TypeRegistry& registry) {
     ImpactRelay::Describe(registry);
     ThreatCues::Describe(registry);
     PlayerPreferences::Describe(registry);
+    PowerCut::Describe(registry);
 }
 
 } // namespace game

@@ -42,6 +42,10 @@ void DoorInteractable::Update() {
 
 void DoorInteractable::Interact(platform::Ref<PlayerDetection>) {
     if (!doorAnimation || isPlaying) return;
+    if (heldShut) {
+        PlayLockedFeedback();
+        return;
+    }
     if (isLocked) {
         GameManager* gm = GameManager::Instance(world());
         if (!gm) {
@@ -112,6 +116,7 @@ void DoorInteractable::PlayLockedFeedback() {
 }
 
 std::string DoorInteractable::LockedMessage() const {
+    if (heldShut) return heldShutMessage;
     if (!lockedMessage.empty()) return lockedMessage;
     if (requiresKey && requiresRemote) return "Locked: needs the key or the remote";
     if (requiresKey) return "Locked: needs the key";
@@ -196,6 +201,8 @@ void DoorInteractable::Describe(platform::TypeRegistry& registry) {
         .Field("messageLabel", &D::messageLabel)
         .Field("lockedMessage", &D::lockedMessage)
         .Field("messageSeconds", &D::messageSeconds)
+        .Field("heldShut", &D::heldShut)
+        .Field("heldShutMessage", &D::heldShutMessage)
         .Field("isPlaying", &D::isPlaying)
         .Field("animationEndTime", &D::animationEndTime)
         .Method("Interact", &D::Interact)

@@ -54,6 +54,10 @@ public:
     // Shown when the player tries the door while it is locked; empty: from what it needs.
     std::string lockedMessage;
     float messageSeconds = 2.5f;
+    // Kept shut by something outside the door (the store's power is out): every try only says
+    // heldShutMessage, whatever the player carries.
+    bool heldShut = false;
+    std::string heldShutMessage = "Locked";
     bool isPlaying = false;
     float animationEndTime = 0; // seconds since start
 

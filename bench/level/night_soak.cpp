@@ -14,7 +14,11 @@
 //   - the goods, keys, remotes and rewards that can be taken through a locked room's walls (goal:
 //     none; the level's reach check),
 //   - the floor points farther than 15 m along the navmesh from a hiding place (goal: none),
-// and the time one simulated hour took.
+// and the time one simulated hour took. The supermarket is soaked twice: with the power on, and
+// with the power cut that taking the remote brings (the lamps out, Zadizu faster and nearer-sighted).
+// Last it walks the supermarket's known route (tests/scenarios/gameplaytz_walk_full_route.json,
+// sprinting, move, look and the HUD's buttons only) and prints when the front door lets the player
+// out (goal: at least 180 s of live play, never caught, no ad break).
 //
 // With --trace PREFIX it also writes where each night happened (the player, Zadizu and her state
 // every 0.25 s, noises, hides, catches, doors) into PREFIX-1.jsonl (the supermarket) to
@@ -24,10 +28,12 @@
 // bench_night_soak [--seconds S] [--seed N] [--trace PREFIX]
 #include "app/engine.h"
 #include "app/night_tracker.h"
+#include "app/runner.h"
 #include "app/trace_writer.h"
 #include "enemies/ThreatCues.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
+#include "enemies/PowerCut.h"
 #include "gameplay/ZadizuHitManager.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/HideSpot.h"
@@ -60,9 +66,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,8 +93,10 @@ struct Level {
     int night; // the saved "CurrentLevel" the level starts with
     const char* name;
     bool winHalfway = false; // the night's goal is met halfway through
+    bool powerCut = false;   // the supermarket with its power cut
 };
 constexpr Level LEVELS[] = {{"GamePlayTZ", 0, "the supermarket"},
+                            {"GamePlayTZ", 0, "the supermarket, power cut", false, true},
                             {"Cat Main GamePlay1", 0, "the basement, night 1"},
                             {"Cat Main GamePlay1", 1, "the basement, night 2", true},
                             {"Cat Main GamePlay1", 2, "the basement, night 3"}};
@@ -383,6 +393,11 @@ bool Soak(const Level& level, double seconds, unsigned seed, const std::string& 
     manager->maxDays = 1 << 30; // no catch ends the night
     manager->adInterval = 1e9f; // no ad break
     manager->CollectKey();      // the player may open every door but the escape
+    // The remote cuts the power; unless this is the power cut's hour, the power stays on.
+    std::vector<game::PowerCut*> power;
+    world->FindObjectsOfType(power);
+    for (game::PowerCut* p : power)
+        if (!level.powerCut) p->SetEnabled(false);
     manager->CollectRemote();
     std::vector<game::DoorInteractable*> doors;
     world->FindObjectsOfType(doors);
@@ -472,6 +487,39 @@ bool Soak(const Level& level, double seconds, unsigned seed, const std::string& 
     return true;
 }
 
+// The known route walked in the supermarket: when the front door let the player out (0: never),
+// and how often she caught them and an ad break came on the way.
+struct Route {
+    double escaped = 0;
+    int catches = 0, adBreaks = 0;
+};
+
+bool WalkKnownRoute(Route& out) {
+    test_support::TempDir dir;
+    app::HeadlessOptions options;
+    options.scene = "GamePlayTZ";
+    options.seconds = 200;
+    options.dataDir = dir.Path() / "data";
+    options.script = std::string(ZADIZU_SOURCE_DIR) + "/tests/scenarios/gameplaytz_walk_full_route.json";
+    options.trace = (dir.Path() / "route.jsonl").string();
+    std::filesystem::create_directories(options.dataDir);
+    std::ostringstream err;
+    if (app::RunHeadless(options, err) != app::EXIT_DONE) {
+        std::fprintf(stderr, "night soak: the known route did not run: %s\n", err.str().c_str());
+        return false;
+    }
+    std::ifstream in(options.trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"ev\":\"active\"") == std::string::npos) continue;
+        const auto e = nlohmann::json::parse(line);
+        if (e["value"] != true) continue;
+        if (e["path"] == "/Canvas/CompletePanel" && out.escaped == 0) out.escaped = e["t"].get<double>();
+        if (e["path"] == "/Canvas/BloodPanel") ++out.catches;
+        if (e["path"] == "/Canvas/AdPopupPanel") ++out.adBreaks;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -517,5 +565,11 @@ int main(int argc, char** argv) {
         std::printf("  goals %s\n", met ? "met" : "NOT met");
         allMet = allMet && met;
     }
-    return allMet ? 0 : 1;
+    Route route;
+    if (!WalkKnownRoute(route)) return 1;
+    const bool routeMet = route.escaped >= 180 && route.catches == 0 && route.adBreaks == 0;
+    std::printf("the supermarket's known route, walked sprinting: the front door opened at %.2f s of live play, "
+                "caught %d times, %d ad breaks (goal: at least 180 s, 0, 0)\n  goals %s\n",
+                route.escaped, route.catches, route.adBreaks, routeMet ? "met" : "NOT met");
+    return allMet && routeMet ? 0 : 1;
 }

@@ -59,7 +59,7 @@ TEST_P(AssetArchiveScenario, ALevelPlaysFromTheArchiveAsFromTheFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AssetArchiveScenario,
-                         ::testing::Values(Level{"Supermarket", "GamePlayTZ", "gameplaytz_playthrough.json", 39},
+                         ::testing::Values(Level{"Supermarket", "GamePlayTZ", "gameplaytz_playthrough.json", 113},
                                            Level{"Basement", "Cat Main GamePlay1", "gameplay1_walk_night1_bombs.json",
                                                  59.5},
                                            // From the splash through the menus into a night with ads.

@@ -1,6 +1,7 @@
 // Plays the shipped gameplay level "GamePlayTZ" from scripts through `zadizu headless` and reads
 // the traces: a whole first night (gun, key, three goods shelved, a chase survived in a locker,
-// the remote, the escape), what a second launch keeps of it, and a catch that starts day 2.
+// the remote, the power cut, the escape), what a second launch keeps of it, and a catch that
+// starts day 2.
 
 #include "tests/support/saved_settings.h"
 #include "tests/support/scenario_runner.h"
@@ -30,7 +31,7 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
     Trace trace;
     // The key and the remote in place from the start, as the chain's rewards of an earlier launch.
     ASSERT_TRUE(test_support::SaveSettings(dir.Path(), test_support::SUPERMARKET_REWARDS_EARNED));
-    ASSERT_EQ(Run("gameplaytz_playthrough.json", 39, trace), 0);
+    ASSERT_EQ(Run("gameplaytz_playthrough.json", 113, trace), 0);
     EXPECT_TRUE(trace.All("script_error").empty());
     EXPECT_EQ(trace.Problems(), std::vector<std::string>{});
     ASSERT_EQ(trace.All("scene").size(), 1u);
@@ -61,14 +62,20 @@ TEST_F(GamePlayTZScenario, AFirstNightEndsThroughTheEscapeDoorAfterKeyRackAndACh
         if (states.empty() || states.back() != e["value"]) states.push_back(e["value"].get<std::string>());
     EXPECT_EQ(states, (std::vector<std::string>{"Wander", "Chase", "SearchHide", "Wander"}));
     auto chase = trace.All("audio", [](const Json& j) { return j["path"] == "/Zadizu/ChaseSound"; });
-    ASSERT_EQ(chase.size(), 2u);
+    // The second run to the player is the generator's noise, which she hunts while the player
+    // waits in the storage locker for the power.
+    ASSERT_EQ(chase.size(), 4u);
     EXPECT_EQ(chase[0]["op"], "play");
     EXPECT_EQ(chase[1]["op"], "stop");
     EXPECT_GE(chase[1]["t"].get<double>() - chase[0]["t"].get<double>(), 10.0); // the locker wait
+    EXPECT_EQ(chase[2]["op"], "play");
+    EXPECT_EQ(chase[3]["op"], "stop");
     EXPECT_TRUE(trace.Active("/Canvas/BloodPanel", true).empty());
     EXPECT_TRUE(trace.Texts("/Canvas/DayLabel") == std::vector<std::string>{"Day 1"});
 
-    // The remote opened the front door: the run is won and time stands still.
+    // The remote cut the power; with the breakers thrown and the player hidden while it came back,
+    // the remote opened the front door: the run is won and time stands still.
+    EXPECT_EQ(trace.Active("/Power/Receiver Lamp", true).size(), 1u);
     EXPECT_EQ(trace.Active("/StorageRoom/Remote", false).size(), 1u);
     ASSERT_EQ(trace.Active("/Canvas/CompletePanel", true).size(), 1u);
     auto complete = trace.Values("/Canvas/CompletePanel#GameObject.activeSelf");

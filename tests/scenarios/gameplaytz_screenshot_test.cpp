@@ -3,7 +3,8 @@
 // least 30 of 255; the HUD's goal line leads at 16:9, 19.5:9 and 4:3; the storage door, tried
 // while locked, says what it needs; the exit sign says EXIT; the basement's goal line leads at the
 // same three shapes. Skipped where xvfb-run is missing; the pictures stay in the build tree's
-// artifacts directory.
+// artifacts directory. Played from the splash through the menu, the goal line keeps clear of both
+// banners at the three shapes.
 
 #include "tests/support/picture.h"
 #include "tests/support/shell.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +41,7 @@ protected:
         fs::create_directories(artifacts);
     }
     // The level with the player placed at a spot, then the script's own actions, in a window of
-    // the given size; the picture at `at` seconds.
+    // the given size; the picture at `at` seconds. An empty scene starts on the splash.
     void Take(const std::string& name, const std::string& place, const std::string& actions, double at, Shot& shot,
               int width = 1280, int height = 720, const std::string& scene = "GamePlayTZ") {
         test_support::TempDir temp("gameplaytz-shot");
@@ -48,10 +50,11 @@ protected:
         const fs::path png = artifacts / (name + ".png");
         fs::remove(png);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        const std::string command =
-            "xvfb-run -a -s '-screen 0 " + size + "x24' '" + std::string(ZADIZU_BIN) + "' play --scene '" + scene +
-            "' --size " + size + " --data-dir '" + (temp.Path() / "data").string() + "' --script '" + script.string() +
-            "' --screenshot '" + png.string() + "' --screenshot-at " + std::to_string(at) + " >/dev/null 2>&1";
+        const std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' '" + std::string(ZADIZU_BIN) +
+                                    "' play " + (scene.empty() ? std::string() : "--scene '" + scene + "' ") +
+                                    "--size " + size + " --data-dir '" + (temp.Path() / "data").string() +
+                                    "' --script '" + script.string() + "' --screenshot '" + png.string() +
+                                    "' --screenshot-at " + std::to_string(at) + " >/dev/null 2>&1";
         const int rc = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
         ASSERT_TRUE(shot.Read(png)) << png;
@@ -118,6 +121,45 @@ TEST_F(GamePlayTZWindow, TheLockedStorageDoorSaysItNeedsTheKeyAndTheExitSignSays
     const int green = sign.Count(540, 300, 740, 400, [](int r, int g, int b) { return g > 150 && r < 120 && b < 160; });
     EXPECT_GT(white, 150) << "no letters on the exit sign";
     EXPECT_GT(green, 300) << "no green board";
+}
+
+TEST_F(GamePlayTZWindow, ThroughTheMenuBothBannersAreUpAndTheGoalLineKeepsClearOfThemAtEveryShape) {
+    // From the splash (its ad closed) through the menu's play, cat and supermarket buttons and the
+    // skipped intro into the level, as a player comes: the banners are up there.
+    const std::string menu = R"({"at": 5, "ad": "on_screen", "outcome": "close"},
+        {"at": 13, "click": "/Canvas/MainPanel/PlayButton"}, {"at": 14, "click": "/Canvas/CatPanel/SelectButton"},
+        {"at": 15, "click": "/Canvas/ModePanel/SupermarketButton"}, {"at": 46, "click": "/Canvas/SkipBtn"},
+        {"at": 63, "teleport": "/Player", "position": [0, 0.02, -9.5], "rotation": [0, 0, 0]},
+        {"at": 63.05, "look": [5, 0]})";
+    const auto blue = [](int r, int g, int b) { return r < 40 && g > 45 && g < 85 && b > 120 && b < 160; };
+    struct Shape {
+        const char* name;
+        int width, height;
+    } shapes[] = {{"gameplaytz-banners-goal-16x9", 1280, 720},
+                  {"gameplaytz-banners-goal-19.5x9", 1560, 720},
+                  {"gameplaytz-banners-goal-4x3", 960, 720}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        Shot shot;
+        ASSERT_NO_FATAL_FAILURE(Take(s.name, menu, "", 63.9, shot, s.width, s.height, ""));
+        const int cx = s.width / 2, top = s.height / 4;
+        EXPECT_GT(shot.Count(cx - 250, 0, cx + 250, top, Amber), 300) << "no goal line at the top centre";
+        // Each banner's box, from its blue; no amber of the goal line inside either.
+        for (const bool left : {true, false}) {
+            int x0 = s.width, x1 = 0, y0 = top, y1 = 0;
+            for (int y = 0; y < top; ++y)
+                for (int x = left ? 0 : cx; x < (left ? cx : s.width); ++x) {
+                    const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * s.width + x) * 4];
+                    if (!blue(p[0], p[1], p[2])) continue;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y + 1);
+                }
+            ASSERT_GT((x1 - x0) * (y1 - y0), 200 * 30) << (left ? "no left banner" : "no right banner");
+            EXPECT_EQ(shot.Count(x0, y0, x1, y1, Amber), 0) << "the goal line runs into a banner";
+        }
+    }
 }
 
 TEST_F(GamePlayTZWindow, TheBasementsGoalLineLeadsAtEveryShape) {

@@ -1,6 +1,6 @@
 // Routes through the shipped level "GamePlayTZ" walked as a player walks them: the scripts turn the
 // view (look) and hold the stick (move), never teleport or write a field, and the traces are read
-// for what a player would live: the night won through the escape door, the remote out of reach from
+// for what a player would live: the night won through the power cut and the escape door, the remote out of reach from
 // the corridor, Zadizu opening the office door behind the player, a walking player caught, a
 // sprinting one reaching the hall locker, her giving the search up and walking off before the
 // player is told they are safe, and the laser killing her after seconds of held aim.
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -72,8 +73,8 @@ protected:
     std::map<double, Frame> frames;
 };
 
-TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorageDoorRemoteAndEscapeDoor) {
-    Walk("gameplaytz_walk_full_route.json", 82);
+TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorageDoorRemotePowerCutAndEscapeDoor) {
+    Walk("gameplaytz_walk_full_route.json", 187);
     for (const auto& click : trace.All("click"))
         EXPECT_EQ(click["handled"], true) << click.dump();
     EXPECT_EQ(trace.Active("/Player/Camera/Gun", true).size(), 1u) << "walked into the gun";
@@ -100,10 +101,38 @@ TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorage
     EXPECT_LT(*remote, *thirdDeath + 0.1);
     EXPECT_EQ(trace.Active("/Zadizu", false).size(), 3u) << "shot down three times";
 
+    // Taking the remote cuts the power: five breakers in turn (never one out of turn on this
+    // route), then the player hides until the generator has brought the power back, which lights
+    // the receiver's lamp; only then does the front door open.
+    const auto hides = trace.Active("/StorageRoom/Remote", false); // hidden at the start, then taken
+    ASSERT_EQ(hides.size(), 2u);
+    const std::optional<double> taken = hides[1]["t"].get<double>();
+    const auto powerBack = FirstActive("/Power/Receiver Lamp", true);
+    ASSERT_TRUE(powerBack);
+    EXPECT_GT(*taken, *remote);
+    std::vector<double> thrown;
+    for (const char* breaker : {"Cold", "East", "West", "Checkouts", "Storage"}) {
+        const auto clunk = Audio(std::string("/Power/Breaker ") + breaker, "DoorLocked");
+        ASSERT_EQ(clunk.size(), 1u) << breaker << " thrown once";
+        thrown.push_back(clunk[0]);
+    }
+    EXPECT_GT(thrown.front(), *taken);
+    EXPECT_TRUE(std::is_sorted(thrown.begin(), thrown.end())) << "in the order the goal line names them";
+    EXPECT_TRUE(trace.Texts("/Canvas/DoorMessage").empty()) << "no breaker tried out of turn, no dead door tried";
+    double hidden = 0;
+    for (const auto& [t, f] : With("/Power#PowerCut.hiddenFor"))
+        if (t < *powerBack) {
+            EXPECT_EQ(f.at("/Player#PlayerDetection.isHidden"), true) << "waits in the locker, at " << t;
+            hidden = f.at("/Power#PowerCut.hiddenFor").get<double>();
+        }
+    EXPECT_GT(hidden, 60.0) << "the power came back while the player hid";
+    EXPECT_GT(*powerBack, thrown.back() + 60.0);
+    EXPECT_TRUE(trace.Active("/Canvas/AdPopupPanel", true).empty()) << "live play: each step restarts the ad countdown";
+
     const auto escaped = FirstActive("/Canvas/CompletePanel", true);
     ASSERT_TRUE(escaped);
-    EXPECT_GT(*escaped, *remote);
-    EXPECT_GE(*escaped, 75.0) << "the known route, sprinting, is no shorter";
+    EXPECT_GT(*escaped, *powerBack);
+    EXPECT_GE(*escaped, 180.0) << "the known route, sprinting, is no shorter";
     EXPECT_EQ(trace.All("timescale").back()["value"], 0.0);
     // The goal line leads the way, one step at a time; the torch hint gives way by itself, and the
     // gun step is done before the hint is gone.
@@ -111,6 +140,9 @@ TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorage
               (std::vector<std::string>{"Switch on your torch (top right)", "Shelve three goods on a wall rack",
                                         "Find the key in the cold room", "Open the storage room with the key",
                                         "Shoot Zadizu down three times", "Take the remote from the storage room",
+                                        "Power cut! Breaker in the cold room", "Throw the breaker by the east rack",
+                                        "Throw the breaker on the west wall", "Throw the breaker by the checkouts",
+                                        "Last breaker: in the storage room", "Hide while the power comes back",
                                         "Open the front door with the remote", ""}));
 }
 
