@@ -21,6 +21,8 @@ void PowerCut::Start() {
     hiddenFor = 0;
     for (const auto& object : showWhenOn)
         if (platform::GameObject* o = object.Get()) o->SetActive(false);
+    for (const auto& object : progressMarks)
+        if (platform::GameObject* o = object.Get()) o->SetActive(false);
     HoldBreakers();
 }
 
@@ -67,6 +69,12 @@ void PowerCut::Update() {
                 l->SetEnabled(true);
                 Progress();
             }
+        const std::size_t marks =
+            restoreSeconds > 0
+                ? static_cast<std::size_t>(hiddenFor / restoreSeconds * static_cast<float>(progressMarks.size() + 1))
+                : progressMarks.size();
+        for (std::size_t i = 0; i < progressMarks.size() && i < marks; ++i)
+            if (platform::GameObject* o = progressMarks[i].Get(); o && !o->activeSelf()) o->SetActive(true);
         break;
     }
     default:
@@ -155,6 +163,7 @@ void PowerCut::Describe(platform::TypeRegistry& registry) {
         .Field("lights", &PowerCut::lights)
         .Field("glows", &PowerCut::glows)
         .Field("showWhenOn", &PowerCut::showWhenOn)
+        .Field("progressMarks", &PowerCut::progressMarks)
         .Field("generatorSound", &PowerCut::generatorSound)
         .Field("speedFactor", &PowerCut::speedFactor)
         .Field("sightFactor", &PowerCut::sightFactor)

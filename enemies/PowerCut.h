@@ -46,6 +46,9 @@ public:
     std::vector<platform::Ref<platform::Light>> lights;       // out while the power is
     std::vector<platform::Ref<platform::MeshRenderer>> glows; // the lamps' tubes: dark while it is
     std::vector<platform::Ref<platform::GameObject>> showWhenOn;
+    // Shown one after another while the power comes back, evenly over restoreSeconds (with three,
+    // at a quarter, half and three quarters), so the goal line can say how far it has got.
+    std::vector<platform::Ref<platform::GameObject>> progressMarks;
     platform::Ref<platform::AudioSource> generatorSound; // plays when the last breaker is thrown
     float speedFactor = 1.2f;
     float sightFactor = 0.6f;

@@ -1,9 +1,9 @@
 // The supermarket's power cut: the remote trips it, the breakers come back only in turn, the
 // front door stays dead, and the power returns only while the player hides.
 
+#include "enemies/PowerCut.h"
 #include "enemies/Zadizu.h"
 #include "gameplay/GameManager.h"
-#include "enemies/PowerCut.h"
 #include "interaction/DoorInteractable.h"
 #include "interaction/PlayerDetection.h"
 #include "platform/core/game_object.h"
@@ -18,7 +18,8 @@ namespace {
 constexpr const char* DOOR_CLIP =
     R"({"type": "Animation", "clips": [{"name": "DoorOpen", "length": 0.2, "wrapMode": "Once", "curves": []}]})";
 
-// Two breakers, the front door (needs the remote), two lamps and the receiver's lamp.
+// Two breakers, the front door (needs the remote), two lamps, the receiver's lamp and a mark shown
+// when the power is half back.
 const std::string SCENE = std::string(R"({"name": "Power cut", "objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Message", "active": false, "components": [{"type": "Text"}]}]},
@@ -37,10 +38,11 @@ const std::string SCENE = std::string(R"({"name": "Power cut", "objects": [
     {"name": "Lamp 1", "components": [{"type": "Light"}]},
     {"name": "Lamp 2", "components": [{"type": "Light"}]},
     {"name": "Receiver"},
+    {"name": "Half"},
     {"name": "Power", "components": [{"type": "PowerCut", "gameManager": "/GameManager#GameManager",
         "zadizu": "/Zadizu#Zadizu", "player": "/Player#PlayerDetection", "door": "/Door#DoorInteractable",
         "breakers": ["/First#DoorInteractable", "/Second#DoorInteractable"],
-        "lights": ["/Lamp 1#Light", "/Lamp 2#Light"], "showWhenOn": ["/Receiver"],
+        "lights": ["/Lamp 1#Light", "/Lamp 2#Light"], "showWhenOn": ["/Receiver"], "progressMarks": ["/Half"],
         "speedFactor": 1.5, "sightFactor": 0.5, "restoreSeconds": 4}]}]})";
 
 class PowerCutTest : public ProgressionWorld {
@@ -108,11 +110,13 @@ TEST_F(PowerCutTest, ThePowerComesBackOnlyWhileThePlayerHidesAndThenTheDoorOpens
     Frames(6 * 60); // out in the open: the generator gets nowhere
     EXPECT_EQ(power().state, PowerCut::Restoring);
     EXPECT_FALSE(Lit("/Lamp 1"));
+    EXPECT_FALSE(Object("/Half").activeSelf());
 
     player.isHidden = true;
-    Frames(static_cast<int>(2.2f * 60)); // half the time hidden: the first lamp is back
+    Frames(static_cast<int>(2.2f * 60)); // half the time hidden: the first lamp and the mark are back
     EXPECT_TRUE(Lit("/Lamp 1"));
     EXPECT_FALSE(Lit("/Lamp 2"));
+    EXPECT_TRUE(Object("/Half").activeSelf());
     player.isHidden = false;
     Frames(3 * 60); // out again: the count holds
     EXPECT_EQ(power().state, PowerCut::Restoring);

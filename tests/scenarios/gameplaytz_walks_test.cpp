@@ -136,14 +136,16 @@ TEST_F(GamePlayTZWalk, TheNightIsWonByTheKnownRouteThroughTheTaskChainKeyStorage
     EXPECT_EQ(trace.All("timescale").back()["value"], 0.0);
     // The goal line leads the way, one step at a time; the torch hint gives way by itself, and the
     // gun step is done before the hint is gone.
-    EXPECT_EQ(trace.Texts("/Canvas/GoalLabel"),
-              (std::vector<std::string>{"Switch on your torch (top right)", "Shelve three goods on a wall rack",
-                                        "Find the key in the cold room", "Open the storage room with the key",
-                                        "Shoot Zadizu down three times", "Take the remote from the storage room",
-                                        "Power cut! Breaker in the cold room", "Throw the breaker by the east rack",
-                                        "Throw the breaker on the west wall", "Throw the breaker by the checkouts",
-                                        "Last breaker: in the storage room", "Hide while the power comes back",
-                                        "Open the front door with the remote", ""}));
+    EXPECT_EQ(
+        trace.Texts("/Canvas/GoalLabel"),
+        (std::vector<std::string>{"Switch on your torch (top right)", "Shelve three goods on a wall rack",
+                                  "Find the key in the cold room", "Open the storage room with the key",
+                                  "Shoot Zadizu down three times", "Take the remote from the storage room",
+                                  "Power cut! Breaker in the cold room", "Throw the breaker by the east rack",
+                                  "Throw the breaker on the west wall", "Throw the breaker by the checkouts",
+                                  "Last breaker: in the storage room", "Hide while the power comes back",
+                                  "Stay hidden: the power is 25% back", "Stay hidden: the power is 50% back",
+                                  "Stay hidden: the power is 75% back", "Open the front door with the remote", ""}));
 }
 
 TEST_F(GamePlayTZWalk, GoodsShelvedBeforeTheGunCountOnceShelvingIsTheTask) {
