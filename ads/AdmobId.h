@@ -10,7 +10,7 @@ namespace game {
 // The second network's ad-unit identifiers, filled in the scene on the ad manager. They are
 // configuration: logs and traces only ever show them masked.
 struct AdmobId {
-    std::string ADMOB_APP_ID; // read by nothing
+    std::string ADMOB_APP_ID; // the app's own identifier: the simulated network starts without one
     std::string ADMOB_BANNER_AD_ID;
     std::string ADMOB_BANNER2_AD_ID;
     std::string ADMOB_INTERTITIAL_AD_ID;

@@ -31,7 +31,7 @@ struct AdsContext {
     bool OppenApp_Not_Shown = false; // set by an ad the player left the game through
     std::function<void()> NotifyReward;
     double TimeForAppOpenAds = NEVER; // when the last resume app-open was allowed
-    double TimeForInterAds = NEVER;   // written by setTime1ForInterAds, read by nothing
+    double TimeForInterAds = NEVER;   // stamped by setTime1ForInterAds, for the runner to read
     bool firstOpen = true;
     bool interReward = false;
 };

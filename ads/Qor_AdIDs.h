@@ -35,7 +35,8 @@ public:
     };
     static const std::vector<Switch>& Switches();
 
-    // Inert switches: kept as configuration, read by nothing.
+    // Switches a remote document may carry and the runner may read; no ad of this game is ruled
+    // by them (a document that sets them still loads).
     bool UseCrossPermotion = true;
     bool IfUseInterbeforegameplay = true;
     bool IfUseInterinsidegameplay = true;
