@@ -11,7 +11,8 @@ namespace game {
 namespace {
 // The AdMob client's own position and size values, by name, for inspection.
 std::string PositionName(platform::AdmobAdPosition p) {
-    static constexpr const char* NAMES[] = {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
+    static constexpr const char* NAMES[] = {"Top",        "Bottom",      "TopLeft", "TopRight",
+                                            "BottomLeft", "BottomRight", "Center"};
     const auto i = static_cast<std::size_t>(p);
     return i < std::size(NAMES) ? NAMES[i] : "";
 }

@@ -415,11 +415,14 @@ void Qor_FirebaseHandler::Describe(platform::TypeRegistry& registry) {
     for (const auto& s : Qor_AdIDs::Switches()) {
         const std::string name = std::string("Qor_AdIDs.") + s.name;
         if (auto* flag = std::get_if<bool*>(&s.field))
-            b.Property<bool>(name, [p = *flag](const H&) { return *p; }, nullptr);
+            b.Property<bool>(
+                name, [p = *flag](const H&) { return *p; }, nullptr);
         else if (auto* number = std::get_if<std::int64_t*>(&s.field))
-            b.Property<std::int64_t>(name, [p = *number](const H&) { return *p; }, nullptr);
+            b.Property<std::int64_t>(
+                name, [p = *number](const H&) { return *p; }, nullptr);
         else if (auto* text = std::get_if<std::string*>(&s.field))
-            b.Property<std::string>(name, [p = *text](const H&) { return *p; }, nullptr);
+            b.Property<std::string>(
+                name, [p = *text](const H&) { return *p; }, nullptr);
     }
 }
 

@@ -472,13 +472,13 @@ void Zadizu::CheckDoorAhead() {
 // matters (a locked one, as at the office, ignores her): the bounding boxes in reach, which cost
 // next to nothing, say whether such a door could be hit at all.
 bool Zadizu::OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
-                              const platform::Vec3& direction) const {
+                                const platform::Vec3& direction) const {
     const float length = glm::length(direction);
     if (!(length > 0)) return true; // let the probe itself decide
     const platform::Vec3 end = origin + direction / length * doorCheckDistance;
     const platform::Vec3 reach{doorCheckRadius + 0.05f};
-    for (platform::Collider* c : physics.OverlapBounds(glm::min(origin, end) - reach, glm::max(origin, end) + reach,
-                                                        DEFAULT_RAYCAST_LAYERS))
+    for (platform::Collider* c :
+         physics.OverlapBounds(glm::min(origin, end) - reach, glm::max(origin, end) + reach, DEFAULT_RAYCAST_LAYERS))
         if (const DoorInteractable* door = c->GetComponentInParent<DoorInteractable>(true);
             door && door->OpensForZadizu())
             return true;

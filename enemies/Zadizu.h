@@ -171,7 +171,7 @@ public:
 private:
     // Whether the bounds of a door she can open lie within the door probe's reach from origin along direction.
     bool OpenableDoorWithin(platform::Physics& physics, const platform::Vec3& origin,
-                          const platform::Vec3& direction) const;
+                            const platform::Vec3& direction) const;
     void UpdateWander();
     void UpdateChase();
     void UpdateSearchHide();

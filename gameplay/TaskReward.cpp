@@ -30,9 +30,11 @@ void TaskReward::CountGoodsOnRacks() {
     int standing = 0;
     for (const auto& rack : racks)
         if (const RackSequencePlacer* r = rack.Get())
-            for (bool filled : r->occupied) standing += filled ? 1 : 0;
+            for (bool filled : r->occupied)
+                standing += filled ? 1 : 0;
     // Every good the task counted stands on a rack, so the difference was put there before.
-    while (chain->currentProgress < standing && !chain->taskCompleted) chain->OnItemPutInRack();
+    while (chain->currentProgress < standing && !chain->taskCompleted)
+        chain->OnItemPutInRack();
 }
 
 bool TaskReward::ChainHasEarned() const {

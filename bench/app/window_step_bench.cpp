@@ -99,10 +99,10 @@ StepFigures Window(const std::filesystem::path& script, const std::string& size,
     const std::filesystem::path trace = data.Path() / "trace.jsonl", stats = data.Path() / "stats.txt";
     const std::string command = env + " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ZADIZU_BIN) +
                                 "' play --scene GamePlayTZ --data-dir '" + data.Path().string() + "' --script '" +
-                                script.string() + "' --stats --size " + size + " --quality " +
-                                std::to_string(quality) + " --trace '" + trace.string() + "' --screenshot '" +
-                                (data.Path() / "shot.png").string() + "' --screenshot-at " +
-                                std::to_string(SECONDS) + " > '" + stats.string() + "' 2>&1";
+                                script.string() + "' --stats --size " + size + " --quality " + std::to_string(quality) +
+                                " --trace '" + trace.string() + "' --screenshot '" +
+                                (data.Path() / "shot.png").string() + "' --screenshot-at " + std::to_string(SECONDS) +
+                                " > '" + stats.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         out.why = "the window run failed (is xvfb-run installed?)";
         return out;

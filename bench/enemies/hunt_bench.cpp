@@ -45,9 +45,9 @@ constexpr int COUNTS[] = {1, 10, 50};
 
 struct Hunt {
     const char* level;
-    int night;              // saved "CurrentLevel"
-    platform::Vec3 refuge;  // where the player stands, out of reach
-    bool ghosts;            // the hunters are the night's ghosts, else Zadizu
+    int night;             // saved "CurrentLevel"
+    platform::Vec3 refuge; // where the player stands, out of reach
+    bool ghosts;           // the hunters are the night's ghosts, else Zadizu
 };
 const Hunt SUPERMARKET{"GamePlayTZ", 0, {4.0f, 0.02f, 12.5f}, false};
 const Hunt BASEMENT{"Cat Main GamePlay1", 1, {-12.0f, 0.02f, 11.0f}, true};
@@ -94,7 +94,8 @@ struct HuntedLevel : bench_level::LiveLevel {
         zadizus.emplace_back(her);
         starts.push_back(centre);
         for (int i = 1; i < count; ++i) {
-            platform::GameObject* copy = platform::CopyObject(original, Around(centre, i), original.transform().rotation());
+            platform::GameObject* copy =
+                platform::CopyObject(original, Around(centre, i), original.transform().rotation());
             game::Zadizu* z = copy ? copy->GetComponent<game::Zadizu>() : nullptr;
             if (!z) {
                 error = "Zadizu could not be copied";
@@ -301,8 +302,20 @@ void BM_GamePlayTZ_ZadizusChasing(benchmark::State& state) {
 void BM_Gameplay1_GhostsPursuing(benchmark::State& state) {
     HuntFrames(state, BASEMENT);
 }
-BENCHMARK(BM_GamePlayTZ_ZadizusChasing)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Iterations(LIVE_FRAMES)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gameplay1_GhostsPursuing)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Iterations(LIVE_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayTZ_ZadizusChasing)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(LIVE_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gameplay1_GhostsPursuing)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(LIVE_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

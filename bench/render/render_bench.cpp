@@ -13,10 +13,10 @@
 // software GL under xvfb-run).
 
 #include "app/engine.h"
-#include "platform/render/gl/gl_call_counter.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_call_counter.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/light.h"

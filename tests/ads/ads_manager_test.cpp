@@ -335,7 +335,9 @@ TEST_F(AdsManagerTest, AnAdMobBannerReadsLoadingUntilItAnswersAndRefusesASecondR
     ASSERT_TRUE(ads().isAdmobInitialized);
     for (int slot : {1, 2}) {
         SCOPED_TRACE(slot);
-        const auto status = [&] { return slot == 1 ? Ads_Manager::smallBannerStatus : Ads_Manager::smallBanner_2Status; };
+        const auto status = [&] {
+            return slot == 1 ? Ads_Manager::smallBannerStatus : Ads_Manager::smallBanner_2Status;
+        };
         const std::string word = slot == 1 ? "smallBanner" : "smallBanner2";
         slot == 1 ? ads().DestroyBannerAd() : ads().DestroyBannerAd2();
         ASSERT_EQ(status(), AdLoadingStatus::NotLoaded);

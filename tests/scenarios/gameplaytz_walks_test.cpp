@@ -151,13 +151,19 @@ TEST_F(GamePlayTZWalk, EverySavedStateOfTheRacksAndTheChainStillLeadsToTheKey) {
         {"all six slots filled before shelving was the task", {}, 6, true, "Put items on a rack (3/3)"},
         {"an old save looped back to the gun, four goods up",
          {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"TaskChain_GamePlayTZ_TaskProgress", 0}},
-         4, true, "Put items on a rack (3/3)"},
+         4,
+         true,
+         "Put items on a rack (3/3)"},
         {"the same, with the ad's reward gun taken as well",
          {{"TaskChain_GamePlayTZ_TaskIndex", 0}, {"GunPicked", 1}},
-         4, true, "Put items on a rack (3/3)"},
+         4,
+         true,
+         "Put items on a rack (3/3)"},
         {"an old save in the shelving task, one of four counted",
          {{"TaskChain_GamePlayTZ_TaskIndex", 1}, {"TaskChain_GamePlayTZ_TaskProgress", 1}},
-         4, true, "Kill Zadizu (0/3)"},
+         4,
+         true,
+         "Kill Zadizu (0/3)"},
     };
     const char* ids[] = {"tin", "cereal", "jar"};
     for (const Case& c : cases) {
