@@ -11,10 +11,10 @@
 #include "platform/render/canvas_scaler.h"
 #include "platform/render/gl/glyph_atlas.h"
 #include "platform/render/gl/light_selection.h"
+#include "platform/render/gl/particle_texture.h"
 #include "platform/render/gl/png_writer.h"
 #include "platform/render/gl/renderer_shaders.h"
 #include "platform/render/gl/sprite_textures.h"
-#include "platform/render/gl/surface_textures.h"
 #include "platform/render/gl/ui_draw_list.h"
 #include "platform/render/gl/view_projection.h"
 #include "platform/render/light.h"
@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/texture_library.h"
 #include "platform/scene/scene_manager.h"
 
 #include <epoxy/gl.h>
@@ -353,7 +354,8 @@ struct Renderer::State {
 
     void Collect(GameObject& o);
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
-    GLuint TextureFor(const std::string& name, Log& log);
+    // The texture a MeshRenderer names, painted by the world's texture library the first time.
+    GLuint TextureFor(const std::string& name, World& world);
     void EnsureTargets(int w, int h, int samples, Log& log);
     void EnsureShadowMap(int size);
     // One mesh with its model matrix at modelLoc, copies times (instances; the outline's ring).
@@ -464,8 +466,7 @@ bool Renderer::Initialize(std::string& error) {
     one.Resize(1, 1);
     std::fill(one.rgba.begin(), one.rgba.end(), std::uint8_t{255});
     s.white = MakeTexture(one, true, false);
-    PixelImage dot;
-    if (SurfaceTextures::Generate("Particle", dot)) s.particle = MakeTexture(dot, false, true);
+    s.particle = MakeTexture(ParticleTexture(), false, true);
     s.fontTexture = MakeTexture(s.glyphs.image(), false, false);
 
     // Vertex layouts of the streamed UI and billboard geometry.
@@ -630,15 +631,15 @@ const GpuMesh* Renderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh)
     return &meshes.emplace(mesh.get(), std::move(g)).first->second;
 }
 
-GLuint Renderer::State::TextureFor(const std::string& name, Log& log) {
+GLuint Renderer::State::TextureFor(const std::string& name, World& world) {
     if (name.empty()) return 0;
     if (auto it = surfaces.find(name); it != surfaces.end()) return it->second;
     PixelImage image;
     GLuint t = 0;
-    if (SurfaceTextures::Generate(name, image))
+    if (const auto* library = world.Get<TextureLibrary>(); library && library->Paint(name, image))
         t = MakeTexture(image, true, true);
     else
-        log.Warning("renderer: unknown texture \"" + name + "\"; drawn with its colour only");
+        world.log.Warning("renderer: unknown texture \"" + name + "\"; drawn with its colour only");
     surfaces.emplace(name, t);
     return t;
 }
@@ -860,7 +861,7 @@ void Renderer::State::ViewPass(Frame& f) {
         if (!mesh) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         Vec3 centre = Vec3{model * Vec4{mesh->center, 1}};
-        DrawItem item{r, mesh, TextureFor(r->texture, f.world.log), &model, glm::dot(centre - f.eye, centre - f.eye)};
+        DrawItem item{r, mesh, TextureFor(r->texture, f.world), &model, glm::dot(centre - f.eye, centre - f.eye)};
         if (f.shadowLight >= 0 && r->castShadows) casters.push_back(item);
         if (!SphereVisible(planes, centre, mesh->radius * MaxScale(model))) continue;
         (r->color.a < 0.999f ? blended : opaque).push_back(item);
