@@ -249,13 +249,40 @@ public:
     DesktopGame(const DesktopOptions& o, std::ostream& e) : options(o), err(e), session(e) {}
     ~DesktopGame() { Shutdown(); }
 
+    // Opens the window and the session, runs the loop until the game or the player ends it, and
+    // closes them. Returns an ExitCode.
     int Run();
 
 private:
+    // Reads the script, opens the window, the session and the renderer. EXIT_DONE when the loop
+    // can start, otherwise the run's exit code.
+    int Open();
+    // One pass of the loop: the window's events, the fixed steps the real time since the last
+    // pass pays for (one exact step a pass in a screenshot run), what the steps asked of the
+    // window, the picture and the swap.
+    void Tick();
+    // Ends the run after its last pass: the stats, the session and the recording. Returns the
+    // exit code.
+    int Close();
+
+    bool LoadScript();
     bool OpenWindow();
+    int OpenSession();
+    void StartRenderer();
+    void PollEvents();
+    // Whole fixed steps for this much real time; after a stall, catch up a little and drop the rest.
+    int StepsFor(double real);
+    // Runs the steps, the frame's input with the first. Returns their simulation time in ms.
+    double RunSteps(int steps, const InputFrame& in);
+    // What the game asked of the desktop during the steps: links, the ad overlay, the pointer,
+    // the save warning and F12's screenshot.
+    void AfterSteps(const InputFrame& in);
+    void SaveRequestedScreenshot();
+    void FollowSleepTimeout();
+    void DrawAndRecord(double realMs, double simMs);
     void Shutdown();
-    // Applies one action the desktop made up (from a key, the mouse, a touch or the window) and
-    // records it. Returns false when it could not be applied.
+    // What the frame's input asks of the window itself: the pointer's capture, full screen, the
+    // help and performance overlays, a context or sound device lost in the background.
     void WindowRequests(const InputFrame& in);
     // Says once, on standard error, which button keys of a newly loaded scene name no key. Not
     // in the log: the trace of a window run must match its headless replay.
@@ -288,6 +315,14 @@ private:
     std::optional<Recorder> recorder;
     std::optional<DesktopDriver> driver;
     FrameStats frameStats;
+    // The loop's state.
+    bool screenshotRun = false;
+    std::uint64_t screenshotFrame = 0; // the frame a screenshot run saves
+    double accumulated = 0;            // real seconds not yet stepped
+    std::chrono::steady_clock::time_point last;
+    bool running = true;
+    bool screenshotFailed = false;
+    std::uint64_t loops = 0;
     bool fullscreen = false;
     bool sdlStarted = false;
     bool toldSaveFailed = false;
@@ -456,26 +491,30 @@ void DesktopGame::WindowRequests(const InputFrame& in) {
 }
 
 int DesktopGame::Run() {
-    if (!DisplayNamed()) {
-        err << "zadizu: no display available; use 'zadizu headless'\n";
-        return EXIT_RUNTIME_FAILURE;
-    }
-    if (!options.script.empty()) {
-        auto parsed = LoadScriptOrSay(options.script, err);
-        if (!parsed) return EXIT_BAD_USAGE;
-        script = std::move(*parsed);
-        if (!options.record.empty()) {
-            std::string error;
-            auto raw = LoadRawScript(options.script, error);
-            if (!raw) {
-                err << "zadizu: " << error << "\n";
-                return EXIT_BAD_USAGE;
-            }
-            rawScript = std::move(*raw);
-        }
-    }
-    if (!OpenWindow()) return EXIT_RUNTIME_FAILURE;
+    if (int code = Open(); code != EXIT_DONE) return code;
+    while (running && !session.quit())
+        Tick();
+    return Close();
+}
 
+bool DesktopGame::LoadScript() {
+    if (options.script.empty()) return true;
+    auto parsed = LoadScriptOrSay(options.script, err);
+    if (!parsed) return false;
+    script = std::move(*parsed);
+    if (!options.record.empty()) {
+        std::string error;
+        auto raw = LoadRawScript(options.script, error);
+        if (!raw) {
+            err << "zadizu: " << error << "\n";
+            return false;
+        }
+        rawScript = std::move(*raw);
+    }
+    return true;
+}
+
+int DesktopGame::OpenSession() {
     SessionOptions setup;
     setup.scene = options.scene;
     setup.sceneFile = options.sceneFile;
@@ -521,112 +560,146 @@ int DesktopGame::Run() {
         why = SDL_GetError();
         return false;
     });
+    return EXIT_DONE;
+}
 
+void DesktopGame::StartRenderer() {
     renderer.emplace();
     std::string error;
     rendererReady = renderer->Initialize(error);
     if (!rendererReady) err << "zadizu: the renderer did not start (" << error << "); the window stays dark\n";
+}
 
+int DesktopGame::Open() {
+    if (!DisplayNamed()) {
+        err << "zadizu: no display available; use 'zadizu headless'\n";
+        return EXIT_RUNTIME_FAILURE;
+    }
+    if (!LoadScript()) return EXIT_BAD_USAGE;
+    if (!OpenWindow()) return EXIT_RUNTIME_FAILURE;
+    if (int code = OpenSession(); code != EXIT_DONE) return code;
+    StartRenderer();
     input.SetWidgetTest([this](platform::Vec2 p) {
         auto* ui = session.world().Get<platform::UiSystem>();
         return ui && ui->Raycast(p) != nullptr;
     });
-    const bool screenshotRun = !options.screenshot.empty();
-    const std::uint64_t screenshotFrame =
-        screenshotRun ? std::max<std::uint64_t>(1, session.clock().FramesFor(options.screenshotAt)) : 0;
+    screenshotRun = !options.screenshot.empty();
+    screenshotFrame = screenshotRun ? std::max<std::uint64_t>(1, session.clock().FramesFor(options.screenshotAt)) : 0;
     // The pointer starts free: it is captured once the player steers the cat (PlayerSteers).
+    last = std::chrono::steady_clock::now();
+    return EXIT_DONE;
+}
 
-    const double dt = session.clock().dt;
-    double accumulated = 0;
-    auto last = std::chrono::steady_clock::now();
-    bool running = true;
-    bool screenshotFailed = false;
-    std::uint64_t loops = 0;
-    while (running && !session.quit()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_CONTROLLERDEVICEADDED) {
-                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
-                continue;
-            }
-            input.Handle(event);
+void DesktopGame::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
+            continue;
         }
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        input.SetWindowSize(w, h);
-        input.SetSafeArea(options.safeArea);
-
-        auto now = std::chrono::steady_clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // The first pass has no frame before it to measure from.
-        if (options.stats && loops++ > 0) frameStats.Frame(real * 1000.0);
-        double simMs = 0;
-        int steps = 1;
-        if (!screenshotRun) {
-            // Real time in whole fixed steps; after a stall, catch up a little and drop the rest.
-            accumulated = std::min(accumulated + real, 0.25);
-            steps = static_cast<int>(accumulated / dt);
-            accumulated -= steps * dt;
-        }
-        if (steps > 0) {
-            InputFrame in = input.TakeFrame(static_cast<float>(real));
-            if (in.quit) running = false;
-            WindowRequests(in);
-            // The frame's input goes with its first step.
-            for (int s = 0; s < steps && running && !session.quit(); ++s) {
-                // The step's time: World::Step with the frame's script actions and input.
-                auto stepStarted = std::chrono::steady_clock::now();
-                driver->RunFrame(s == 0 ? &in : nullptr);
-                const double stepMs =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted).count();
-                simMs += stepMs;
-                if (options.stats) frameStats.Simulation(stepMs);
-            }
-            for (const std::string& url : session.TakeLinks())
-                linkOpener->OpenURL(url);
-            CheckButtonKeys();
-            adOverlay.Sync(session.world());
-            input.SetSteering(!screenshotRun && PlayerSteers(session.world()));
-            TellIfSavingFailed(!screenshotRun && options.script.empty());
-            if (in.screenshot) {
-                auto dir = setupDataDir;
-                std::time_t t = std::time(nullptr);
-                char stamp[32];
-                std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-                Draw();
-                auto file = dir / (std::string("screenshot-") + stamp + ".png");
-                if (SaveScreenshot(file)) err << "zadizu: saved " << file.string() << "\n";
-            }
-        }
-        UpdateListener();
-        if (auto* device = session.world().Get<platform::Device>()) {
-            if (device->sleepTimeout() == platform::Device::SLEEP_NEVER)
-                SDL_DisableScreenSaver();
-            else
-                SDL_EnableScreenSaver();
-        }
-        // A screenshot run draws only the frame it saves (every frame when --stats times the
-        // rendering): the picture is the same, the frames before it cost nothing to draw.
-        const bool shotDue = screenshotRun && session.frame() >= screenshotFrame;
-        if (!screenshotRun || options.stats || shotDue) {
-            const std::uint64_t callsBefore = platform::gl_calls::counts.calls;
-            Draw();
-            if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
-            PerfOverlay::Frame frame{real * 1000.0, simMs, 0, 0, 0, platform::gl_calls::counts.calls - callsBefore};
-            if (rendererReady) {
-                frame.renderMs = renderer->stats().cpuMs;
-                frame.uiMs = renderer->stats().uiMs;
-                frame.draws = renderer->stats().drawCalls;
-            }
-            performance.Record(session.world(), frame);
-        }
-        if (shotDue) {
-            screenshotFailed = !SaveScreenshot(options.screenshot);
-            running = false;
-        }
-        SDL_GL_SwapWindow(window);
+        input.Handle(event);
     }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    input.SetWindowSize(w, h);
+    input.SetSafeArea(options.safeArea);
+}
+
+int DesktopGame::StepsFor(double real) {
+    // A screenshot run steps once a pass, as fast as it can.
+    if (screenshotRun) return 1;
+    const double dt = session.clock().dt;
+    accumulated = std::min(accumulated + real, 0.25);
+    const int steps = static_cast<int>(accumulated / dt);
+    accumulated -= steps * dt;
+    return steps;
+}
+
+double DesktopGame::RunSteps(int steps, const InputFrame& in) {
+    double simMs = 0;
+    for (int s = 0; s < steps && running && !session.quit(); ++s) {
+        // The step's time: World::Step with the frame's script actions and input.
+        auto stepStarted = std::chrono::steady_clock::now();
+        driver->RunFrame(s == 0 ? &in : nullptr);
+        const double stepMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted).count();
+        simMs += stepMs;
+        if (options.stats) frameStats.Simulation(stepMs);
+    }
+    return simMs;
+}
+
+void DesktopGame::SaveRequestedScreenshot() {
+    std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    Draw();
+    auto file = setupDataDir / (std::string("screenshot-") + stamp + ".png");
+    if (SaveScreenshot(file)) err << "zadizu: saved " << file.string() << "\n";
+}
+
+void DesktopGame::AfterSteps(const InputFrame& in) {
+    for (const std::string& url : session.TakeLinks())
+        linkOpener->OpenURL(url);
+    CheckButtonKeys();
+    adOverlay.Sync(session.world());
+    input.SetSteering(!screenshotRun && PlayerSteers(session.world()));
+    TellIfSavingFailed(!screenshotRun && options.script.empty());
+    if (in.screenshot) SaveRequestedScreenshot();
+}
+
+void DesktopGame::FollowSleepTimeout() {
+    if (auto* device = session.world().Get<platform::Device>()) {
+        if (device->sleepTimeout() == platform::Device::SLEEP_NEVER)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+}
+
+void DesktopGame::DrawAndRecord(double realMs, double simMs) {
+    const std::uint64_t callsBefore = platform::gl_calls::counts.calls;
+    Draw();
+    if (options.stats && rendererReady) frameStats.Render(renderer->stats().cpuMs);
+    PerfOverlay::Frame frame{realMs, simMs, 0, 0, 0, platform::gl_calls::counts.calls - callsBefore};
+    if (rendererReady) {
+        frame.renderMs = renderer->stats().cpuMs;
+        frame.uiMs = renderer->stats().uiMs;
+        frame.draws = renderer->stats().drawCalls;
+    }
+    performance.Record(session.world(), frame);
+}
+
+void DesktopGame::Tick() {
+    PollEvents();
+    auto now = std::chrono::steady_clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    // The first pass has no frame before it to measure from.
+    if (options.stats && loops++ > 0) frameStats.Frame(real * 1000.0);
+    double simMs = 0;
+    if (const int steps = StepsFor(real); steps > 0) {
+        InputFrame in = input.TakeFrame(static_cast<float>(real));
+        if (in.quit) running = false;
+        WindowRequests(in);
+        // The frame's input goes with its first step.
+        simMs = RunSteps(steps, in);
+        AfterSteps(in);
+    }
+    UpdateListener();
+    FollowSleepTimeout();
+    // A screenshot run draws only the frame it saves (every frame when --stats times the
+    // rendering): the picture is the same, the frames before it cost nothing to draw.
+    const bool shotDue = screenshotRun && session.frame() >= screenshotFrame;
+    if (!screenshotRun || options.stats || shotDue) DrawAndRecord(real * 1000.0, simMs);
+    if (shotDue) {
+        screenshotFailed = !SaveScreenshot(options.screenshot);
+        running = false;
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+int DesktopGame::Close() {
     driver->End();
     if (options.stats) {
         int w = 0, h = 0;

@@ -120,6 +120,7 @@ bool SetupWorld(platform::World& world, const EngineOptions& options, std::strin
     platform::RegisterMeshAssets(world.assets);
     platform::RegisterUiAssets(world.assets);
     platform::RegisterAudioAssets(world.assets);
+    AddGameContent(world);
     if (!platform::LoadLayers(world, world.assets.root() / "layers.json"))
         world.log.Warning("using default layer names");
 

@@ -3,8 +3,11 @@
 #include "ads/registration.h"
 #include "enemies/registration.h"
 #include "frontend/registration.h"
+#include "gameplay/SurfaceTextures.h"
 #include "gameplay/registration.h"
 #include "interaction/registration.h"
+#include "platform/core/world.h"
+#include "platform/render/texture_library.h"
 #include "story/registration.h"
 #include "ui_motion/registration.h"
 
@@ -19,6 +22,10 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     game::RegisterStoryTypes(registry);
     game::RegisterUiMotionTypes(registry);
     game::RegisterFrontendTypes(registry);
+}
+
+void AddGameContent(platform::World& world) {
+    game::SurfaceTextures::AddTo(world.Context<platform::TextureLibrary>());
 }
 
 } // namespace app

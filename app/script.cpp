@@ -142,9 +142,9 @@ std::string MemberRef(const Json& j, const std::string& verb) {
     return j.get<std::string>();
 }
 
-ScriptAction ParseAction(const Json& j) {
+// "at", the one verb and no key the verb does not take. Returns the verb's key.
+const std::string& ReadAtAndVerb(const Json& j, ScriptAction& a) {
     if (!j.is_object()) throw Fail{"an action must be an object"};
-    ScriptAction a;
     auto at = j.find("at");
     if (at == j.end() || !at->is_number() || at->get<double>() < 0)
         throw Fail{"\"at\" must be a number of seconds >= 0"};
@@ -166,133 +166,155 @@ ScriptAction ParseAction(const Json& j) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "at" && it.key() != *verbKey && !extras.count(it.key()))
             throw Fail{"unknown key \"" + it.key() + "\" for \"" + *verbKey + "\""};
-    const Json& v = j[*verbKey];
+    return *verbKey;
+}
+
+// One of a few words, or the verb's error.
+std::string OneOf(const Json& v, const std::set<std::string>& words, const char* error) {
+    if (!v.is_string() || !words.count(v.get<std::string>())) throw Fail{error};
+    return v.get<std::string>();
+}
+
+// click, press, release, drag: a widget and, for drag always, the point on it.
+void ParseWidgetAction(const Json& j, const std::string& verb, ScriptAction& a) {
+    a.target = Path(j[verb], verb);
+    if (j.contains("point")) {
+        Numbers(j["point"], 2, a.point, "\"point\"", a);
+        a.hasPoint = true;
+        for (float c : a.point)
+            if (!(c >= 0 && c <= 1) && a.valueProblem.empty())
+                a.valueProblem = "\"point\" must hold two fractions 0..1 of the widget's width and height";
+    } else if (a.verb == Verb::Drag) {
+        throw Fail{"\"drag\" needs a \"point\""};
+    }
+}
+
+void ParseInspect(const Json& v, const std::string& verb, ScriptAction& a) {
+    if (v.is_string()) {
+        a.targets.push_back(MemberRef(v, verb));
+    } else if (v.is_array() && !v.empty()) {
+        for (const auto& r : v)
+            a.targets.push_back(MemberRef(r, verb));
+    } else {
+        throw Fail{"\"inspect\" needs a reference or an array of references"};
+    }
+}
+
+void ParseTeleport(const Json& j, const std::string& verb, ScriptAction& a) {
+    a.target = Path(j[verb], verb);
+    if (!j.contains("position")) throw Fail{"\"teleport\" needs a \"position\""};
+    Numbers(j["position"], 3, a.v, "\"position\"", a);
+    for (float c : a.v)
+        if (std::fabs(c) > MAX_COORDINATE && a.valueProblem.empty())
+            a.valueProblem = "\"position\" must lie within +-1e6 m";
+    if (j.contains("rotation")) {
+        Numbers(j["rotation"], 3, a.rotation, "\"rotation\"", a);
+        a.hasRotation = true;
+    }
+}
+
+void ParseMove(const Json& j, ScriptAction& a) {
+    Numbers(j["move"], 2, a.v, "\"move\"", a);
+    if (!j.contains("for") || !j["for"].is_number() || j["for"].get<double>() < 0)
+        throw Fail{"\"move\" needs \"for\": seconds >= 0"};
+    a.duration = j["for"].get<double>();
+    if (!FitsFloat(a.duration) && a.valueProblem.empty())
+        a.valueProblem = "\"for\" holds a value out of range: " + j["for"].dump();
+    if (j.contains("sprint")) {
+        if (!j["sprint"].is_boolean()) throw Fail{"\"sprint\" must be true or false"};
+        a.flag = j["sprint"].get<bool>();
+    }
+}
+
+// "network/format" and the outcome forced on that placement's next load or show, or the
+// full-screen ad that is up now, closed or tapped.
+void ParseAd(const Json& j, ScriptAction& a) {
+    const Json& v = j["ad"];
+    const std::string placement = v.is_string() ? v.get<std::string>() : "";
+    if (placement == "on_screen") {
+        if (!j.contains("outcome") || !j["outcome"].is_string() || (j["outcome"] != "close" && j["outcome"] != "click"))
+            throw Fail{"\"ad\": \"on_screen\" needs \"outcome\": \"close\" or \"click\""};
+        a.target = placement;
+        a.word = j["outcome"].get<std::string>();
+        return;
+    }
+    const auto slash = placement.find('/');
+    if (slash == std::string::npos || !platform::AdNetworkFromName(placement.substr(0, slash)) ||
+        !platform::AdFormatFromName(placement.substr(slash + 1)))
+        throw Fail{"\"ad\" must name a placement \"network/format\": network max or admob, format banner, "
+                   "mrec, interstitial, rewarded or app_open"};
+    a.target = placement;
+    if (!j.contains("outcome") || !j["outcome"].is_string() ||
+        !platform::ForcedAdOutcomeFromName(j["outcome"].get<std::string>()))
+        throw Fail{"\"ad\" needs \"outcome\": \"load_fails\", \"display_fails\", \"click\", \"close\" or "
+                   "\"reward\""};
+    a.word = j["outcome"].get<std::string>();
+    a.code = 204;
+    if (j.contains("code")) {
+        // Only a failed load carries an error code; on any other outcome it would be lost.
+        if (a.word != "load_fails") throw Fail{"\"code\" goes only with \"outcome\": \"load_fails\""};
+        const auto code = platform::WholeNumberIn(j["code"], -platform::MAX_AD_ERROR_CODE, platform::MAX_AD_ERROR_CODE);
+        if (!code) throw Fail{"\"code\" must be a whole error code -100000..100000"};
+        a.code = static_cast<int>(*code);
+    }
+}
+
+ScriptAction ParseAction(const Json& j) {
+    ScriptAction a;
+    const std::string& verb = ReadAtAndVerb(j, a);
+    const Json& v = j[verb];
     switch (a.verb) {
     case Verb::Click:
     case Verb::Press:
     case Verb::Release:
     case Verb::Drag:
-        a.target = Path(v, *verbKey);
-        if (j.contains("point")) {
-            Numbers(j["point"], 2, a.point, "\"point\"", a);
-            a.hasPoint = true;
-            for (float c : a.point)
-                if (!(c >= 0 && c <= 1) && a.valueProblem.empty())
-                    a.valueProblem = "\"point\" must hold two fractions 0..1 of the widget's width and height";
-        } else if (a.verb == Verb::Drag) {
-            throw Fail{"\"drag\" needs a \"point\""};
-        }
+        ParseWidgetAction(j, verb, a);
         break;
-    case Verb::Navigate: {
-        static const std::set<std::string> ways{"up", "down", "left", "right"};
-        if (!v.is_string() || !ways.count(v.get<std::string>()))
-            throw Fail{"\"navigate\" must be \"up\", \"down\", \"left\" or \"right\""};
-        a.word = v.get<std::string>();
+    case Verb::Navigate:
+        a.word =
+            OneOf(v, {"up", "down", "left", "right"}, "\"navigate\" must be \"up\", \"down\", \"left\" or \"right\"");
         break;
-    }
     case Verb::Call:
-        a.target = MemberRef(v, *verbKey);
+        a.target = MemberRef(v, verb);
         if (j.contains("arg")) {
             a.arg = j["arg"];
             a.hasArg = true;
         }
         break;
     case Verb::Set:
-        a.target = MemberRef(v, *verbKey);
+        a.target = MemberRef(v, verb);
         if (!j.contains("value")) throw Fail{"\"set\" needs a \"value\""};
         a.arg = j["value"];
         a.hasArg = true;
         break;
     case Verb::Inspect:
-        if (v.is_string()) {
-            a.targets.push_back(MemberRef(v, *verbKey));
-        } else if (v.is_array() && !v.empty()) {
-            for (const auto& r : v)
-                a.targets.push_back(MemberRef(r, *verbKey));
-        } else {
-            throw Fail{"\"inspect\" needs a reference or an array of references"};
-        }
+        ParseInspect(v, verb, a);
         break;
     case Verb::Teleport:
-        a.target = Path(v, *verbKey);
-        if (!j.contains("position")) throw Fail{"\"teleport\" needs a \"position\""};
-        Numbers(j["position"], 3, a.v, "\"position\"", a);
-        for (float c : a.v)
-            if (std::fabs(c) > MAX_COORDINATE && a.valueProblem.empty())
-                a.valueProblem = "\"position\" must lie within +-1e6 m";
-        if (j.contains("rotation")) {
-            Numbers(j["rotation"], 3, a.rotation, "\"rotation\"", a);
-            a.hasRotation = true;
-        }
+        ParseTeleport(j, verb, a);
         break;
     case Verb::Look:
         Numbers(v, 2, a.v, "\"look\"", a);
         break;
     case Verb::Move:
-        Numbers(v, 2, a.v, "\"move\"", a);
-        if (!j.contains("for") || !j["for"].is_number() || j["for"].get<double>() < 0)
-            throw Fail{"\"move\" needs \"for\": seconds >= 0"};
-        a.duration = j["for"].get<double>();
-        if (!FitsFloat(a.duration) && a.valueProblem.empty())
-            a.valueProblem = "\"for\" holds a value out of range: " + j["for"].dump();
-        if (j.contains("sprint")) {
-            if (!j["sprint"].is_boolean()) throw Fail{"\"sprint\" must be true or false"};
-            a.flag = j["sprint"].get<bool>();
-        }
+        ParseMove(j, a);
         break;
     case Verb::Jump:
     case Verb::Crouch:
-        if (!v.is_boolean()) throw Fail{"\"" + *verbKey + "\" must be true or false"};
+        if (!v.is_boolean()) throw Fail{"\"" + verb + "\" must be true or false"};
         a.flag = v.get<bool>();
         break;
-    case Verb::Network: {
-        static const std::set<std::string> states{"online", "offline", "carrier", "local"};
-        if (!v.is_string() || !states.count(v.get<std::string>()))
-            throw Fail{"\"network\" must be \"online\", \"offline\", \"carrier\" or \"local\""};
-        a.word = v.get<std::string>();
+    case Verb::Network:
+        a.word = OneOf(v, {"online", "offline", "carrier", "local"},
+                       "\"network\" must be \"online\", \"offline\", \"carrier\" or \"local\"");
         break;
-    }
-    case Verb::App: {
-        static const std::set<std::string> events{"pause", "resume", "low_memory", "quit"};
-        if (!v.is_string() || !events.count(v.get<std::string>()))
-            throw Fail{"\"app\" must be \"pause\", \"resume\", \"low_memory\" or \"quit\""};
-        a.word = v.get<std::string>();
+    case Verb::App:
+        a.word = OneOf(v, {"pause", "resume", "low_memory", "quit"},
+                       "\"app\" must be \"pause\", \"resume\", \"low_memory\" or \"quit\"");
         break;
-    }
-    case Verb::Ad: {
-        // "network/format", the outcome forced on that placement's next load or show.
-        const std::string placement = v.is_string() ? v.get<std::string>() : "";
-        if (placement == "on_screen") {
-            // The player closes or taps the full-screen ad that is up now.
-            if (!j.contains("outcome") || !j["outcome"].is_string() ||
-                (j["outcome"] != "close" && j["outcome"] != "click"))
-                throw Fail{"\"ad\": \"on_screen\" needs \"outcome\": \"close\" or \"click\""};
-            a.target = placement;
-            a.word = j["outcome"].get<std::string>();
-            break;
-        }
-        const auto slash = placement.find('/');
-        if (slash == std::string::npos || !platform::AdNetworkFromName(placement.substr(0, slash)) ||
-            !platform::AdFormatFromName(placement.substr(slash + 1)))
-            throw Fail{"\"ad\" must name a placement \"network/format\": network max or admob, format banner, "
-                       "mrec, interstitial, rewarded or app_open"};
-        a.target = placement;
-        if (!j.contains("outcome") || !j["outcome"].is_string() ||
-            !platform::ForcedAdOutcomeFromName(j["outcome"].get<std::string>()))
-            throw Fail{"\"ad\" needs \"outcome\": \"load_fails\", \"display_fails\", \"click\", \"close\" or "
-                       "\"reward\""};
-        a.word = j["outcome"].get<std::string>();
-        a.code = 204;
-        if (j.contains("code")) {
-            // Only a failed load carries an error code; on any other outcome it would be lost.
-            if (a.word != "load_fails") throw Fail{"\"code\" goes only with \"outcome\": \"load_fails\""};
-            const auto code =
-                platform::WholeNumberIn(j["code"], -platform::MAX_AD_ERROR_CODE, platform::MAX_AD_ERROR_CODE);
-            if (!code) throw Fail{"\"code\" must be a whole error code -100000..100000"};
-            a.code = static_cast<int>(*code);
-        }
+    case Verb::Ad:
+        ParseAd(j, a);
         break;
-    }
     }
     return a;
 }

@@ -37,13 +37,14 @@ constexpr int SETTLE_STEPS = 300; // Bullet puts a body to sleep after 2 s at re
 // The level's ears and eyes beside the goods, as every gameplay scene has them: the player's
 // camera (tagged "MainCamera") with its audio listener, standing at one side of the floor.
 Json WithPlayerView(Json scene) {
-    scene["objects"].push_back({{"name", "Player"},
-                                {"position", V(0, 0, -5)},
-                                {"children", Json::array({{{"name", "Camera"},
-                                                           {"tag", "MainCamera"},
-                                                           {"position", V(0, 1.6f, 0)},
-                                                           {"components", Json::array({{{"type", "Camera"}},
-                                                                                       {{"type", "AudioListener"}}})}}})}});
+    scene["objects"].push_back(
+        {{"name", "Player"},
+         {"position", V(0, 0, -5)},
+         {"children",
+          Json::array({{{"name", "Camera"},
+                        {"tag", "MainCamera"},
+                        {"position", V(0, 1.6f, 0)},
+                        {"components", Json::array({{{"type", "Camera"}}, {{"type", "AudioListener"}}})}}})}});
     return scene;
 }
 

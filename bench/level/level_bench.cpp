@@ -10,10 +10,10 @@
 // Before the Google Benchmark cases, main prints the live frames side by side with their ratio.
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,7 +309,8 @@ void PrintLiveFrames() {
         int goodsFactor, inert;
         std::vector<LiveFrame> runs;
     };
-    Kind kinds[] = {{"1x goods", 1, 0, {}}, {"10x goods", 10, 0, {}}, {"1x goods + 10,000 inert objects", 1, INERT_OBJECTS, {}}};
+    Kind kinds[] = {
+        {"1x goods", 1, 0, {}}, {"10x goods", 10, 0, {}}, {"1x goods + 10,000 inert objects", 1, INERT_OBJECTS, {}}};
     constexpr int KINDS = static_cast<int>(std::size(kinds));
     for (int round = 0; round < ROUNDS; ++round)
         for (int k = 0; k < KINDS; ++k) {

@@ -13,10 +13,11 @@
 // software GL under xvfb-run).
 
 #include "app/engine.h"
-#include "platform/render/gl/gl_call_counter.h"
+#include "app/game_types.h"
 #include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_call_counter.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/light.h"
@@ -115,6 +116,7 @@ void BuildAisles(World& world) {
 template <class Frame> void RunAisles(benchmark::State& state, Frame frame) {
     World world;
     world.log.SetConsole(false);
+    app::AddGameContent(world); // the aisles' textures
     BuildAisles(world);
     Renderer renderer;
     std::string error;

@@ -204,8 +204,8 @@ int main(int argc, char** argv) {
         }
     }
     if (plain.frames != ours.frames || plain.frames == 0) {
-        std::printf("intro video decode: the two sides handed out %d and %d pictures: not the same work\n",
-                    ours.frames, plain.frames);
+        std::printf("intro video decode: the two sides handed out %d and %d pictures: not the same work\n", ours.frames,
+                    plain.frames);
         return 1;
     }
     const double oursMs = ours.bestMs / ours.frames, plainMs = plain.bestMs / plain.frames;

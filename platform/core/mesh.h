@@ -29,7 +29,8 @@ template <> struct Codec<std::shared_ptr<const Mesh>> {
         std::shared_ptr<const void> p;
         if (j.is_string() && j.get<std::string>().find(':') == std::string::npos) {
             auto res = r.ResolveAsset("mesh", j.get<std::string>());
-            if (!res.found) return MakeError(res.error.empty() ? "unknown mesh \"" + j.get<std::string>() + "\"" : res.error);
+            if (!res.found)
+                return MakeError(res.error.empty() ? "unknown mesh \"" + j.get<std::string>() + "\"" : res.error);
             v = std::static_pointer_cast<const Mesh>(res.asset);
             return {};
         }

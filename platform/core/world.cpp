@@ -654,7 +654,8 @@ const std::vector<Component*>& World::BuildTypeQuery(std::size_t index, bool (*m
         for (const auto& c : owned->componentList)
             if (!c->destroyRequested && matches(*c)) found.push_back(c.get());
     // Creation order, as if the list had been kept from the start.
-    std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return a->order() < b->order(); });
+    std::sort(found.begin(), found.end(),
+              [](const Component* a, const Component* b) { return a->order() < b->order(); });
     for (const Component* c : found)
         q.members.push_back(const_cast<Component*>(c));
     return q.members;

@@ -8,7 +8,12 @@
 #include "platform/navigation/nav_results.h"
 #include "platform/navigation/nav_tile_layers.h"
 
+class rcContext;
+
 namespace platform {
+
+class NavTileCopyCompressor;
+struct NavBakeGrid;
 
 // Voxelises a triangle soup into tile-cache layers with Recast, one tile at a time. Geometry comes
 // in game coordinates; the baker mirrors Z and flips each triangle's winding so Recast sees its own
@@ -26,6 +31,13 @@ public:
     static constexpr double MAX_CELL_ROWS = 65535.0;
 
 private:
+    // Fills verts, tris and triBounds with the geometry's usable triangles in Recast's frame and
+    // widens the bounds around them. Returns how many there are.
+    int CollectTriangles(const NavGeometry& geometry, float bmin[3], float bmax[3]);
+    // Voxelises the triangles over one tile (with its border) and appends its compressed layers.
+    [[nodiscard]] NavBakeResult BakeTile(int tx, int tz, const NavBakeGrid& grid, const NavBakeSettings& settings,
+                                         rcContext& context, NavTileCopyCompressor& compressor, NavTileLayers& out);
+
     std::vector<float> verts;         // Recast-frame vertices, xyz
     std::vector<int> tris;            // Recast-winding triangles
     std::vector<float> triBounds;     // per triangle: min x, min z, max x, max z

@@ -13,8 +13,7 @@
 
 namespace platform {
 
-template <class T, std::size_t BLOCK = 256>
-class BlockPool {
+template <class T, std::size_t BLOCK = 256> class BlockPool {
     struct alignas(T) Cell {
         unsigned char bytes[sizeof(T)];
     };
@@ -34,8 +33,7 @@ public:
     ~BlockPool() { assert(live == 0 && "a pooled object outlives its pool"); }
 
     // A freed place is used again first (the last freed first); else the next one of the last block.
-    template <class... Args>
-    Ptr Make(Args&&... args) {
+    template <class... Args> Ptr Make(Args&&... args) {
         Cell* cell;
         if (!freeCells.empty()) {
             cell = freeCells.back();

@@ -54,7 +54,8 @@ public:
 
     // Colliders whose bounding boxes touch the box from lo to hi (no shape test): whether an
     // exact query inside that box could hit one of them is then known cheaply.
-    std::span<Collider* const> OverlapBounds(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
+    std::span<Collider* const> OverlapBounds(const Vec3& lo, const Vec3& hi,
+                                             std::uint32_t layerMask = PHYSICS_ALL_LAYERS,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Component hooks.
@@ -78,7 +79,8 @@ private:
     bool ToHit(const PhysicsHit& h, RaycastHit& out) const;
     // The components behind the raw hits of the last query (into the reused buffers).
     std::span<const RaycastHit> HitsFromRaw();
-    std::span<Collider* const> CollidersFromRaw(const std::vector<PhysicsOverlap>& raw, std::vector<Collider*>& out) const;
+    std::span<Collider* const> CollidersFromRaw(const std::vector<PhysicsOverlap>& raw,
+                                                std::vector<Collider*>& out) const;
     void CreateShape(Collider& c);
     void DestroyShape(Collider& c);
     void SyncBeforeStep();

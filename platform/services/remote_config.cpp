@@ -1,10 +1,9 @@
 #include "platform/services/remote_config.h"
 
-#include "platform/core/json_input.h"
+#include "platform/services/bounded_http_get.h"
 #include "platform/services/device.h"
+#include "platform/services/remote_config_document.h"
 #include "platform/services/service_mailbox.h"
-
-#include <httplib.h>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -32,45 +31,11 @@ Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
-// A Content-Length header's value: digits only, no sign, no list.
-std::optional<std::uint64_t> DeclaredLength(const std::string& text) {
-    if (text.empty() || text.size() > 19 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::stoull(text);
-}
-
-// Why the headers of an answer cannot be trusted, or empty. Two lengths that disagree, or a
-// length beside a chunked body, leave it open where the document ends.
-std::string CheckFraming(const httplib::Headers& headers) {
-    std::optional<std::uint64_t> length;
-    const auto [first, last] = headers.equal_range("Content-Length");
-    for (auto it = first; it != last; ++it) {
-        const auto declared = DeclaredLength(it->second);
-        if (!declared) return "the answer gives a length that is not a number (\"" + it->second + "\")";
-        if (length && *length != *declared) return "the answer gives conflicting lengths";
-        length = declared;
-    }
-    if (length && headers.count("Transfer-Encoding")) return "the answer gives conflicting lengths";
-    return {};
-}
-
-std::pair<time_t, time_t> SecondsAndMicros(double s) {
-    const auto whole = static_cast<time_t>(s);
-    return {whole, static_cast<time_t>((s - static_cast<double>(whole)) * 1e6)};
-}
-
 // "10", "2.5": seconds for a reason text.
 std::string FormatSeconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", s);
     return text;
-}
-
-std::string_view TypeOf(const RemoteConfig::Value& v) {
-    if (std::holds_alternative<std::int64_t>(v)) return "a whole number";
-    if (std::holds_alternative<bool>(v)) return "a boolean";
-    return "a text";
 }
 
 } // namespace
@@ -219,134 +184,25 @@ void RemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(Tas
     job->deadline = Clock::now() + Seconds(lim.totalSeconds);
     job->watchdog = std::thread([job] { job->Watch(); });
     job->thread = std::thread([job, url, lim, types = std::move(types)] {
-        std::string why;
-        std::map<std::string, Value> values;
-        bool ok = false;
-        do {
-            // "scheme://host[:port]" and the path after it.
-            const auto schemeEnd = url.find("://");
-            if (schemeEnd == std::string::npos ||
-                (url.compare(0, schemeEnd, "http") != 0 && url.compare(0, schemeEnd, "https") != 0)) {
-                why = "the address is not an http or https URL";
-                break;
-            }
-            const auto pathStart = url.find('/', schemeEnd + 3);
-            const std::string origin = pathStart == std::string::npos ? url : url.substr(0, pathStart);
-            const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-            httplib::Client client(origin);
-            if (!client.is_valid()) {
-                why = "the address cannot be used";
-                break;
-            }
-            auto [cs, cu] = SecondsAndMicros(lim.connectSeconds);
-            auto [rs, ru] = SecondsAndMicros(lim.readSeconds);
-            client.set_connection_timeout(cs, cu);
-            client.set_read_timeout(rs, ru);
-            client.set_write_timeout(rs, ru);
-            client.set_follow_location(false);
-            client.set_keep_alive(false);
-            // The client decodes the encodings it asks for (gzip, deflate, brotli); the body
-            // limit applies to the decoded document.
-            client.set_decompress(true);
-            client.set_socket_options([job](socket_t sock) { job->Adopt(sock); });
-            std::string body, framing;
-            bool tooBig = false;
-            int status = 0;
-            auto result = client.Get(
-                path, httplib::Headers{{"Accept", "application/json"}},
-                [&](const httplib::Response& r) {
-                    status = r.status;
-                    if (r.status != 200) return false; // anything else is not read
-                    framing = CheckFraming(r.headers);
-                    return framing.empty();
-                },
-                [&](const char* data, std::size_t n) {
-                    if (body.size() + n > lim.maxBodyBytes) {
-                        tooBig = true;
-                        return false;
-                    }
-                    body.append(data, n);
-                    return true;
-                });
-            job->ReleaseSocket();
-            if (tooBig) {
-                why = "the answer is larger than " + std::to_string(lim.maxBodyBytes) + " bytes";
-                break;
-            }
-            if (!framing.empty()) {
-                why = framing;
-                break;
-            }
-            if (status >= 300 && status < 400) {
-                why = "the server redirected (status " + std::to_string(status) + "); redirects are not followed";
-                break;
-            }
-            if (status != 0 && status != 200) {
-                why = "the server answered with status " + std::to_string(status);
-                break;
-            }
-            if (!result) {
-                std::lock_guard<std::mutex> guard(job->lock);
-                if (job->overdue)
-                    why = "the answer took longer than " + FormatSeconds(lim.totalSeconds) + " s";
-                else if (job->cut)
-                    why = "the fetch was given up";
-                else
-                    why = "the request failed: " + httplib::to_string(result.error());
-                break;
-            }
-            // A declared length counts the bytes as sent; only an unencoded body can be held
-            // against it here (the client itself refuses an encoded body that ends early).
-            const std::string encoding = result->get_header_value("Content-Encoding");
-            if (const auto& headers = result->headers;
-                headers.count("Content-Length") && (encoding.empty() || encoding == "identity")) {
-                const std::string& declared = headers.find("Content-Length")->second;
-                if (declared != std::to_string(body.size())) {
-                    why = "the answer was cut short (" + std::to_string(body.size()) + " of " + declared + " bytes)";
-                    break;
-                }
-            }
-            // JSON text never holds a raw NUL; the parser would take the first as the end.
-            if (const auto nul = body.find('\0'); nul != std::string::npos) {
-                why = "the answer has " + std::to_string(body.size() - nul) + " stray bytes after the document";
-                break;
-            }
-            nlohmann::json doc;
-            std::string pointer, error;
-            if (!ParseInputJson(body, doc, pointer, error)) {
-                why = "the answer is not JSON: " + error;
-                break;
-            }
-            if (!doc.is_object()) {
-                why = "the answer is not a JSON object";
-                break;
-            }
-            bool bad = false;
-            for (auto it = doc.begin(); it != doc.end() && !bad; ++it) {
-                auto known = types.find(it.key());
-                if (known == types.end()) continue; // keys the game does not know are left alone
-                const auto& v = it.value();
-                if (std::holds_alternative<std::int64_t>(known->second) && v.is_number_integer()) {
-                    values[it.key()] = v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX
-                                           ? INT64_MAX
-                                           : v.get<std::int64_t>();
-                } else if (std::holds_alternative<bool>(known->second) && v.is_boolean()) {
-                    values[it.key()] = v.get<bool>();
-                } else if (std::holds_alternative<std::string>(known->second) && v.is_string()) {
-                    values[it.key()] = v.get<std::string>();
-                } else {
-                    why = "\"" + it.key() + "\" must be " + std::string(TypeOf(known->second)) + ", got " +
-                          std::string(v.type_name());
-                    bad = true;
-                }
-            }
-            if (bad) break;
-            ok = true;
-        } while (false);
+        HttpGetHooks hooks;
+        hooks.onSocket = [&job](int socket) { job->Adopt(socket); };
+        hooks.whyCut = [&job, &lim]() -> std::string {
+            std::lock_guard<std::mutex> guard(job->lock);
+            if (job->overdue) return "the answer took longer than " + FormatSeconds(lim.totalSeconds) + " s";
+            if (job->cut) return "the fetch was given up";
+            return {};
+        };
+        HttpGetResult got = BoundedHttpGet(url, {lim.connectSeconds, lim.readSeconds, lim.maxBodyBytes}, hooks);
+        job->ReleaseSocket();
+        RemoteConfigDocument doc;
+        if (got.ok)
+            doc = ParseRemoteConfigDocument(got.body, types);
+        else
+            doc.why = std::move(got.why);
         std::lock_guard<std::mutex> guard(job->lock);
-        job->ok = ok;
-        job->why = std::move(why);
-        job->values = std::move(values);
+        job->ok = doc.ok;
+        job->why = std::move(doc.why);
+        job->values = std::move(doc.values);
         job->done = true;
         job->doneSignal.notify_all();
     });

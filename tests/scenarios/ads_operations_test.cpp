@@ -44,9 +44,8 @@ TEST_F(AdsOperations, TheAppOpenCallbacksAndARepeatedStartUpRegisterNoHandlerTwi
     EXPECT_EQ(trace.ValuesOf("/Ads#Ads_Manager.OppenApp_Not_Shown"), std::vector<Json>{true});
     EXPECT_EQ(Logged("Initial Max AppLovin"), 2);
     // Banners made again by the repeated set-up: one loaded answer each, one event per answer.
-    const auto loaded = trace.All("ad", [](const Json& e) {
-        return e["network"] == "max" && e["format"] == "banner" && e["op"] == "loaded";
-    });
+    const auto loaded = trace.All(
+        "ad", [](const Json& e) { return e["network"] == "max" && e["format"] == "banner" && e["op"] == "loaded"; });
     const auto shownEvents = trace.All("analytics", [](const Json& e) {
         return e["name"] == "banner_shown_right_dw" || e["name"] == "banner_shown_left_dw";
     });

@@ -34,26 +34,23 @@ template <auto& Slot, bool Draw, class R, class... A> struct Hook<Slot, Draw, R 
     }
 };
 
-#define GL_COUNTER_CALLS(X)                                                                                              \
-    X(ActiveTexture)                                                                                                   \
-    X(AttachShader) X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) X(BindRenderbuffer)          \
-        X(BindTexture) X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) X(BufferData)           \
-            X(BufferSubData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearStencil) X(ColorMask)             \
-                X(CompileShader) X(CreateProgram) X(CreateShader) X(CullFace) X(DeleteBuffers) X(DeleteFramebuffers)   \
-                    X(DeleteProgram) X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures) X(DeleteVertexArrays)    \
-                        X(DepthFunc) X(DepthMask) X(Disable) X(DrawBuffers) X(EnableVertexAttribArray) X(Enable)       \
-                            X(FramebufferRenderbuffer) X(FramebufferTexture2D) X(FrontFace) X(GenBuffers)              \
-                                X(GenFramebuffers) X(GenRenderbuffers) X(GenTextures) X(GenVertexArrays)               \
-                                    X(GenerateMipmap) X(GetError) X(GetIntegerv) X(GetUniformLocation)                 \
-                                        X(GetUniformBlockIndex) X(MapBufferRange) X(UnmapBuffer) X(PixelStorei)        \
-                                            X(PolygonOffset) X(ReadBuffer) X(ReadPixels) X(RenderbufferStorage)        \
-                                                X(RenderbufferStorageMultisample) X(StencilFunc) X(StencilMask)        \
-                                                    X(StencilOp) X(TexImage2D) X(TexParameteri) X(TexSubImage2D)       \
-                                                        X(Uniform1f) X(Uniform1i) X(Uniform2f) X(Uniform3f)            \
-                                                            X(Uniform4f) X(Uniform4fv) X(UniformBlockBinding)          \
-                                                                X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram)  \
-                                                                    X(VertexAttribDivisor) X(VertexAttribPointer)      \
-                                                                        X(Viewport)
+// Kept as written: the formatter would indent each line of this macro further than the last.
+// clang-format off
+#define GL_COUNTER_CALLS(X) \
+    X(ActiveTexture) X(AttachShader) X(BindBuffer) X(BindBufferBase) X(BindBufferRange) X(BindFramebuffer) \
+    X(BindRenderbuffer) X(BindTexture) X(BindVertexArray) X(BlendFunc) X(BlendFuncSeparate) X(BlitFramebuffer) \
+    X(BufferData) X(BufferSubData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearStencil) X(ColorMask) \
+    X(CompileShader) X(CreateProgram) X(CreateShader) X(CullFace) X(DeleteBuffers) X(DeleteFramebuffers) \
+    X(DeleteProgram) X(DeleteRenderbuffers) X(DeleteShader) X(DeleteTextures) X(DeleteVertexArrays) X(DepthFunc) \
+    X(DepthMask) X(Disable) X(DrawBuffers) X(EnableVertexAttribArray) X(Enable) X(FramebufferRenderbuffer) \
+    X(FramebufferTexture2D) X(FrontFace) X(GenBuffers) X(GenFramebuffers) X(GenRenderbuffers) X(GenTextures) \
+    X(GenVertexArrays) X(GenerateMipmap) X(GetError) X(GetIntegerv) X(GetUniformLocation) \
+    X(GetUniformBlockIndex) X(MapBufferRange) X(UnmapBuffer) X(PixelStorei) X(PolygonOffset) X(ReadBuffer) \
+    X(ReadPixels) X(RenderbufferStorage) X(RenderbufferStorageMultisample) X(StencilFunc) X(StencilMask) \
+    X(StencilOp) X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f) \
+    X(Uniform3f) X(Uniform4f) X(Uniform4fv) X(UniformBlockBinding) X(UniformMatrix3fv) X(UniformMatrix4fv) \
+    X(UseProgram) X(VertexAttribDivisor) X(VertexAttribPointer) X(Viewport)
+// clang-format on
 #define GL_COUNTER_DRAWS(X) X(DrawArrays) X(DrawElements) X(DrawElementsInstanced) X(DrawArraysInstanced)
 
 template <class Lookup> void Install(Lookup lookup) {

@@ -11,10 +11,10 @@
 #include "platform/render/canvas_scaler.h"
 #include "platform/render/gl/glyph_atlas.h"
 #include "platform/render/gl/light_selection.h"
+#include "platform/render/gl/particle_texture.h"
 #include "platform/render/gl/png_writer.h"
 #include "platform/render/gl/renderer_shaders.h"
 #include "platform/render/gl/sprite_textures.h"
-#include "platform/render/gl/surface_textures.h"
 #include "platform/render/gl/ui_draw_list.h"
 #include "platform/render/gl/view_projection.h"
 #include "platform/render/light.h"
@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/texture_library.h"
 #include "platform/scene/scene_manager.h"
 
 #include <epoxy/gl.h>
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace platform {
@@ -173,6 +175,52 @@ GLuint MakeTexture(const PixelImage& image, bool repeat, bool mipmaps) {
     return t;
 }
 
+// An empty w x h texture to draw into, sampled linearly and clamped at its edges; left bound.
+GLuint MakeTargetTexture(GLint internalFormat, GLenum format, GLenum type, int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+// A w x h renderbuffer, with that many samples when there are more than one; left bound.
+GLuint MakeRenderbuffer(GLenum format, int w, int h, int samples = 1) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    return rb;
+}
+
+// What a framebuffer holds at one attachment point: a texture or a renderbuffer.
+struct Attachment {
+    GLenum point;
+    GLuint id;
+    bool texture;
+};
+
+// A framebuffer of those attachments; left bound.
+GLuint MakeFramebuffer(std::initializer_list<Attachment> attachments) {
+    GLuint fb = 0;
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    for (const Attachment& a : attachments) {
+        if (a.texture)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, a.point, GL_TEXTURE_2D, a.id, 0);
+        else
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, a.point, GL_RENDERBUFFER, a.id);
+    }
+    return fb;
+}
+
 // The six planes of a view-projection matrix (x, y, z of the normal, w the offset; inside >= 0).
 std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
     Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
@@ -306,7 +354,8 @@ struct Renderer::State {
 
     void Collect(GameObject& o);
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
-    GLuint TextureFor(const std::string& name, Log& log);
+    // The texture a MeshRenderer names, painted by the world's texture library the first time.
+    GLuint TextureFor(const std::string& name, World& world);
     void EnsureTargets(int w, int h, int samples, Log& log);
     void EnsureShadowMap(int size);
     // One mesh with its model matrix at modelLoc, copies times (instances; the outline's ring).
@@ -417,8 +466,7 @@ bool Renderer::Initialize(std::string& error) {
     one.Resize(1, 1);
     std::fill(one.rgba.begin(), one.rgba.end(), std::uint8_t{255});
     s.white = MakeTexture(one, true, false);
-    PixelImage dot;
-    if (SurfaceTextures::Generate("Particle", dot)) s.particle = MakeTexture(dot, false, true);
+    s.particle = MakeTexture(ParticleTexture(), false, true);
     s.fontTexture = MakeTexture(s.glyphs.image(), false, false);
 
     // Vertex layouts of the streamed UI and billboard geometry.
@@ -583,15 +631,15 @@ const GpuMesh* Renderer::State::MeshFor(const std::shared_ptr<const Mesh>& mesh)
     return &meshes.emplace(mesh.get(), std::move(g)).first->second;
 }
 
-GLuint Renderer::State::TextureFor(const std::string& name, Log& log) {
+GLuint Renderer::State::TextureFor(const std::string& name, World& world) {
     if (name.empty()) return 0;
     if (auto it = surfaces.find(name); it != surfaces.end()) return it->second;
     PixelImage image;
     GLuint t = 0;
-    if (SurfaceTextures::Generate(name, image))
+    if (const auto* library = world.Get<TextureLibrary>(); library && library->Paint(name, image))
         t = MakeTexture(image, true, true);
     else
-        log.Warning("renderer: unknown texture \"" + name + "\"; drawn with its colour only");
+        world.log.Warning("renderer: unknown texture \"" + name + "\"; drawn with its colour only");
     surfaces.emplace(name, t);
     return t;
 }
@@ -608,34 +656,18 @@ void Renderer::State::EnsureTargets(int w, int h, int samples, Log& log) {
     targetH = h;
     targetSamples = samples;
 
-    glGenTextures(1, &sceneColor);
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glGenFramebuffers(1, &sceneFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    sceneColor = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+    sceneDepth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, w, h);
+    sceneFbo =
+        MakeFramebuffer({{GL_COLOR_ATTACHMENT0, sceneColor, true}, {GL_DEPTH_STENCIL_ATTACHMENT, sceneDepth, false}});
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log.Error("renderer: the off-screen target is incomplete");
 
     if (samples > 1) {
-        glGenRenderbuffers(1, &msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glGenRenderbuffers(1, &msDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-        glGenFramebuffers(1, &msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        msColor = MakeRenderbuffer(GL_RGBA8, w, h, samples);
+        msDepth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, w, h, samples);
+        msFbo =
+            MakeFramebuffer({{GL_COLOR_ATTACHMENT0, msColor, false}, {GL_DEPTH_STENCIL_ATTACHMENT, msDepth, false}});
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             log.Warning("renderer: " + std::to_string(samples) + "x MSAA is not available; drawing without it");
             glDeleteFramebuffers(1, &msFbo);
@@ -653,18 +685,10 @@ void Renderer::State::EnsureShadowMap(int size) {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
     shadowSize = size;
     if (size <= 0) return;
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    shadowTexture = MakeTargetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    shadowFbo = MakeFramebuffer({{GL_DEPTH_ATTACHMENT, shadowTexture, true}});
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -837,7 +861,7 @@ void Renderer::State::ViewPass(Frame& f) {
         if (!mesh) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         Vec3 centre = Vec3{model * Vec4{mesh->center, 1}};
-        DrawItem item{r, mesh, TextureFor(r->texture, f.world.log), &model, glm::dot(centre - f.eye, centre - f.eye)};
+        DrawItem item{r, mesh, TextureFor(r->texture, f.world), &model, glm::dot(centre - f.eye, centre - f.eye)};
         if (f.shadowLight >= 0 && r->castShadows) casters.push_back(item);
         if (!SphereVisible(planes, centre, mesh->radius * MaxScale(model))) continue;
         (r->color.a < 0.999f ? blended : opaque).push_back(item);

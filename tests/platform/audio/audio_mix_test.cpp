@@ -183,7 +183,8 @@ TEST_F(HeardThroughTheLevel, ACrowdBehindAWallIsMuffledWithAFewRaysAFrame) {
     auto loudest = [&] {
         float most = 0;
         for (const AudioSource* feet : crowd)
-            most = std::max(most, backend.Mix(feet->voice()).gain * glm::distance(feet->transform().position(), {0, 0, 0}));
+            most = std::max(most,
+                            backend.Mix(feet->voice()).gain * glm::distance(feet->transform().position(), {0, 0, 0}));
         return most; // the gain at 1 m, so distance does not count
     };
     int mostRays = 0;

@@ -235,7 +235,9 @@ TEST(Lookups, FindObjectOfTypeAgreesWithAWalkThroughCreateDestroyEnableDisableAn
         // Few lamps at a time, so the lookups see none, one and several candidates in turn.
         switch (pick.Range(0, 11)) {
         case 0:
-        case 1: objects.emplace_back(&world.CreateObject("O", pick.Range(0, 2) ? some : nullptr)); break;
+        case 1:
+            objects.emplace_back(&world.CreateObject("O", pick.Range(0, 2) ? some : nullptr));
+            break;
         case 2:
             if (lamps.clear(), world.FindObjectsOfType(lamps, true); some && lamps.size() < 2)
                 pick.Range(0, 2) ? (void)some->AddComponent<Lamp>() : (void)some->AddComponent<DeskLamp>();
@@ -259,7 +261,9 @@ TEST(Lookups, FindObjectOfTypeAgreesWithAWalkThroughCreateDestroyEnableDisableAn
             if (GameObject* other = live(); some && other != some && !(other && other->IsDescendantOf(*some)))
                 some->SetParent(other);
             break;
-        default: world.Step(1.0f / 60); break;
+        default:
+            world.Step(1.0f / 60);
+            break;
         }
         for (bool inactive : {false, true}) {
             ASSERT_EQ(world.FindObjectOfType<Lamp>(inactive), WalkFor<Lamp>(world, inactive)) << "step " << step;

@@ -30,7 +30,8 @@ TEST(BlockPool, MakesInARowBackToBackReusesWhatWasFreedAndEndsEveryObject) {
         EXPECT_EQ(alive, 6);
         // Within a block the next object follows the last one; the fifth starts a new block.
         for (int i = 1; i < 4; ++i)
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[i].get()) - reinterpret_cast<std::uintptr_t>(made[i - 1].get()),
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[i].get()) -
+                          reinterpret_cast<std::uintptr_t>(made[i - 1].get()),
                       sizeof(Counted));
         EXPECT_EQ(made[5].get() - made[4].get(), 1);
         for (int i = 0; i < 6; ++i)

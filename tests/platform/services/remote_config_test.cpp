@@ -1,5 +1,7 @@
-// Remote config against a loopback server: a good document, and every way a fetch fails.
+// Remote config against a loopback server: a good document, and every way a fetch fails; the
+// bounded get under it, on the test's own thread.
 #include "platform/core/world.h"
+#include "platform/services/bounded_http_get.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/service_mailbox.h"
 
@@ -304,6 +306,68 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchFailsAtOnceAndSaysWhy) {
     EXPECT_EQ(FetchAndActivate(), Outcome::Faulted);
     EXPECT_EQ(remote.info().failureDetail, "no remote-config address is configured");
     ExpectDefaultsStand();
+}
+
+TEST(BoundedHttpGet, TheBodyLimitHoldsToTheByteAndOnlyHttpAddressesAreAsked) {
+    LoopbackServer http;
+    http.server.Get("/doc", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "application/json");
+    });
+    HttpGetLimits limits;
+    limits.connectSeconds = 1;
+    limits.readSeconds = 1;
+    limits.maxBodyBytes = 1000;
+    const HttpGetResult fits = BoundedHttpGet(http.Url("/doc?n=1000"), limits);
+    ASSERT_TRUE(fits.ok) << fits.why;
+    EXPECT_EQ(fits.body.size(), 1000u);
+    for (const char* n : {"1001", "100000"}) {
+        const HttpGetResult over = BoundedHttpGet(http.Url("/doc?n=") + n, limits);
+        EXPECT_FALSE(over.ok) << n;
+        EXPECT_TRUE(over.body.empty()) << n;
+        EXPECT_EQ(over.why, "the answer is larger than 1000 bytes") << n;
+    }
+    for (const std::string url : {"ftp://127.0.0.1/doc", "httpx://127.0.0.1/doc", "127.0.0.1:80/doc", ""}) {
+        const HttpGetResult refused = BoundedHttpGet(url, limits);
+        EXPECT_FALSE(refused.ok) << url;
+        EXPECT_EQ(refused.why, "the address is not an http or https URL") << url;
+    }
+}
+
+TEST(BoundedHttpGet, AConnectionCutFromOutsideSaysWhyItWasCut) {
+    RawServer stalled({"HTTP/1.1 200 OK\r\n"}, std::chrono::milliseconds(30000));
+    HttpGetLimits limits;
+    limits.readSeconds = 20; // only the cut ends it
+    HttpGetHooks hooks;
+    std::thread cutter;
+    hooks.onSocket = [&cutter](int socket) {
+        // Cut while the answer stalls, as the fetch's deadline does through its copy of the socket.
+        if (cutter.joinable()) return;
+        cutter = std::thread([copy = ::dup(socket)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::shutdown(copy, SHUT_RDWR);
+            ::close(copy);
+        });
+    };
+    hooks.whyCut = [] { return std::string("cut by the test"); };
+    const auto started = std::chrono::steady_clock::now();
+    const HttpGetResult cut = BoundedHttpGet(stalled.Url(), limits, hooks);
+    ASSERT_TRUE(cutter.joinable());
+    cutter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.why, "cut by the test");
+
+    // Nobody cut it: the client's own reason. The port was free a moment ago and nobody listens.
+    hooks.onSocket = nullptr;
+    hooks.whyCut = [] { return std::string(); };
+    int port = 0;
+    {
+        LoopbackServer gone;
+        port = gone.port;
+    }
+    const HttpGetResult refused = BoundedHttpGet("http://127.0.0.1:" + std::to_string(port) + "/", limits, hooks);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.why.rfind("the request failed: ", 0), 0u) << refused.why;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
 #include "platform/render/registration.h"
+#include "platform/render/texture_library.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
@@ -80,6 +81,17 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
+// A size x size grey picture, each pixel's value from value(x, y).
+template <class Value> void Paint(PixelImage& out, int size, Value value) {
+    out.Resize(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = out.At(x, y);
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(value(x, y));
+            p[3] = 255;
+        }
+}
+
 struct Rgb {
     int r, g, b;
     int Luma() const { return (r * 3 + g * 6 + b) / 10; }
@@ -144,6 +156,13 @@ protected:
         RegisterSceneAssets(world);
         RegisterMeshAssets(world.assets);
         RegisterUiAssets(world.assets);
+        // The scene's two textures: the engine paints none of its own.
+        auto& textures = world.Context<TextureLibrary>();
+        textures.Add("Tiles", [](PixelImage& out) {
+            Paint(out, 64, [](int x, int y) { return (x / 16 + y / 16) % 2 ? 235 : 190; });
+        });
+        textures.Add("Cardboard",
+                     [](PixelImage& out) { Paint(out, 64, [](int x, int) { return x % 8 < 2 ? 150 : 170; }); });
         dir = temp.Path();
         std::ofstream(dir / "Render Smoke.scene.json") << SCENE;
         scenes = &world.AddService<SceneManager>(world);
@@ -316,6 +335,21 @@ TEST_P(RendererGl, EveryQualityLevelDrawsTheSamePicture) {
     ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 300);
+}
+
+TEST_P(RendererGl, TexturesArePaintedByTheWorldsLibraryUnderTheirNameWithOrWithoutPrefix) {
+    const Vec2 crate = Project(Vec3{0, 0.5f, 2.5f});
+    RenderFrame();
+    const int lit = AverageLuma(crate, 4);
+    world.Context<TextureLibrary>().Add("Soot", [](PixelImage& out) { Paint(out, 8, [](int, int) { return 10; }); });
+    for (const char* name : {"Soot", "texture:Soot"}) {
+        SCOPED_TRACE(name);
+        world.Find("/Crate")->GetComponent<MeshRenderer>()->texture = name;
+        RenderFrame();
+        EXPECT_LT(AverageLuma(crate, 4), lit / 4) << "the crate shows the dark picture the library paints";
+    }
+    for (const LogLine& l : world.log.Captured())
+        EXPECT_EQ(l.msg.find("unknown texture"), std::string::npos) << l.msg;
 }
 
 TEST_P(RendererGl, UnknownTextureIsLoggedOnceAndDrawnInItsColour) {

@@ -1,10 +1,15 @@
-#include "platform/render/gl/surface_textures.h"
+#include "gameplay/SurfaceTextures.h"
+
+#include "platform/render/texture_library.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
-namespace platform {
+namespace game {
+
+using platform::PixelImage;
 
 namespace {
 
@@ -40,8 +45,12 @@ void Put(PixelImage& img, int x, int y, float r, float g, float b, float a = 1) 
 
 } // namespace
 
-bool SurfaceTextures::Generate(std::string_view name, PixelImage& out) {
-    if (name.starts_with("texture:")) name.remove_prefix(8);
+void SurfaceTextures::AddTo(platform::TextureLibrary& library) {
+    for (std::string_view name : NAMES)
+        library.Add(std::string(name), [name](PixelImage& out) { (void)Paint(name, out); });
+}
+
+bool SurfaceTextures::Paint(std::string_view name, PixelImage& out) {
     const int n = SIZE;
     const float fn = static_cast<float>(n);
     out.Resize(n, n);
@@ -101,16 +110,6 @@ bool SurfaceTextures::Generate(std::string_view name, PixelImage& out) {
                 float v = ((x / 32) + (y / 32)) % 2 ? 1.0f : 0.25f;
                 Put(out, x, y, v, v, v);
             }
-    } else if (name == "Particle") {
-        // White, alpha falling off smoothly from the centre.
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / fn * 2 - 1,
-                      dy = (static_cast<float>(y) + 0.5f) / fn * 2 - 1;
-                float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-                float a = (1 - r * r) * (1 - r * r);
-                Put(out, x, y, 1, 1, 1, a);
-            }
     } else if (name.starts_with("Fur")) {
         // Fine fur grain everywhere, then the pattern: dark wavy tabby bands, round spots or
         // large soft patches.
@@ -148,4 +147,4 @@ bool SurfaceTextures::Generate(std::string_view name, PixelImage& out) {
     return true;
 }
 
-} // namespace platform
+} // namespace game
