@@ -18,6 +18,8 @@
 
 namespace game {
 
+using platform::SetShown;
+
 MainMenu_Canvas* MainMenu_Canvas::Instance(platform::World& world) {
     return FrontendState::Of(world).mainMenuCanvas.Get();
 }
@@ -27,9 +29,6 @@ constexpr float LOAD_DELAY_SECONDS = 1.0f;
 constexpr float LOAD_STEP_SECONDS = 0.01f;
 constexpr int LOAD_STEPS_TO_FULL = 100; // one per cent
 
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 } // namespace
 
 void MainMenu_Canvas::Awake() {

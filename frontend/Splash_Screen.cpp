@@ -10,15 +10,11 @@
 
 namespace game {
 
+using platform::SetShown;
+
 Splash_Screen* Splash_Screen::Instance(platform::World& world) {
     return FrontendState::Of(world).splash.Get();
 }
-
-namespace {
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
-} // namespace
 
 void Splash_Screen::Awake() {
     FrontendState::Of(world()).splash = this;

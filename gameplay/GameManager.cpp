@@ -22,6 +22,8 @@
 
 namespace game {
 
+using platform::SetShown;
+
 GameManager* GameManager::Instance(platform::World& world) {
     return GameplayState::Of(world).gameManager.Get();
 }
@@ -30,10 +32,6 @@ namespace {
 
 constexpr float HIT_PANEL_SECONDS = 0.4f;
 constexpr float LEVEL_LOAD_DELAY = 2.0f;
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
     if (platform::Text* t = label.Get()) t->SetText(std::move(text));

@@ -11,15 +11,13 @@
 
 namespace game {
 
+using platform::SetShown;
+
 TaskManager* TaskManager::Instance(platform::World& world) {
     return GameplayState::Of(world).tasks.Get();
 }
 
 namespace {
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 bool InRange(int index, std::size_t count) {
     return index >= 0 && static_cast<std::size_t>(index) < count;

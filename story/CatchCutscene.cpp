@@ -8,14 +8,12 @@
 
 namespace game {
 
+using platform::SetShown;
+
 namespace {
 
 constexpr float ATTACK_SECONDS = 2.0f;
 constexpr float DEAD_CAT_SECONDS = 2.0f;
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void PlaySound(const platform::Ref<platform::AudioSource>& source) {
     if (platform::AudioSource* s = source.Get()) s->Play();

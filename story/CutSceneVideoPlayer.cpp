@@ -10,14 +10,12 @@
 
 namespace game {
 
+using platform::SetShown;
+
 namespace {
 
 constexpr float VIDEO_SECONDS = 35.0f;
 constexpr float LOADING_SECONDS = 5.0f;
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 } // namespace
 

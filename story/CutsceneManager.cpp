@@ -16,15 +16,13 @@
 
 namespace game {
 
+using platform::SetShown;
+
 namespace {
 
 constexpr float SKIP_BUTTON_DELAY = 30.0f;
 constexpr float LOADING_SECONDS = 5.0f;
 constexpr float LINE_CLOSING_PAUSE = 1.0f;
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void PlaySound(const platform::Ref<platform::AudioSource>& source) {
     if (platform::AudioSource* s = source.Get()) s->Play();

@@ -160,4 +160,10 @@ template <class T> T* Component::GetComponentInParent(bool includeInactive) cons
     return owner->GetComponentInParent<T>(includeInactive);
 }
 
+// Shows or hides the object a scene field names; nothing when the field is empty or its object
+// is gone (a panel a scene left out).
+inline void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
 } // namespace platform
