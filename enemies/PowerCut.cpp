@@ -19,6 +19,11 @@ void PowerCut::Start() {
     state = PowerOn;
     nextBreaker = 0;
     hiddenFor = 0;
+    lampColours.clear();
+    for (const auto& lamp : breakerLamps) {
+        const platform::MeshRenderer* m = lamp.Get();
+        lampColours.push_back(m ? m->emissive : platform::Vec3{0, 0, 0});
+    }
     for (const auto& object : showWhenOn)
         if (platform::GameObject* o = object.Get()) o->SetActive(false);
     for (const auto& object : progressMarks)
@@ -135,6 +140,9 @@ void PowerCut::HoldBreakers() {
         b->heldShut = !next;
         b->heldShutMessage = state == PowerOut ? orderMessage : idleMessage;
     }
+    for (std::size_t i = 0; i < breakerLamps.size() && i < lampColours.size(); ++i)
+        if (platform::MeshRenderer* m = breakerLamps[i].Get())
+            m->emissive = state == PowerOut && static_cast<int>(i) == nextBreaker ? nextLampGlow : lampColours[i];
 }
 
 void PowerCut::SetLights(bool on) {
@@ -160,6 +168,8 @@ void PowerCut::Describe(platform::TypeRegistry& registry) {
         .Field("player", &PowerCut::player)
         .Field("door", &PowerCut::door)
         .Field("breakers", &PowerCut::breakers)
+        .Field("breakerLamps", &PowerCut::breakerLamps)
+        .Field("nextLampGlow", &PowerCut::nextLampGlow)
         .Field("lights", &PowerCut::lights)
         .Field("glows", &PowerCut::glows)
         .Field("showWhenOn", &PowerCut::showWhenOn)

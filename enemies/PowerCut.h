@@ -40,9 +40,13 @@ public:
 
     platform::Ref<GameManager> gameManager; // whose remote trips the power
     platform::Ref<Zadizu> zadizu;
-    platform::Ref<PlayerDetection> player;                    // hidden while the power comes back
-    platform::Ref<DoorInteractable> door;                     // the front door, dead while the power is out
-    std::vector<platform::Ref<DoorInteractable>> breakers;    // thrown in this order
+    platform::Ref<PlayerDetection> player;                 // hidden while the power comes back
+    platform::Ref<DoorInteractable> door;                  // the front door, dead while the power is out
+    std::vector<platform::Ref<DoorInteractable>> breakers; // thrown in this order
+    // One per breaker: the one to throw next glows nextLampGlow while the power is out, so it
+    // reads from across the dark store; the others keep their own glow.
+    std::vector<platform::Ref<platform::MeshRenderer>> breakerLamps;
+    platform::Vec3 nextLampGlow{1.0f, 0.8f, 0.1f};
     std::vector<platform::Ref<platform::Light>> lights;       // out while the power is
     std::vector<platform::Ref<platform::MeshRenderer>> glows; // the lamps' tubes: dark while it is
     std::vector<platform::Ref<platform::GameObject>> showWhenOn;
@@ -74,6 +78,7 @@ private:
     void Restore();
     void SetLights(bool on);
     std::vector<platform::Vec3> glowColours; // the tubes' own emissive colours
+    std::vector<platform::Vec3> lampColours; // the breaker lamps' own emissive colours
 };
 
 } // namespace game

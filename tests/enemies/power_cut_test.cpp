@@ -8,6 +8,7 @@
 #include "interaction/PlayerDetection.h"
 #include "platform/core/game_object.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "tests/gameplay/progression_world.h"
 
@@ -18,8 +19,8 @@ namespace {
 constexpr const char* DOOR_CLIP =
     R"({"type": "Animation", "clips": [{"name": "DoorOpen", "length": 0.2, "wrapMode": "Once", "curves": []}]})";
 
-// Two breakers, the front door (needs the remote), two lamps, the receiver's lamp and a mark shown
-// when the power is half back.
+// Two breakers with a lamp each, the front door (needs the remote), two lamps, the receiver's lamp
+// and a mark shown when the power is half back.
 const std::string SCENE = std::string(R"({"name": "Power cut", "objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Message", "active": false, "components": [{"type": "Text"}]}]},
@@ -39,9 +40,12 @@ const std::string SCENE = std::string(R"({"name": "Power cut", "objects": [
     {"name": "Lamp 2", "components": [{"type": "Light"}]},
     {"name": "Receiver"},
     {"name": "Half"},
+    {"name": "First Lamp", "components": [{"type": "MeshRenderer", "emissive": [0.1, 0.1, 0]}]},
+    {"name": "Second Lamp", "components": [{"type": "MeshRenderer", "emissive": [0.1, 0.1, 0]}]},
     {"name": "Power", "components": [{"type": "PowerCut", "gameManager": "/GameManager#GameManager",
         "zadizu": "/Zadizu#Zadizu", "player": "/Player#PlayerDetection", "door": "/Door#DoorInteractable",
         "breakers": ["/First#DoorInteractable", "/Second#DoorInteractable"],
+        "breakerLamps": ["/First Lamp#MeshRenderer", "/Second Lamp#MeshRenderer"],
         "lights": ["/Lamp 1#Light", "/Lamp 2#Light"], "showWhenOn": ["/Receiver"], "progressMarks": ["/Half"],
         "speedFactor": 1.5, "sightFactor": 0.5, "restoreSeconds": 4}]}]})";
 
@@ -55,6 +59,10 @@ protected:
     DoorInteractable& door(std::string_view path) { return Component<DoorInteractable>(path); }
     void Try(std::string_view path) { door(path).Interact({}); }
     bool Lit(std::string_view path) { return Component<platform::Light>(path).enabled(); }
+    // Whether a breaker's lamp shows it as the one to throw next.
+    bool Next(std::string_view lamp) {
+        return Component<platform::MeshRenderer>(lamp).emissive.x == power().nextLampGlow.x;
+    }
     Zadizu& her() { return Component<Zadizu>("/Zadizu"); }
     // Cut, and both breakers thrown: the generator is bringing the power back.
     void ToRestoring() {
@@ -75,6 +83,7 @@ TEST_F(PowerCutTest, TheRemoteCutsThePowerAndTheBreakersComeBackOnlyInTurn) {
     EXPECT_FALSE(door("/First").isOpen) << "with the power on there is nothing to throw";
     EXPECT_EQ(Label("/Canvas/Message"), "The breaker is on");
     EXPECT_TRUE(Lit("/Lamp 1"));
+    EXPECT_FALSE(Next("/First Lamp")) << "with the power on no breaker asks to be thrown";
 
     Component<GameManager>("/GameManager").CollectRemote();
     Frames(1);
@@ -83,6 +92,8 @@ TEST_F(PowerCutTest, TheRemoteCutsThePowerAndTheBreakersComeBackOnlyInTurn) {
     EXPECT_FALSE(Lit("/Lamp 2"));
     EXPECT_FLOAT_EQ(her().runSpeed, 6.0f);
     EXPECT_FLOAT_EQ(her().detectionRadius, 3.0f);
+    EXPECT_TRUE(Next("/First Lamp"));
+    EXPECT_FALSE(Next("/Second Lamp"));
     Try("/Door");
     Frames(1);
     EXPECT_FALSE(door("/Door").isOpen) << "the remote does nothing while the receiver is dead";
@@ -96,11 +107,14 @@ TEST_F(PowerCutTest, TheRemoteCutsThePowerAndTheBreakersComeBackOnlyInTurn) {
     Frames(1);
     EXPECT_TRUE(door("/First").isOpen);
     EXPECT_EQ(power().state, PowerCut::PowerOut);
+    EXPECT_FALSE(Next("/First Lamp")) << "a thrown breaker's lamp goes back to its own glow";
+    EXPECT_TRUE(Next("/Second Lamp"));
     Try("/Second");
     Frames(1);
     EXPECT_TRUE(door("/Second").isOpen);
     EXPECT_EQ(power().state, PowerCut::Restoring);
     EXPECT_FALSE(door("/Door").isOpen);
+    EXPECT_FALSE(Next("/Second Lamp"));
 }
 
 TEST_F(PowerCutTest, ThePowerComesBackOnlyWhileThePlayerHidesAndThenTheDoorOpens) {
