@@ -15,19 +15,29 @@
 
 namespace game {
 
+namespace {
+
+// The emissive colour each renderer has now (black for one that is gone), to put back later.
+std::vector<platform::Vec3> EmissiveOf(const std::vector<platform::Ref<platform::MeshRenderer>>& renderers) {
+    std::vector<platform::Vec3> colours;
+    for (const auto& renderer : renderers) {
+        const platform::MeshRenderer* m = renderer.Get();
+        colours.push_back(m ? m->emissive : platform::Vec3{0, 0, 0});
+    }
+    return colours;
+}
+
+} // namespace
+
 void PowerCut::Start() {
     state = PowerOn;
     nextBreaker = 0;
     hiddenFor = 0;
-    lampColours.clear();
-    for (const auto& lamp : breakerLamps) {
-        const platform::MeshRenderer* m = lamp.Get();
-        lampColours.push_back(m ? m->emissive : platform::Vec3{0, 0, 0});
-    }
+    lampColours = EmissiveOf(breakerLamps);
     for (const auto& object : showWhenOn)
-        if (platform::GameObject* o = object.Get()) o->SetActive(false);
+        platform::SetShown(object, false);
     for (const auto& object : progressMarks)
-        if (platform::GameObject* o = object.Get()) o->SetActive(false);
+        platform::SetShown(object, false);
     HoldBreakers();
 }
 
@@ -129,7 +139,7 @@ void PowerCut::Restore() {
     }
     if (DoorInteractable* d = door.Get()) d->heldShut = false;
     for (const auto& object : showWhenOn)
-        if (platform::GameObject* o = object.Get()) o->SetActive(true);
+        platform::SetShown(object, true);
 }
 
 void PowerCut::HoldBreakers() {
@@ -149,12 +159,9 @@ void PowerCut::SetLights(bool on) {
     for (const auto& light : lights)
         if (platform::Light* l = light.Get()) l->SetEnabled(on);
     if (!on) {
-        glowColours.clear();
-        for (const auto& glow : glows) {
-            platform::MeshRenderer* m = glow.Get();
-            glowColours.push_back(m ? m->emissive : platform::Vec3{0, 0, 0});
-            if (m) m->emissive = platform::Vec3{0, 0, 0};
-        }
+        glowColours = EmissiveOf(glows);
+        for (const auto& glow : glows)
+            if (platform::MeshRenderer* m = glow.Get()) m->emissive = platform::Vec3{0, 0, 0};
         return;
     }
     for (std::size_t i = 0; i < glows.size() && i < glowColours.size(); ++i)
